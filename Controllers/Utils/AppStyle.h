@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// What every screen shares: the phone's size and the app's font and brand colours.
+namespace AppStyle {
+
+inline constexpr int kScreenWidth = 375;
+inline constexpr int kScreenHeight = 667;
+inline constexpr int kStatusBarHeight = 20;
+
+// Pinned by name so that text looks the same on every machine.
+inline constexpr auto kFontFamily = "WenQuanYi Micro Hei";
+
+inline QFont systemFont(qreal pointSize, bool bold = false)
+{
+    QFont f{QString::fromLatin1(kFontFamily)};
+    f.setPixelSize(int(pointSize));
+    f.setBold(bold);
+    return f;
+}
+
+inline const QColor kGreen{34, 173, 56};
+inline const QColor kPressedGreen{40, 147, 74};
+inline const QColor kBackground{248, 248, 248};
+
+} // namespace AppStyle

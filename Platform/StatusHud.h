@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+// The window-wide status HUD: one shared instance. Its loading form shows a spinner and a status text
+// over a mask; the information, success and error forms show an icon and a text and go away by
+// themselves after a time that grows with the text.
+class StatusHud {
+public:
+    enum class Mask { None, Clear, Black };
+    enum class Form { Hidden, Loading, Info, Success, Error };
+
+    virtual ~StatusHud() = default;
+    virtual void showLoading(const QString& status, Mask mask) = 0;
+    virtual void showInfo(const QString& text) = 0;
+    virtual void showSuccess(const QString& text) = 0;
+    virtual void showError(const QString& text) = 0;
+    virtual void dismiss() = 0;
+
+    virtual Form form() const = 0;
+    virtual QString text() const = 0;
+
+    // How long an information, success or error form stays: longer for longer texts.
+    static qint64 displayDurationMs(const QString& text)
+    {
+        const qint64 ms = 1500 + qint64(text.size()) * 60;
+        return ms > 5000 ? 5000 : ms;
+    }
+
+    static std::shared_ptr<StatusHud> createDefault();
+};
+
+} // namespace platform

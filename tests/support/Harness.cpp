@@ -1,0 +1,163 @@
+#include "support/Harness.h"
+
+#include "Network/BaseRequest.h"
+#include "Platform/Config.h"
+#include "Platform/Keychain.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace harness {
+
+qint64 startOfTestTimeMs()
+{
+    return QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)).toMSecsSinceEpoch();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void processEvents(int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+namespace {
+QString visibleText(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+} // namespace
+
+QWidget* findByName(QWidget* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    return root->findChild<QWidget*>(objectName);
+}
+
+QList<QWidget*> findAllByText(QWidget* root, const QString& text)
+{
+    QList<QWidget*> out;
+    if (!root)
+        return out;
+    if (visibleText(root) == text)
+        out << root;
+    const auto children = root->findChildren<QWidget*>();
+    for (QWidget* w : children)
+        if (visibleText(w) == text)
+            out << w;
+    return out;
+}
+
+QWidget* findByText(QWidget* root, const QString& text)
+{
+    const QList<QWidget*> all = findAllByText(root, text);
+    for (QWidget* w : all)
+        if (w->isVisible())
+            return w;
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+void tap(QWidget* widget, QPoint at)
+{
+    if (!widget)
+        return;
+    const QPoint p = at.x() < 0 ? widget->rect().center() : at;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, p);
+    QCoreApplication::processEvents();
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    widget->setFocus();
+    QTest::keyClicks(widget, text);
+}
+
+QString screenshot(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(QUORDOCTOR_SHOTS_DIR));
+    const QString path = QStringLiteral(QUORDOCTOR_SHOTS_DIR) + u'/' + name + QStringLiteral(".png");
+    if (widget)
+        widget->grab().save(path);
+    return path;
+}
+
+void AppTest::SetUp()
+{
+    using namespace platform;
+    Services::reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+
+    m_server = std::make_unique<standin::StandInServer>();
+    ASSERT_TRUE(m_server->start());
+
+    Config config;
+    config.setValue(QStringLiteral("hosts/api"), m_server->baseUrl());
+    config.setValue(QStringLiteral("hosts/second"), m_server->baseUrl());
+    Services::install<Config>(std::make_shared<Config>(config));
+    Services::install<UserDefaults>(std::make_shared<UserDefaults>(m_dir->path() + QStringLiteral("/defaults.ini")));
+    Services::install<Keychain>(std::make_shared<MemoryKeychain>());
+    Services::install<NotificationCenter>(std::make_shared<NotificationCenter>());
+
+    m_time = std::make_shared<VirtualTime>(startOfTestTimeMs());
+    Services::install<Clock>(std::static_pointer_cast<Clock>(m_time));
+    Services::install<Scheduler>(std::static_pointer_cast<Scheduler>(m_time));
+    m_reachability = std::make_shared<FakeReachability>();
+    Services::install<Reachability>(std::static_pointer_cast<Reachability>(m_reachability));
+
+    BaseRequest::shared().reset();
+    BaseRequest::shared().setBaseUrl(m_server->baseUrl());
+}
+
+void AppTest::TearDown()
+{
+    BaseRequest::shared().reset();
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget* w : tops) {
+        w->close();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::Services::reset();
+    m_server.reset();
+    m_reachability.reset();
+    m_time.reset();
+    m_dir.reset();
+}
+
+} // namespace harness

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "standin/StandInServer.h"
+#include "support/FakeReachability.h"
+#include "support/VirtualTime.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace harness {
+
+// The virtual clock starts here in every test: 2026-12-16 10:00:00 local time.
+qint64 startOfTestTimeMs();
+
+// Spins the event loop until the condition holds or the bound (real time) runs out.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Lets queued events and zero-delay Qt timers run.
+void processEvents(int rounds = 3);
+
+// Finding and acting on widgets.
+QWidget* findByName(QWidget* root, const QString& objectName);
+QWidget* findByText(QWidget* root, const QString& text); // buttons, labels, line edits: visible text
+QList<QWidget*> findAllByText(QWidget* root, const QString& text);
+void tap(QWidget* widget, QPoint at = QPoint(-1, -1));
+void typeText(QWidget* widget, const QString& text);
+
+// Saves a PNG of the widget under the build's shots/ folder and returns its path.
+QString screenshot(QWidget* widget, const QString& name);
+
+// The state every test starts from: temporary defaults and configuration, an in-memory keychain,
+// virtual time, a reachable network and the fake server, which the configuration points both hosts
+// at. Everything is torn down after the test.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    standin::StandInServer& server() { return *m_server; }
+    VirtualTime& time() { return *m_time; }
+    FakeReachability& reachability() { return *m_reachability; }
+    QString tempPath() const { return m_dir->path(); }
+    void advance(qint64 ms) { m_time->advance(ms); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<standin::StandInServer> m_server;
+    std::shared_ptr<VirtualTime> m_time;
+    std::shared_ptr<FakeReachability> m_reachability;
+};
+
+} // namespace harness
