@@ -10,9 +10,9 @@ BaseInfoPtr BaseInfo::getIdentyInfoByJSONModel(const QJsonObject& json, const Re
     if (!cls)
         return nullptr;
     BaseInfoPtr record = cls->make();
-    if (!record->fillFromJson(json))
+    // Mapped and cleaned in one pass.
+    if (!RecordMapper::fill(record.get(), record->meta(), json, true))
         return nullptr;
-    QRVModelCleanNil::cleanModel(*record);
     return record;
 }
 
@@ -26,9 +26,8 @@ RecordList BaseInfo::getListByJSONModel(const QJsonArray& json, const RecordClas
         if (!element.isObject())
             continue;
         BaseInfoPtr record = cls->make();
-        if (!record->fillFromJson(element.toObject()))
+        if (!RecordMapper::fill(record.get(), record->meta(), element.toObject(), true))
             continue;
-        QRVModelCleanNil::cleanModel(*record);
         list.push_back(std::move(record));
     }
     return list;

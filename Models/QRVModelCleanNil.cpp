@@ -1,6 +1,6 @@
 #include "Models/QRVModelCleanNil.h"
 
-#include <QMetaProperty>
+#include "Models/RecordMapper.h"
 
 BaseInfoPtr QRVModelCleanNil::cleanModel(const BaseInfoPtr& record)
 {
@@ -11,14 +11,5 @@ BaseInfoPtr QRVModelCleanNil::cleanModel(const BaseInfoPtr& record)
 
 void QRVModelCleanNil::cleanModel(BaseInfo& record)
 {
-    const QMetaObject* meta = record.meta();
-    // Only the record's own fields: inherited ones and nested records are left as they are.
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty prop = meta->property(i);
-        if (prop.metaType().id() != QMetaType::QString)
-            continue;
-        const QString value = prop.readOnGadget(&record).toString();
-        if (value.isNull() || value == QLatin1String("null"))
-            prop.writeOnGadget(&record, QString(QLatin1String("")));
-    }
+    RecordMapper::cleanTexts(&record, record.meta());
 }

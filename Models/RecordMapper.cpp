@@ -4,7 +4,9 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QHash>
 #include <QMetaProperty>
+#include <QMetaSequence>
 #include <QSequentialIterable>
 #include <QStringList>
 #include <QVariant>
@@ -118,84 +120,187 @@ void collectObjects(const QJsonArray& array, QList<QJsonObject>& out)
     }
 }
 
-bool fillRecordValue(QVariant& target, const QJsonObject& json)
-{
-    const QMetaObject* mo = target.metaType().metaObject();
-    if (!RecordMapper::fill(target.data(), mo, json))
-        return false;
-    return true;
-}
+enum class Kind { Text, Int32, Int64, Double, Bool, StringList, VariantList, VariantMap, Record, RecordList, Other };
 
-// The value for one property, or an invalid QVariant to leave the property as it is.
-// Sets `failed` when a nested record cannot be mapped.
-QVariant convert(const QMetaType type, const QJsonValue& value, bool& failed)
+// How one property is filled, worked out once per record type: mapping runs for every row of every
+// list answer, so nothing here is looked up by name or boxed in a QVariant on the way.
+struct Field {
+    QByteArray name; // Latin-1: compared against the parsed keys without converting them
+    Kind kind = Kind::Other;
+    QMetaType type;
+    const QMetaObject* owner = nullptr; // the class that declares the property
+    int localIndex = 0;
+    const QMetaObject* recordMeta = nullptr;
+    QMetaType elementType;
+    QMetaSequence sequence;
+};
+
+struct Plan {
+    std::vector<Field> fields;
+};
+
+Kind kindOf(const QMetaType type, Field& field)
 {
-    if (value.isNull() || value.isUndefined())
-        return {};
     switch (type.id()) {
     case QMetaType::QString:
-        if (auto t = textOf(value))
-            return *t;
-        return {};
+        return Kind::Text;
     case QMetaType::Int:
-        return QVariant::fromValue(integerOf<qint32>(value));
+        return Kind::Int32;
     case QMetaType::LongLong:
-        return QVariant::fromValue(integerOf<qint64>(value));
-    case QMetaType::Double: {
-        const std::optional<double> d = numberOf(value);
-        return QVariant::fromValue(d && std::isfinite(*d) ? *d : 0.0);
-    }
-    case QMetaType::Bool: {
-        const std::optional<double> d = numberOf(value);
-        return QVariant::fromValue(d.value_or(0) != 0);
-    }
-    case QMetaType::QStringList: {
-        if (!value.isArray())
-            return {};
-        QStringList list;
-        for (const QJsonValue& e : value.toArray())
-            if (auto t = textOf(e))
-                list.push_back(*t);
-        return list;
-    }
+        return Kind::Int64;
+    case QMetaType::Double:
+        return Kind::Double;
+    case QMetaType::Bool:
+        return Kind::Bool;
+    case QMetaType::QStringList:
+        return Kind::StringList;
     case QMetaType::QVariantList:
-        return value.isArray() ? QVariant(value.toArray().toVariantList()) : QVariant();
+        return Kind::VariantList;
     case QMetaType::QVariantMap:
-        return value.isObject() ? QVariant(value.toObject().toVariantMap()) : QVariant();
+        return Kind::VariantMap;
     default:
         break;
     }
     if (type.flags() & QMetaType::IsGadget) {
-        if (!value.isObject())
-            return {};
-        QVariant record(type);
-        if (!fillRecordValue(record, value.toObject())) {
-            failed = true;
-            return {};
-        }
-        return record;
+        field.recordMeta = type.metaObject();
+        return Kind::Record;
     }
     if (QMetaType::canView(type, QMetaType::fromType<QSequentialIterable>())) {
+        QVariant probe(type);
+        field.sequence = probe.value<QSequentialIterable>().metaContainer();
+        field.elementType = field.sequence.valueMetaType();
+        if (field.elementType.flags() & QMetaType::IsGadget) {
+            field.recordMeta = field.elementType.metaObject();
+            return Kind::RecordList;
+        }
+    }
+    return Kind::Other;
+}
+
+const Plan& planFor(const QMetaObject* meta)
+{
+    // Records are mapped on the GUI thread only.
+    static QHash<const QMetaObject*, std::shared_ptr<Plan>> cache;
+    if (const auto it = cache.constFind(meta); it != cache.constEnd())
+        return **it;
+    auto plan = std::make_shared<Plan>();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty prop = meta->property(i);
+        Field f;
+        f.name = QByteArray(prop.name());
+        f.type = prop.metaType();
+        f.kind = kindOf(f.type, f);
+        const QMetaObject* owner = meta;
+        while (owner && i < owner->propertyOffset())
+            owner = owner->superClass();
+        f.owner = owner;
+        f.localIndex = i - owner->propertyOffset();
+        if (f.kind != Kind::Other)
+            plan->fields.push_back(std::move(f));
+    }
+    cache.insert(meta, plan);
+    return *plan;
+}
+
+// Writes a value of the property's exact type straight through the record's static meta-call.
+void write(const Field& f, void* gadget, void* value)
+{
+    int status = -1;
+    int flags = 0;
+    void* argv[] = {value, nullptr, &status, &flags};
+    f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::WriteProperty, f.localIndex, argv);
+}
+
+// False when a nested record cannot be mapped, which fails the whole record.
+bool fillField(const Field& f, void* gadget, const QJsonValue& value)
+{
+    switch (f.kind) {
+    case Kind::Text:
+        if (std::optional<QString> t = textOf(value))
+            write(f, gadget, &*t);
+        return true;
+    case Kind::Int32: {
+        qint32 n = integerOf<qint32>(value);
+        write(f, gadget, &n);
+        return true;
+    }
+    case Kind::Int64: {
+        qint64 n = integerOf<qint64>(value);
+        write(f, gadget, &n);
+        return true;
+    }
+    case Kind::Double: {
+        const std::optional<double> d = numberOf(value);
+        double n = d && std::isfinite(*d) ? *d : 0.0;
+        write(f, gadget, &n);
+        return true;
+    }
+    case Kind::Bool: {
+        bool b = numberOf(value).value_or(0) != 0;
+        write(f, gadget, &b);
+        return true;
+    }
+    case Kind::StringList: {
         if (!value.isArray())
-            return {};
-        QVariant list(type);
-        QSequentialIterable iterable = list.view<QSequentialIterable>();
-        const QMetaType element = iterable.metaContainer().valueMetaType();
-        if (!(element.flags() & QMetaType::IsGadget))
-            return {};
+            return true;
+        QStringList list;
+        const QJsonArray array = value.toArray();
+        list.reserve(array.size());
+        for (const QJsonValue& e : array)
+            if (auto t = textOf(e))
+                list.push_back(*t);
+        write(f, gadget, &list);
+        return true;
+    }
+    case Kind::VariantList:
+        if (value.isArray()) {
+            QVariantList list = value.toArray().toVariantList();
+            write(f, gadget, &list);
+        }
+        return true;
+    case Kind::VariantMap:
+        if (value.isObject()) {
+            QVariantMap map = value.toObject().toVariantMap();
+            write(f, gadget, &map);
+        }
+        return true;
+    case Kind::Record: {
+        if (!value.isObject())
+            return true;
+        void* record = f.type.create();
+        const bool ok = RecordMapper::fill(record, f.recordMeta, value.toObject());
+        if (ok)
+            write(f, gadget, record);
+        f.type.destroy(record);
+        return ok;
+    }
+    case Kind::RecordList: {
+        if (!value.isArray())
+            return true;
         QList<QJsonObject> objects;
         collectObjects(value.toArray(), objects);
+        void* list = f.type.create();
+        void* element = f.elementType.create();
+        bool ok = true;
         for (const QJsonObject& o : objects) {
-            QVariant record(element);
-            if (!fillRecordValue(record, o)) {
-                failed = true;
-                return {};
+            f.elementType.destruct(element);
+            f.elementType.construct(element);
+            if (!RecordMapper::fill(element, f.recordMeta, o)) {
+                ok = false;
+                break;
             }
-            iterable.addValue(record);
+            f.sequence.addValueAtEnd(list, element);
         }
-        return list;
+        if (ok)
+            write(f, gadget, list);
+        f.elementType.destroy(element);
+        f.type.destroy(list);
+        return ok;
     }
-    return {};
+    case Kind::Other:
+        return true;
+    }
+    return true;
 }
 
 QJsonValue toJsonValue(const QVariant& v)
@@ -243,24 +348,51 @@ QJsonValue toJsonValue(const QVariant& v)
 
 namespace RecordMapper {
 
-bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json)
+bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
 {
     if (!gadget || !meta)
         return false;
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty prop = meta->property(i);
-        const auto it = json.constFind(QLatin1StringView(prop.name()));
-        if (it == json.constEnd())
+    const Plan& plan = planFor(meta);
+    for (const Field& f : plan.fields) {
+        const bool cleaned = clean && f.kind == Kind::Text && f.owner == meta;
+        const auto it = json.constFind(QLatin1StringView(f.name));
+        const QJsonValue value = it == json.constEnd() ? QJsonValue(QJsonValue::Undefined) : *it;
+        if (cleaned) {
+            // A missing text already reads as the empty text (Qt compares a null and an empty text
+            // equal), so only the literal "null" needs replacing.
+            std::optional<QString> text = textOf(value);
+            if (text && *text == QLatin1String("null"))
+                text = QString(QLatin1String(""));
+            if (text)
+                write(f, gadget, &*text);
             continue;
-        bool failed = false;
-        const QVariant value = convert(prop.metaType(), *it, failed);
-        if (failed)
+        }
+        if (value.isNull() || value.isUndefined())
+            continue;
+        if (!fillField(f, gadget, value))
             return false;
-        if (value.isValid())
-            prop.writeOnGadget(gadget, value);
     }
     static_cast<BaseInfo*>(gadget)->setPresent(true);
     return true;
+}
+
+void cleanTexts(void* gadget, const QMetaObject* meta)
+{
+    if (!gadget || !meta)
+        return;
+    for (const Field& f : planFor(meta).fields) {
+        if (f.kind != Kind::Text || f.owner != meta)
+            continue;
+        QString value;
+        int status = -1;
+        int flags = 0;
+        void* argv[] = {&value, nullptr, &status, &flags};
+        f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::ReadProperty, f.localIndex, argv);
+        if (value == QLatin1String("null")) {
+            QString empty(QLatin1String(""));
+            write(f, gadget, &empty);
+        }
+    }
 }
 
 QJsonObject toJson(const void* gadget, const QMetaObject* meta)

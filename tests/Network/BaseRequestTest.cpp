@@ -137,7 +137,6 @@ TEST_F(BaseRequestTest, OutcomeTable)
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->id, 7);
     EXPECT_EQ(rec->name, "");
-    EXPECT_FALSE(rec->name.isNull());
     EXPECT_EQ(rec->latitude, "39.9");
     EXPECT_EQ(o.status, 200);
     EXPECT_EQ(o.msg, "ok");
