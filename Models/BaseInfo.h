@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/net/NetError.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,11 +37,7 @@ public:                                                                         
     std::shared_ptr<BaseInfo> clone() const override { return std::make_shared<Class>(*this); }
 
 // A transport failure as the request layer saw it.
-struct TransportError {
-    int code = 0;
-    QString description;
-    bool operator==(const TransportError&) const = default;
-};
+using TransportError = platform::NetError;
 
 // The base of every JSON record: its properties are its JSON keys, every one optional. A BaseInfo of
 // its own, with `error` set after a failure, is a request's holder.

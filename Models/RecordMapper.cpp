@@ -211,6 +211,16 @@ void write(const Field& f, void* gadget, void* value)
     f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::WriteProperty, f.localIndex, argv);
 }
 
+// Leaves a text field as the empty (not null) text. The generated setter skips a write of an equal
+// value, and Qt compares a null text equal to an empty one, so the field is first moved off it.
+void writeEmptyText(const Field& f, void* gadget)
+{
+    QString marker(QChar(u'\x1'));
+    write(f, gadget, &marker);
+    QString empty(QLatin1String(""));
+    write(f, gadget, &empty);
+}
+
 // False when a nested record cannot be mapped, which fails the whole record.
 bool fillField(const Field& f, void* gadget, const QJsonValue& value)
 {
@@ -358,12 +368,10 @@ bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json, bool c
         const auto it = json.constFind(QLatin1StringView(f.name));
         const QJsonValue value = it == json.constEnd() ? QJsonValue(QJsonValue::Undefined) : *it;
         if (cleaned) {
-            // A missing text already reads as the empty text (Qt compares a null and an empty text
-            // equal), so only the literal "null" needs replacing.
             std::optional<QString> text = textOf(value);
-            if (text && *text == QLatin1String("null"))
-                text = QString(QLatin1String(""));
-            if (text)
+            if (!text || *text == QLatin1String("null"))
+                writeEmptyText(f, gadget);
+            else
                 write(f, gadget, &*text);
             continue;
         }
@@ -388,10 +396,8 @@ void cleanTexts(void* gadget, const QMetaObject* meta)
         int flags = 0;
         void* argv[] = {&value, nullptr, &status, &flags};
         f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::ReadProperty, f.localIndex, argv);
-        if (value == QLatin1String("null")) {
-            QString empty(QLatin1String(""));
-            write(f, gadget, &empty);
-        }
+        if (value.isNull() || value == QLatin1String("null"))
+            writeEmptyText(f, gadget);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "Network/BaseRequest.h"
 
 #include "Platform/NotificationCenter.h"
+#include "Platform/net/UrlPolicy.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -15,7 +15,6 @@
 using platform::Reachability;
 using platform::Services;
 
-const QString BaseRequest::kNotConnectedText = QStringLiteral("似乎已断开与互联网的连接。");
 const QString BaseRequest::kServerFailureText = QStringLiteral("服务器故障，请稍后再试。");
 
 struct BaseRequest::Request {
@@ -61,20 +60,6 @@ QUrl BaseRequest::resolve(const QString& baseUrl, const QString& path)
     if (base.path().isEmpty())
         base.setPath(QStringLiteral("/"));
     return base.resolved(given);
-}
-
-bool BaseRequest::isAllowedUrl(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https")
-        return true;
-    if (scheme != u"http")
-        return false;
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    return QHostAddress(url.host()).isLoopback();
 }
 
 void BaseRequest::execute(const QString& path, const RequestParams& params, const RecordClass* cls,
@@ -127,7 +112,7 @@ void BaseRequest::start(bool isGet, const QString& path, const RequestParams& pa
     request->body = sent.formEncoded();
     request->url = resolve(m_baseUrl, path);
 
-    if (!isAllowedUrl(request->url)) {
+    if (!platform::isAllowedServiceUrl(request->url)) {
         // Never send a session over plain http to another machine.
         QTimer::singleShot(0, this, [this, request] {
             fail(request, {-1, QStringLiteral("refused address")});
@@ -143,7 +128,7 @@ void BaseRequest::start(bool isGet, const QString& path, const RequestParams& pa
         // Sent when the network returns; a request never waits longer than the time-out.
         request->holdTimer = platform::after(kTimeoutMs, this, [this, request] {
             std::erase(m_held, request);
-            fail(request, {kNotConnectedCode, kNotConnectedText});
+            fail(request, platform::NetError::notConnected());
         });
         m_held.push_back(request);
         return;
@@ -190,7 +175,7 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
     const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || http < 200 || http > 299) {
         if (Services::reachability().status() == Reachability::Status::NotReachable)
-            fail(request, {kNotConnectedCode, kNotConnectedText});
+            fail(request, platform::NetError::notConnected());
         else
             fail(request, {int(reply->error()) ? -int(reply->error()) : -1,
                            reply->errorString().isEmpty() ? QStringLiteral("HTTP %1").arg(http) : reply->errorString()});
@@ -258,7 +243,7 @@ void BaseRequest::afterExecute(const BaseInfo& holder)
 {
     if (!holder.error || holder.error->description.isEmpty())
         return;
-    alertErrorMessage(holder.error->code == kNotConnectedCode ? holder.error->description : kServerFailureText);
+    alertErrorMessage(holder.error->code == platform::NetError::kNotConnectedCode ? holder.error->description : kServerFailureText);
 }
 
 void BaseRequest::alertErrorMessage(const QString& text)

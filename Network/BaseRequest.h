@@ -29,9 +29,6 @@ class BaseRequest final : public QObject {
 public:
     // A request held while the network is unreachable, or in flight, ends within this time.
     static constexpr int kTimeoutMs = 30000;
-    // The phone's own description of the "not connected to the Internet" error.
-    static constexpr int kNotConnectedCode = -1009;
-    static const QString kNotConnectedText;
     static const QString kServerFailureText;
 
     static BaseRequest& shared();
@@ -50,8 +47,6 @@ public:
     static QString appVersion();
     // The path resolved against the base address; a full URL stays as it is.
     static QUrl resolve(const QString& baseUrl, const QString& path);
-    // https anywhere; plain http only to this machine (the stand-in service, tests).
-    static bool isAllowedUrl(const QUrl& url);
 
     // Drops every held and running request without calling back (between tests, at exit).
     void reset();

@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "support/fakes/FakeKits.h"
+
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
@@ -139,6 +141,8 @@ void AppTest::SetUp()
     Services::install<Scheduler>(std::static_pointer_cast<Scheduler>(m_time));
     m_reachability = std::make_shared<FakeReachability>();
     Services::install<Reachability>(std::static_pointer_cast<Reachability>(m_reachability));
+
+    fakes::installFakeKits();
 
     BaseRequest::shared().reset();
     BaseRequest::shared().setBaseUrl(m_server->baseUrl());

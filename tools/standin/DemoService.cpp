@@ -1,15 +1,122 @@
 #include "standin/DemoService.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 namespace standin {
 
-DemoService::DemoService()
-    : m_accounts(fixture(QStringLiteral("accounts")))
+const QString DemoService::kExpiredTokenText = QStringLiteral("登录已过期，请重新登录");
+
+namespace {
+
+const QString kDoctorClient = QStringLiteral("qrv_doctor");
+const QString kManagerClient = QStringLiteral("qrv_manager");
+
+Answer ok(const QJsonValue& data = QJsonValue::Undefined)
 {
+    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
+}
+
+Answer refuse(int status, const QString& msg)
+{
+    return Answer::envelope(QJsonValue::Undefined, status, msg);
+}
+
+// A refused grant still answers with a JSON object, only without a token: the app reads the grant's
+// top-level keys whatever the status, and tells the user when `access_token` is missing.
+Answer refuseGrant(int status, const QString& msg)
+{
+    return Answer::json(QJsonObject { { QStringLiteral("status"), status }, { QStringLiteral("msg"), msg } });
+}
+
+std::optional<qint64> idField(const RecordedRequest& request, const QString& key)
+{
+    bool ok = false;
+    const qint64 id = request.field(key).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+qint64 idOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
+{
+    return o.value(key).toInteger();
+}
+
+std::optional<QJsonObject> findById(const QJsonArray& rows, qint64 id, const QString& key = QStringLiteral("id"))
+{
+    for (const QJsonValue& v : rows)
+        if (idOf(v.toObject(), key) == id)
+            return v.toObject();
+    return std::nullopt;
+}
+
+QJsonArray rowsWhere(const QJsonArray& rows, const QString& key, qint64 id)
+{
+    QJsonArray out;
+    for (const QJsonValue& v : rows)
+        if (idOf(v.toObject(), key) == id)
+            out.push_back(v);
+    return out;
+}
+
+QJsonObject pick(const QJsonObject& from, const QStringList& keys)
+{
+    QJsonObject out;
+    for (const QString& k : keys)
+        if (from.contains(k))
+            out.insert(k, from.value(k));
+    return out;
+}
+
+// Another user's messaging password is never handed out: only the signed-in user's own record carries it.
+QJsonObject withoutSecrets(QJsonObject record)
+{
+    record.remove(QStringLiteral("easemobpassword"));
+    return record;
+}
+
+QString newToken()
+{
+    QString token;
+    for (int i = 0; i < 5; ++i)
+        token += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return token;
+}
+
+} // namespace
+
+DemoService::DemoService()
+    : m_config(fixture(QStringLiteral("app_config")))
+{
+    const QJsonObject accounts = fixture(QStringLiteral("accounts"));
+    const QString defaultPassword = accounts.value(QStringLiteral("password")).toString();
+    const QJsonObject trial = m_config.value(QStringLiteral("trial")).toObject();
+    for (const QJsonValue& v : accounts.value(QStringLiteral("accounts")).toArray()) {
+        QJsonObject account = v.toObject();
+        // The trial accounts are the ones the app's configuration names, so the two never drift apart.
+        if (const QString trialKey = account.value(QStringLiteral("trial")).toString(); !trialKey.isEmpty()) {
+            account.insert(QStringLiteral("username"), trial.value(trialKey).toString());
+            account.insert(QStringLiteral("password"), trial.value(QStringLiteral("password")).toString());
+        }
+        if (!account.contains(QStringLiteral("password")))
+            account.insert(QStringLiteral("password"), defaultPassword);
+        m_accounts.push_back(account);
+    }
+    m_doctors = fixture(QStringLiteral("doctors")).value(QStringLiteral("doctors")).toArray();
+    m_managers = fixture(QStringLiteral("managers")).value(QStringLiteral("managers")).toArray();
+    const QJsonObject clinics = fixture(QStringLiteral("clinics"));
+    m_clinics = clinics.value(QStringLiteral("clinics")).toArray();
+    m_admins = clinics.value(QStringLiteral("admins")).toArray();
+    m_members = clinics.value(QStringLiteral("members")).toArray();
+    m_clinicDocuments = clinics.value(QStringLiteral("qualifications")).toArray();
+    const QJsonObject services = fixture(QStringLiteral("services"));
+    m_doctorServices = services.value(QStringLiteral("doctor_services")).toArray();
+    m_clinicServices = services.value(QStringLiteral("clinic_services")).toArray();
+    m_dividends = services.value(QStringLiteral("dividends")).toArray();
+    m_friendRequests = fixture(QStringLiteral("friends")).value(QStringLiteral("requests")).toArray();
 }
 
 QJsonObject DemoService::fixture(const QString& name)
@@ -20,8 +127,418 @@ QJsonObject DemoService::fixture(const QString& name)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-void DemoService::install(StandInServer&)
+void DemoService::install(StandInServer& server)
 {
+    server.on(QStringLiteral("/oauth/auth"), [this](const RecordedRequest& r) { return grant(r); });
+    route(server, QStringLiteral("/api/doctor/info"), &DemoService::doctorInfo);
+    route(server, QStringLiteral("/api/manager/info"), &DemoService::managerInfo);
+    route(server, QStringLiteral("/api/doctor/info-for-id"), &DemoService::doctorInfoForId);
+    route(server, QStringLiteral("/api/doctor/step"), &DemoService::doctorStep);
+    route(server, QStringLiteral("/api/user/judge"), &DemoService::roleJudgement);
+    route(server, QStringLiteral("/api/user/set-device-id"), &DemoService::setDeviceId);
+    route(server, QStringLiteral("/api/manager/clinic-list"), &DemoService::managerClinicList);
+    route(server, QStringLiteral("/api/manager/login-log"), &DemoService::managerLoginLog);
+    route(server, QStringLiteral("/api/clinic/info"), &DemoService::clinicInfo);
+    route(server, QStringLiteral("/api/doctor/invites"), &DemoService::doctorInvites);
+    route(server, QStringLiteral("/api/clinic/doctor/list"), &DemoService::clinicDoctorList);
+    route(server, QStringLiteral("/api/clinic/admin-list"), &DemoService::clinicAdminList);
+    route(server, QStringLiteral("/api/doctor/service/list"), &DemoService::doctorServiceList);
+    route(server, QStringLiteral("/api/clinic/service/list"), &DemoService::clinicServiceList);
+    route(server, QStringLiteral("/api/dividend/list"), &DemoService::dividendList);
+    route(server, QStringLiteral("/api/user/qualification"), &DemoService::userQualification);
+    route(server, QStringLiteral("/api/clinic/qualification"), &DemoService::clinicQualification);
+    route(server, QStringLiteral("/api/friend/invite"), &DemoService::friendInvites);
+    route(server, QStringLiteral("/api/friend/pend-invite"), &DemoService::friendPendingInvites);
+}
+
+void DemoService::route(StandInServer& server, const QString& path, SessionHandler handler)
+{
+    server.on(path, [this, handler](const RecordedRequest& r) {
+        const std::optional<Session> session = sessionOf(r);
+        if (!session)
+            return refuse(401, kExpiredTokenText);
+        return (this->*handler)(*session, r);
+    });
+}
+
+std::optional<DemoService::Session> DemoService::sessionOf(const RecordedRequest& request) const
+{
+    const QString token = request.field(QStringLiteral("access_token"));
+    if (token.isEmpty())
+        return std::nullopt;
+    const auto it = m_tokens.constFind(token);
+    if (it == m_tokens.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+Answer DemoService::grant(const RecordedRequest& request)
+{
+    if (request.field(QStringLiteral("grant_type")) != QLatin1String("password"))
+        return refuseGrant(400, QStringLiteral("不支持的授权方式"));
+    const QString client = request.field(QStringLiteral("client_id"));
+    QString secretKey;
+    if (client == kDoctorClient)
+        secretKey = QStringLiteral("doctor_client_secret");
+    else if (client == kManagerClient)
+        secretKey = QStringLiteral("manager_client_secret");
+    const QString secret = m_config.value(QStringLiteral("oauth")).toObject().value(secretKey).toString();
+    if (secretKey.isEmpty() || secret.isEmpty() || request.field(QStringLiteral("client_secret")) != secret)
+        return refuseGrant(401, QStringLiteral("客户端认证失败"));
+
+    const QString username = request.field(QStringLiteral("username"));
+    const QString password = request.field(QStringLiteral("password"));
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        const QJsonObject account = m_accounts[i].toObject();
+        if (username.isEmpty() || account.value(QStringLiteral("username")).toString() != username)
+            continue;
+        if (password.isEmpty() || account.value(QStringLiteral("password")).toString() != password)
+            break;
+        const QString token = newToken();
+        m_tokens.insert(token, Session { i, client == kDoctorClient });
+        return Answer::json(QJsonObject { { QStringLiteral("access_token"), token },
+            { QStringLiteral("expires_in"), QString::number(kTokenLifetimeSeconds) },
+            { QStringLiteral("token_type"), QStringLiteral("Bearer") } });
+    }
+    return refuseGrant(401, QStringLiteral("账号或密码错误"));
+}
+
+qint64 DemoService::doctorIdOf(const Session& session) const
+{
+    return idOf(m_accounts[session.account].toObject(), QStringLiteral("doctor_id"));
+}
+
+qint64 DemoService::managerIdOf(const Session& session) const
+{
+    return idOf(m_accounts[session.account].toObject(), QStringLiteral("manager_id"));
+}
+
+std::optional<QJsonObject> DemoService::doctor(qint64 id) const
+{
+    return id ? findById(m_doctors, id) : std::nullopt;
+}
+
+std::optional<QJsonObject> DemoService::manager(qint64 id) const
+{
+    return id ? findById(m_managers, id) : std::nullopt;
+}
+
+std::optional<QJsonObject> DemoService::clinic(qint64 id) const
+{
+    return findById(m_clinics, id);
+}
+
+bool DemoService::runsClinic(qint64 managerId, qint64 clinicId) const
+{
+    if (!managerId)
+        return false;
+    for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("clinic_id"), clinicId))
+        if (idOf(v.toObject(), QStringLiteral("manager_id")) == managerId)
+            return true;
+    return false;
+}
+
+QJsonObject DemoService::clinicWithAdmins(const QJsonObject& clinic) const
+{
+    QJsonObject out = clinic;
+    const QJsonArray admins = rowsWhere(m_admins, QStringLiteral("clinic_id"), idOf(clinic));
+    out.insert(QStringLiteral("admin_count"), admins.size());
+    QString managerName;
+    if (!admins.isEmpty())
+        if (const auto first = manager(idOf(admins.first().toObject(), QStringLiteral("manager_id"))))
+            managerName = first->value(QStringLiteral("realname")).toString();
+    out.insert(QStringLiteral("manager_name"), managerName);
+    return out;
+}
+
+QJsonObject DemoService::doctorService(const QJsonObject& service) const
+{
+    QJsonObject out = service;
+    out.insert(QStringLiteral("dividend"), rowsWhere(m_dividends, QStringLiteral("doctor_service_id"), idOf(service)));
+    return out;
+}
+
+QJsonObject DemoService::friendRequest(const QJsonObject& request) const
+{
+    // Doctor and manager ids come from separate ranges in the demo data, so an id names one user.
+    auto party = [this](qint64 id) -> QJsonValue {
+        std::optional<QJsonObject> record = doctor(id);
+        if (!record)
+            record = manager(id);
+        if (!record)
+            return QJsonValue::Undefined;
+        return pick(*record,
+            { QStringLiteral("id"), QStringLiteral("realname"), QStringLiteral("mobile"), QStringLiteral("avatar"),
+                QStringLiteral("easemobusername") });
+    };
+    QJsonObject out = request;
+    if (const QJsonValue user = party(idOf(request, QStringLiteral("user_id"))); !user.isUndefined())
+        out.insert(QStringLiteral("user"), user);
+    if (const QJsonValue target = party(idOf(request, QStringLiteral("target_id"))); !target.isUndefined())
+        out.insert(QStringLiteral("target"), target);
+    return out;
+}
+
+Answer DemoService::doctorInfo(const Session& session, const RecordedRequest&)
+{
+    const std::optional<QJsonObject> record = doctor(doctorIdOf(session));
+    if (!record)
+        return refuse(400, QStringLiteral("该账号不是医生"));
+    return ok(*record);
+}
+
+Answer DemoService::managerInfo(const Session& session, const RecordedRequest&)
+{
+    std::optional<QJsonObject> record = manager(managerIdOf(session));
+    if (!record)
+        return refuse(400, QStringLiteral("该账号不是诊所管理员"));
+    const QJsonObject account = m_accounts[session.account].toObject();
+    if (account.contains(QStringLiteral("device_id")))
+        record->insert(QStringLiteral("device_id"), account.value(QStringLiteral("device_id")));
+    return ok(*record);
+}
+
+Answer DemoService::doctorInfoForId(const Session& session, const RecordedRequest& request)
+{
+    const std::optional<qint64> id = idField(request, QStringLiteral("id"));
+    const std::optional<QJsonObject> record = id ? doctor(*id) : std::nullopt;
+    if (!record)
+        return refuse(400, QStringLiteral("医生不存在"));
+    return ok(*id == doctorIdOf(session) ? *record : withoutSecrets(*record));
+}
+
+Answer DemoService::doctorStep(const Session& session, const RecordedRequest& request)
+{
+    const qint64 own = doctorIdOf(session);
+    const std::optional<qint64> member = idField(request, QStringLiteral("member_id"));
+    if (!own || (member && *member != own))
+        return refuse(403, QStringLiteral("无权查看该医生的注册进度"));
+    const int step = m_accounts[session.account].toObject().value(QStringLiteral("step")).toInt();
+    return ok(QJsonObject { { QStringLiteral("step"), step } });
+}
+
+Answer DemoService::roleJudgement(const Session& session, const RecordedRequest&)
+{
+    const std::optional<QJsonObject> asDoctor = doctor(doctorIdOf(session));
+    const qint64 managerId = managerIdOf(session);
+    const std::optional<QJsonObject> asManager = manager(managerId);
+    const bool runsAClinic = asManager && !rowsWhere(m_admins, QStringLiteral("manager_id"), managerId).isEmpty();
+    QJsonValue realname = QJsonValue::Null;
+    if (asDoctor)
+        realname = asDoctor->value(QStringLiteral("realname"));
+    else if (asManager)
+        realname = asManager->value(QStringLiteral("realname"));
+    return ok(QJsonObject { { QStringLiteral("doctor"), asDoctor ? 1 : 0 },
+        { QStringLiteral("manager"), runsAClinic ? 1 : 0 }, { QStringLiteral("realname"), realname } });
+}
+
+Answer DemoService::setDeviceId(const Session& session, const RecordedRequest& request)
+{
+    QJsonObject account = m_accounts[session.account].toObject();
+    account.insert(QStringLiteral("device_id"), request.field(QStringLiteral("device_id")));
+    m_accounts[session.account] = account;
+    return ok();
+}
+
+Answer DemoService::managerClinicList(const Session& session, const RecordedRequest&)
+{
+    QJsonArray list;
+    const qint64 managerId = managerIdOf(session);
+    if (!managerId)
+        return ok(list);
+    for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("manager_id"), managerId)) {
+        const QJsonObject admin = v.toObject();
+        if (const auto c = clinic(idOf(admin, QStringLiteral("clinic_id")))) {
+            QJsonObject row = clinicWithAdmins(*c);
+            row.insert(QStringLiteral("last_login"), admin.value(QStringLiteral("last_login")));
+            list.push_back(row);
+        }
+    }
+    return ok(list);
+}
+
+Answer DemoService::managerLoginLog(const Session& session, const RecordedRequest& request)
+{
+    // A manager without a clinic yet logs in without one; there is nothing to record.
+    if (!request.has(QStringLiteral("clinic_id")))
+        return ok();
+    const qint64 managerId = managerIdOf(session);
+    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    if (!clinicId || !runsClinic(managerId, *clinicId))
+        return refuse(403, QStringLiteral("您不是该诊所的管理员"));
+    for (qsizetype i = 0; i < m_admins.size(); ++i) {
+        QJsonObject admin = m_admins[i].toObject();
+        if (idOf(admin, QStringLiteral("clinic_id")) == *clinicId
+            && idOf(admin, QStringLiteral("manager_id")) == managerId) {
+            admin.insert(QStringLiteral("last_login"),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            m_admins[i] = admin;
+        }
+    }
+    return ok();
+}
+
+Answer DemoService::clinicInfo(const Session&, const RecordedRequest& request)
+{
+    const std::optional<qint64> id = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<QJsonObject> record = id ? clinic(*id) : std::nullopt;
+    if (!record)
+        return refuse(400, QStringLiteral("诊所不存在"));
+    return ok(clinicWithAdmins(*record));
+}
+
+Answer DemoService::doctorInvites(const Session& session, const RecordedRequest&)
+{
+    static const QStringList clinicKeys
+        = { "address", "avatar", "city", "country", "descriptions", "district", "enabled", "id", "latitude",
+              "longitude", "name", "phone", "physical", "project", "province", "verified", "verify_time" };
+    static const QStringList rowKeys = { "created_at", "state", "messagecount", "ordercount", "servicecount",
+        "waitservicecount", "id", "message_order_id" };
+    QJsonArray list;
+    const qint64 doctorId = doctorIdOf(session);
+    if (!doctorId)
+        return ok(list);
+    for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("doctor_id"), doctorId)) {
+        const QJsonObject member = v.toObject();
+        const auto c = clinic(idOf(member, QStringLiteral("clinic_id")));
+        if (!c)
+            continue;
+        QJsonObject row = pick(member, rowKeys);
+        row.insert(QStringLiteral("clinic"), pick(*c, clinicKeys));
+        row.insert(QStringLiteral("manager_name"), clinicWithAdmins(*c).value(QStringLiteral("manager_name")));
+        list.push_back(row);
+    }
+    return ok(list);
+}
+
+Answer DemoService::clinicDoctorList(const Session&, const RecordedRequest& request)
+{
+    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    if (!clinicId || !clinic(*clinicId))
+        return refuse(400, QStringLiteral("诊所不存在"));
+    QJsonArray list;
+    for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("clinic_id"), *clinicId)) {
+        const QJsonObject member = v.toObject();
+        const qint64 doctorId = idOf(member, QStringLiteral("doctor_id"));
+        const auto record = doctor(doctorId);
+        if (!record)
+            continue;
+        QJsonObject row = withoutSecrets(*record);
+        row.insert(QStringLiteral("state"), member.value(QStringLiteral("state")));
+        row.insert(QStringLiteral("invite_id"), member.value(QStringLiteral("id")));
+        QJsonArray names;
+        for (const QJsonValue& s : rowsWhere(m_doctorServices, QStringLiteral("doctor_id"), doctorId))
+            if (idOf(s.toObject(), QStringLiteral("clinic_id")) == *clinicId)
+                names.push_back(s.toObject().value(QStringLiteral("service_name")));
+        row.insert(QStringLiteral("service_list"), names);
+        list.push_back(row);
+    }
+    return ok(list);
+}
+
+Answer DemoService::clinicAdminList(const Session&, const RecordedRequest& request)
+{
+    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    if (!clinicId || !clinic(*clinicId))
+        return refuse(400, QStringLiteral("诊所不存在"));
+    QJsonArray list;
+    for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("clinic_id"), *clinicId)) {
+        const QJsonObject admin = v.toObject();
+        if (const auto record = manager(idOf(admin, QStringLiteral("manager_id")))) {
+            QJsonObject row = withoutSecrets(*record);
+            row.insert(QStringLiteral("last_login"), admin.value(QStringLiteral("last_login")));
+            list.push_back(row);
+        }
+    }
+    return ok(list);
+}
+
+Answer DemoService::doctorServiceList(const Session& session, const RecordedRequest& request)
+{
+    const qint64 doctorId = idField(request, QStringLiteral("doctor_id")).value_or(doctorIdOf(session));
+    // A doctor without a current clinic sends clinic 0: then every service of the doctor is listed.
+    const qint64 clinicId = idField(request, QStringLiteral("clinic_id")).value_or(0);
+    QJsonArray list;
+    for (const QJsonValue& v : rowsWhere(m_doctorServices, QStringLiteral("doctor_id"), doctorId))
+        if (!clinicId || idOf(v.toObject(), QStringLiteral("clinic_id")) == clinicId)
+            list.push_back(doctorService(v.toObject()));
+    return ok(list);
+}
+
+Answer DemoService::clinicServiceList(const Session&, const RecordedRequest& request)
+{
+    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    if (!clinicId || !clinic(*clinicId))
+        return refuse(400, QStringLiteral("诊所不存在"));
+    QJsonArray list;
+    for (const QJsonValue& v : rowsWhere(m_clinicServices, QStringLiteral("clinic_id"), *clinicId))
+        list.push_back(doctorService(v.toObject()));
+    return ok(list);
+}
+
+Answer DemoService::dividendList(const Session&, const RecordedRequest& request)
+{
+    const std::optional<qint64> serviceId = idField(request, QStringLiteral("doctor_service_id"));
+    if (!serviceId)
+        return refuse(400, QStringLiteral("服务不存在"));
+    return ok(rowsWhere(m_dividends, QStringLiteral("doctor_service_id"), *serviceId));
+}
+
+Answer DemoService::userQualification(const Session& session, const RecordedRequest& request)
+{
+    const qint64 own = doctorIdOf(session);
+    const qint64 doctorId = idField(request, QStringLiteral("doctor_id")).value_or(own);
+    const std::optional<QJsonObject> record = doctor(doctorId);
+    if (!record)
+        return refuse(400, QStringLiteral("医生不存在"));
+    // Identity papers are shown to the doctor and to the managers of a clinic the doctor belongs to.
+    bool allowed = doctorId == own;
+    for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("doctor_id"), doctorId))
+        allowed = allowed || runsClinic(managerIdOf(session), idOf(v.toObject(), QStringLiteral("clinic_id")));
+    if (!allowed)
+        return refuse(403, QStringLiteral("无权查看该医生的资质"));
+    return ok(record->value(QStringLiteral("documents")).toArray());
+}
+
+Answer DemoService::clinicQualification(const Session& session, const RecordedRequest& request)
+{
+    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    if (!clinicId || !clinic(*clinicId))
+        return refuse(400, QStringLiteral("诊所不存在"));
+    if (!runsClinic(managerIdOf(session), *clinicId))
+        return refuse(403, QStringLiteral("您不是该诊所的管理员"));
+    QJsonArray list;
+    for (const QJsonValue& v : rowsWhere(m_clinicDocuments, QStringLiteral("clinic_id"), *clinicId)) {
+        QJsonObject document = v.toObject();
+        document.remove(QStringLiteral("clinic_id"));
+        list.push_back(document);
+    }
+    return ok(list);
+}
+
+Answer DemoService::friendInvites(const Session& session, const RecordedRequest&)
+{
+    // Friend requests are between roles: the signed-in role's id is the user's own id.
+    const qint64 own = session.asDoctor ? doctorIdOf(session) : managerIdOf(session);
+    QJsonArray list;
+    for (const QJsonValue& v : m_friendRequests) {
+        const QJsonObject r = v.toObject();
+        if (own && (idOf(r, QStringLiteral("user_id")) == own || idOf(r, QStringLiteral("target_id")) == own))
+            list.push_back(friendRequest(r));
+    }
+    return ok(list);
+}
+
+Answer DemoService::friendPendingInvites(const Session& session, const RecordedRequest&)
+{
+    const qint64 own = session.asDoctor ? doctorIdOf(session) : managerIdOf(session);
+    QJsonArray list;
+    for (const QJsonValue& v : m_friendRequests) {
+        const QJsonObject r = v.toObject();
+        if (own && idOf(r, QStringLiteral("target_id")) == own && r.value(QStringLiteral("status")).toInt() == 0)
+            list.push_back(friendRequest(r));
+    }
+    return ok(list);
 }
 
 bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) const

@@ -2,8 +2,11 @@
 
 #include "standin/StandInServer.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 namespace standin {
 
@@ -12,6 +15,7 @@ namespace standin {
 class DemoService final {
 public:
     DemoService();
+    // The handlers keep a pointer to this service: it must outlive the server's routes.
     void install(StandInServer& server);
 
     // The app's configuration pointing at this service, with the demo's client secrets and kit ids.
@@ -19,8 +23,64 @@ public:
 
     static QJsonObject fixture(const QString& name); // ":/fixtures/<name>.json"
 
+    static constexpr int kTokenLifetimeSeconds = 7200;
+    static const QString kExpiredTokenText;
+
 private:
-    QJsonObject m_accounts;
+    // Who a token was granted to, and for which of the account's roles.
+    struct Session {
+        int account = -1; // index into m_accounts
+        bool asDoctor = true;
+    };
+    using SessionHandler = Answer (DemoService::*)(const Session&, const RecordedRequest&);
+
+    void route(StandInServer& server, const QString& path, SessionHandler handler);
+    std::optional<Session> sessionOf(const RecordedRequest& request) const;
+
+    Answer grant(const RecordedRequest& request);
+    Answer doctorInfo(const Session& session, const RecordedRequest& request);
+    Answer managerInfo(const Session& session, const RecordedRequest& request);
+    Answer doctorInfoForId(const Session& session, const RecordedRequest& request);
+    Answer doctorStep(const Session& session, const RecordedRequest& request);
+    Answer roleJudgement(const Session& session, const RecordedRequest& request);
+    Answer setDeviceId(const Session& session, const RecordedRequest& request);
+    Answer managerClinicList(const Session& session, const RecordedRequest& request);
+    Answer managerLoginLog(const Session& session, const RecordedRequest& request);
+    Answer clinicInfo(const Session& session, const RecordedRequest& request);
+    Answer doctorInvites(const Session& session, const RecordedRequest& request);
+    Answer clinicDoctorList(const Session& session, const RecordedRequest& request);
+    Answer clinicAdminList(const Session& session, const RecordedRequest& request);
+    Answer doctorServiceList(const Session& session, const RecordedRequest& request);
+    Answer clinicServiceList(const Session& session, const RecordedRequest& request);
+    Answer dividendList(const Session& session, const RecordedRequest& request);
+    Answer userQualification(const Session& session, const RecordedRequest& request);
+    Answer clinicQualification(const Session& session, const RecordedRequest& request);
+    Answer friendInvites(const Session& session, const RecordedRequest& request);
+    Answer friendPendingInvites(const Session& session, const RecordedRequest& request);
+
+    qint64 doctorIdOf(const Session& session) const;
+    qint64 managerIdOf(const Session& session) const;
+    std::optional<QJsonObject> doctor(qint64 id) const;
+    std::optional<QJsonObject> manager(qint64 id) const;
+    std::optional<QJsonObject> clinic(qint64 id) const;
+    QJsonObject clinicWithAdmins(const QJsonObject& clinic) const;
+    QJsonObject doctorService(const QJsonObject& service) const;
+    QJsonObject friendRequest(const QJsonObject& request) const;
+    bool runsClinic(qint64 managerId, qint64 clinicId) const;
+
+    QJsonObject m_config;
+    QJsonArray m_accounts;
+    QJsonArray m_doctors;
+    QJsonArray m_managers;
+    QJsonArray m_clinics;
+    QJsonArray m_admins;
+    QJsonArray m_members;
+    QJsonArray m_clinicDocuments;
+    QJsonArray m_doctorServices;
+    QJsonArray m_clinicServices;
+    QJsonArray m_dividends;
+    QJsonArray m_friendRequests;
+    QHash<QString, Session> m_tokens;
 };
 
 } // namespace standin
