@@ -1,9 +1,23 @@
 #include "App/AppStart.h"
 
+#include "App/AppDelegate.h"
 #include "Controllers/Utils/AppStyle.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/kits/ApplicationEvent.h"
+#include "Platform/kits/CommandChannel.h"
+#include "Platform/kits/Device.h"
 
 #include <QApplication>
-#include <QWidget>
+
+using platform::Services;
+
+namespace {
+void post(const char* name)
+{
+    Services::notifications().post(QString::fromLatin1(name));
+}
+} // namespace
 
 void AppStart::configureApplication(QApplication& app)
 {
@@ -11,14 +25,82 @@ void AppStart::configureApplication(QApplication& app)
     QApplication::setOrganizationName(QStringLiteral("quordoctor"));
     QApplication::setApplicationVersion(QStringLiteral(QUORDOCTOR_VERSION));
     app.setFont(AppStyle::systemFont(14));
+#ifdef QUORDOCTOR_SIMULATOR
+    Services::get<platform::Device>().setSimulator(true);
+#endif
+}
+
+void AppStart::connectLifeCycle(QApplication& app)
+{
+    static Qt::ApplicationState last = Qt::ApplicationInactive;
+    static bool wasInBackground = false;
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [](Qt::ApplicationState state) {
+        AppDelegate& delegate = AppDelegate::shared();
+        if (state == last)
+            return;
+        last = state;
+        switch (state) {
+        case Qt::ApplicationActive:
+            if (wasInBackground) {
+                wasInBackground = false;
+                post(platform::kApplicationWillEnterForegroundNotification);
+                delegate.applicationWillEnterForeground();
+            }
+            post(platform::kApplicationDidBecomeActiveNotification);
+            delegate.applicationDidBecomeActive();
+            break;
+        case Qt::ApplicationInactive:
+            post(platform::kApplicationWillResignActiveNotification);
+            delegate.applicationWillResignActive();
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            if (delegate.isActive()) {
+                post(platform::kApplicationWillResignActiveNotification);
+                delegate.applicationWillResignActive();
+            }
+            wasInBackground = true;
+            post(platform::kApplicationDidEnterBackgroundNotification);
+            delegate.applicationDidEnterBackground();
+            break;
+        }
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
+        post(platform::kApplicationWillTerminateNotification);
+        AppDelegate::shared().applicationWillTerminate();
+    });
 }
 
 int AppStart::run(QApplication& app)
 {
     configureApplication(app);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("quordoctor"));
-    window.setFixedSize(AppStyle::kScreenWidth, AppStyle::kScreenHeight);
-    window.show();
-    return app.exec();
+
+    // A second start with a push or a callback URL hands it to the running app and ends.
+    platform::CommandChannel& channel = Services::get<platform::CommandChannel>();
+    const auto command = platform::CommandChannel::commandFromArguments(app.arguments());
+    if (command && channel.sendToRunningInstance(*command))
+        return 0;
+    channel.listen();
+
+    AppDelegate& delegate = AppDelegate::shared();
+    channel.setPushHandler([&delegate](const QJsonObject& payload) {
+        delegate.didReceiveRemoteNotification(payload, [] {});
+    });
+    channel.setOpenUrlHandler([&delegate](const QUrl& url) { delegate.handleOpenURL(url); });
+
+    connectLifeCycle(app);
+    delegate.willFinishLaunchingWithOptions({});
+    delegate.setOnWindowShown([&delegate, &channel, command] {
+        // The phone makes a freshly launched application active once its window is up.
+        if (!delegate.isActive()) {
+            post(platform::kApplicationDidBecomeActiveNotification);
+            delegate.applicationDidBecomeActive();
+        }
+        if (command)
+            channel.deliver(*command);
+    });
+    delegate.didFinishLaunchingWithOptions({});
+    const int result = app.exec();
+    AppDelegate::reset();
+    return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <memory>
 
@@ -22,6 +23,13 @@ public:
 
     virtual Form form() const = 0;
     virtual QString text() const = 0;
+    // Grows with every show call (loading, information, success, error), so that a caller that
+    // dismisses later can tell whether what is up now is still the showing it meant. 0 from a HUD
+    // that cannot tell showings apart.
+    virtual quint64 showingId() const { return 0; }
+    // The box and the text/icon colours; they stay until set again.
+    virtual void setBackgroundColor(const QColor& color) { (void)color; }
+    virtual void setForegroundColor(const QColor& color) { (void)color; }
 
     // How long an information, success or error form stays: longer for longer texts.
     static qint64 displayDurationMs(const QString& text)

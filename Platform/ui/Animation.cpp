@@ -31,8 +31,8 @@ double ease(double t)
 }
 } // namespace
 
-Animation::Id Animation::run(QObject* context, qint64 durationMs, std::function<void(double)> step,
-                             std::function<void()> done, bool linear)
+Animation::Id Animation::run(
+    QObject* context, qint64 durationMs, std::function<void(double)> step, std::function<void()> done, bool linear)
 {
     const Id id = nextId();
     if (durationMs <= 0) {

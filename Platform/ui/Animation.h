@@ -16,7 +16,7 @@ public:
     using Id = Scheduler::TimerId;
 
     static Id run(QObject* context, qint64 durationMs, std::function<void(double)> step,
-                  std::function<void()> done = {}, bool linear = false);
+        std::function<void()> done = {}, bool linear = false);
     // Stops a running animation where it stands; its `done` does not run.
     static void stop(Id id);
 };

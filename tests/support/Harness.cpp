@@ -2,6 +2,8 @@
 
 #include "support/fakes/FakeKits.h"
 
+#include "App/AppDelegate.h"
+#include "App/ConsultationHooks.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
@@ -142,15 +144,24 @@ void AppTest::SetUp()
     m_reachability = std::make_shared<FakeReachability>();
     Services::install<Reachability>(std::static_pointer_cast<Reachability>(m_reachability));
 
-    fakes::installFakeKits();
+    m_kits = fakes::installFakeKits();
 
     BaseRequest::shared().reset();
     BaseRequest::shared().setBaseUrl(m_server->baseUrl());
 }
 
+void AppTest::setSetting(const QString& key, const QString& value)
+{
+    auto config = std::make_shared<platform::Config>(platform::Services::config());
+    config->setValue(key, value);
+    platform::Services::install<platform::Config>(config);
+}
+
 void AppTest::TearDown()
 {
     BaseRequest::shared().reset();
+    AppDelegate::reset();
+    ConsultationHooks::install(nullptr);
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* w : tops) {
         w->close();
@@ -159,6 +170,7 @@ void AppTest::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::Services::reset();
     m_server.reset();
+    m_kits = {};
     m_reachability.reset();
     m_time.reset();
     m_dir.reset();

@@ -3,6 +3,7 @@
 #include "standin/StandInServer.h"
 #include "support/FakeReachability.h"
 #include "support/VirtualTime.h"
+#include "support/fakes/FakeKits.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -44,12 +45,16 @@ protected:
     FakeReachability& reachability() { return *m_reachability; }
     QString tempPath() const { return m_dir->path(); }
     void advance(qint64 ms) { m_time->advance(ms); }
+    fakes::FakeKits& kits() { return m_kits; }
+    // Adds a setting to the test's configuration.
+    void setSetting(const QString& key, const QString& value);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<standin::StandInServer> m_server;
     std::shared_ptr<VirtualTime> m_time;
     std::shared_ptr<FakeReachability> m_reachability;
+    fakes::FakeKits m_kits;
 };
 
 } // namespace harness

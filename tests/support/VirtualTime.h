@@ -33,7 +33,8 @@ private:
     };
     std::map<TimerId, Task> m_tasks;
     qint64 m_now;
-    TimerId m_nextId = 1;
+    // Ids stay unique across tests: an object outliving its test must not cancel a later test's timer.
+    static inline TimerId s_nextId = 1;
 };
 
 } // namespace harness

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+class DrawerController;
+}
+
+// The main UI of a signed-in account: the side-drawer container with the root tab bar in the centre
+// and the role's clinic drawer, in a plain navigation controller, on the left.
+class MainUI final {
+public:
+    // The drawer opens to the full screen width; no gesture opens it (only a pan on the centre's
+    // navigation bar would, and the tab bar in the centre has none), every closing gesture is on.
+    // With `selectProfileTab` the fourth tab is selected. The caller makes it the window's root.
+    static platform::DrawerController* build(bool isDoctor, bool selectProfileTab = false);
+};

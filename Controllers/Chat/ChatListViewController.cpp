@@ -1,0 +1,7 @@
+#include "Controllers/Chat/ChatListViewController.h"
+
+ChatListViewController::ChatListViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("消息"));
+}

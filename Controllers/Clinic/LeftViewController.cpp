@@ -1,0 +1,7 @@
+#include "Controllers/Clinic/LeftViewController.h"
+
+LeftViewController::LeftViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("我的诊所"));
+}

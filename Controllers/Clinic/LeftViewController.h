@@ -1,0 +1,10 @@
+#pragma once
+
+#include "App/BaseViewController.h"
+
+// The doctor's clinic drawer. For now the drawer's screen, with its title.
+class LeftViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit LeftViewController(QWidget* parent = nullptr);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "App/BaseViewController.h"
+
+// The manager's clinic drawer. For now the drawer's screen, with its title.
+class ManagerLeftVC : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit ManagerLeftVC(QWidget* parent = nullptr);
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "App/BaseViewController.h"
+
+// The profile tab. For now the screen of the tab, with its title.
+class ProfileViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit ProfileViewController(QWidget* parent = nullptr);
+};

@@ -1,0 +1,88 @@
+#include "Network/QRVUpLoadImageTool.h"
+
+#include "App/SessionKeys.h"
+#include "Network/RequestParams.h"
+#include "Network/quordoctorApi.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/net/MultipartUploader.h"
+
+#include <QBuffer>
+#include <QJsonObject>
+
+QRVUpLoadImageTool::QRVUpLoadImageTool()
+    : m_uploader(std::make_unique<platform::MultipartUploader>())
+{
+}
+
+QRVUpLoadImageTool& QRVUpLoadImageTool::shared()
+{
+    static QRVUpLoadImageTool tool;
+    return tool;
+}
+
+QString QRVUpLoadImageTool::progressText(double fractionCompleted)
+{
+    return QStringLiteral("上传进度 : %1%").arg(fractionCompleted * 100.0, 0, 'f', 2);
+}
+
+void QRVUpLoadImageTool::refreshUI(double fractionCompleted)
+{
+    if (!m_hud)
+        return;
+    m_hud->setProgress(fractionCompleted);
+    m_hud->show(true);
+    m_hud->setLabelText(progressText(fractionCompleted));
+}
+
+void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, Success success, Failure failure)
+{
+    // One slot for the whole process: a second upload takes the HUD over.
+    if (view) {
+        auto* hud = new platform::ProgressHud(view);
+        hud->setMode(platform::ProgressHud::Mode::AnnularDeterminate);
+        hud->addTo(view);
+        m_hud = hud;
+    }
+
+    platform::MultipartUploader::FormFields fields;
+    const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
+    if (!token.isEmpty())
+        fields.push_back({QStringLiteral("access_token"), token});
+
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 50);
+
+    const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/image/upload")));
+    m_uploader->upload(
+        url, fields, {QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), jpeg},
+        [this](qint64 sent, qint64 total) {
+            if (total > 0)
+                refreshUI(double(sent) / double(total));
+        },
+        [this, success = std::move(success), failure = std::move(failure)](
+            int, const std::optional<QJsonObject>& answer, const std::optional<platform::NetError>& error) {
+            std::optional<QString> msg;
+            bool ok = false;
+            QString href;
+            if (answer) {
+                const QJsonValue status = answer->value(QStringLiteral("status"));
+                const QString statusText = status.isString() ? status.toString() : RequestParams::textOf(status.toVariant());
+                const QJsonValue m = answer->value(QStringLiteral("msg"));
+                if (m.isString())
+                    msg = m.toString();
+                href = answer->value(QStringLiteral("data")).toObject().value(QStringLiteral("image_href")).toString();
+                ok = statusText == QLatin1String("200") && !href.isEmpty();
+            }
+            if (ok) {
+                if (success)
+                    success(href);
+            } else if (failure) {
+                failure(error, msg);
+            }
+            if (m_hud)
+                m_hud->hide(true);
+        });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/net/NetError.h"
+#include "Platform/ui/ProgressHud.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class MultipartUploader;
+}
+
+// Uploads one picture to the service's image store and hands back the address the service keeps it
+// under, with the upload's progress as a ring on the calling screen.
+class QRVUpLoadImageTool final {
+public:
+    using Success = std::function<void(const QString& imageHref)>;
+    using Failure = std::function<void(const std::optional<platform::NetError>& error, const std::optional<QString>& msg)>;
+
+    static QRVUpLoadImageTool& shared();
+
+    // Exactly one of the blocks runs, on the GUI thread. Success needs status 200 and a non-empty
+    // `data.image_href`: callers register the address with the service and must not get an empty one.
+    void postImageWithImage(const QImage& image, QWidget* view, Success success, Failure failure);
+
+    void refreshUI(double fractionCompleted);
+    platform::ProgressHud* hud() const { return m_hud; }
+
+    static QString progressText(double fractionCompleted);
+
+private:
+    QRVUpLoadImageTool();
+    QPointer<platform::ProgressHud> m_hud;
+    std::unique_ptr<platform::MultipartUploader> m_uploader;
+};

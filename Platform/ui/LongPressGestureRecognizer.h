@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Time.h"
+#include "Platform/ui/GestureRecognizer.h"
+
+namespace platform {
+
+// A finger held still for a while: begins when the time is up, reports moves, ends on release.
+class LongPressGestureRecognizer : public GestureRecognizer {
+    Q_OBJECT
+public:
+    static constexpr qreal kAllowableMovement = 10;
+
+    using GestureRecognizer::GestureRecognizer;
+    ~LongPressGestureRecognizer() override;
+
+    qint64 minimumPressDurationMs() const { return m_durationMs; }
+    void setMinimumPressDurationMs(qint64 ms) { m_durationMs = ms; }
+
+protected:
+    void touchBegan(const Touch& touch) override;
+    void touchMoved(const Touch& touch) override;
+    void touchEnded(const Touch& touch) override;
+    void touchCancelled() override;
+    void reset() override;
+
+private:
+    void stopTimer();
+    qint64 m_durationMs = 500;
+    Scheduler::TimerId m_timer = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,888 @@
+#include "Platform/ui/TableView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace platform {
+
+namespace {
+const QColor kGroupedBackground { 239, 239, 244 };
+const QColor kPlainHeaderBackground { 247, 247, 247 };
+const QColor kGroupedTitle { 109, 109, 114 };
+constexpr int kGroupedTitleHeight = 38;
+
+// The label of a section title, when the delegate gives no view: plain headers are a grey bar with a
+// bold title; grouped titles are small grey text against the group's edge.
+class SectionTitleView final : public QWidget {
+public:
+    SectionTitleView(const QString& title, bool grouped, bool header)
+        : m_label(new QLabel(this))
+        , m_grouped(grouped)
+        , m_header(header)
+    {
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setText(grouped && header ? title.toUpper() : title);
+        m_label->setWordWrap(grouped);
+        QFont f;
+        f.setPixelSize(grouped ? 13 : 14);
+        f.setBold(!grouped);
+        m_label->setFont(f);
+        QPalette pal = m_label->palette();
+        pal.setColor(QPalette::WindowText, grouped ? kGroupedTitle : QColor(Qt::black));
+        m_label->setPalette(pal);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_grouped) {
+            QPainter p(this);
+            p.fillRect(rect(), kPlainHeaderBackground);
+        }
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!m_grouped) {
+            m_label->setGeometry(15, 0, width() - 30, height());
+            return;
+        }
+        const int h = m_label->heightForWidth(width() - 30);
+        m_label->setGeometry(15, m_header ? height() - h - 7 : 7, width() - 30, h);
+    }
+
+private:
+    QLabel* m_label;
+    bool m_grouped;
+    bool m_header;
+};
+
+int clampInt(int v, int lo, int hi)
+{
+    return std::max(lo, std::min(v, hi));
+}
+} // namespace
+
+TableView::TableView(Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_sectionHeaderHeight(style == Style::Grouped ? 18 : 22)
+    , m_sectionFooterHeight(style == Style::Grouped ? 18 : 22)
+    , m_background(style == Style::Grouped ? kGroupedBackground : QColor(Qt::white))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TableView::~TableView()
+{
+    Animation::stop(m_scrollAnimation);
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+    // A data source or delegate that is a QObject (the screen) may be gone before the table is.
+    m_dataSourceObject = dynamic_cast<QObject*>(dataSource);
+    m_dataSourceIsObject = m_dataSourceObject != nullptr;
+    m_loaded = false;
+    if (isVisible())
+        reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+    m_loaded = false;
+    if (isVisible())
+        reloadData();
+}
+
+TableViewDataSource* TableView::dataSource() const
+{
+    return m_dataSource && (!m_dataSourceIsObject || m_dataSourceObject) ? m_dataSource : nullptr;
+}
+
+TableViewDelegate* TableView::delegate() const
+{
+    return m_delegate && (!m_delegateIsObject || m_delegateObject) ? m_delegate : nullptr;
+}
+
+void TableView::setRowHeight(int height)
+{
+    m_rowHeight = height;
+    m_loaded = false;
+}
+
+void TableView::setSectionHeaderHeight(int height)
+{
+    m_sectionHeaderHeight = height;
+    m_loaded = false;
+}
+
+void TableView::setSectionFooterHeight(int height)
+{
+    m_sectionFooterHeight = height;
+    m_loaded = false;
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style)
+{
+    m_separatorStyle = style;
+    for (const auto& [ip, cell] : m_visible)
+        configureSeparators(cell, ip);
+    update();
+}
+
+void TableView::setSeparatorColor(const QColor& color)
+{
+    m_separatorColor = color;
+    for (const auto& [ip, cell] : m_visible)
+        configureSeparators(cell, ip);
+    update();
+}
+
+void TableView::setSeparatorInset(int left)
+{
+    m_separatorInset = left;
+    for (const auto& [ip, cell] : m_visible)
+        configureSeparators(cell, ip);
+    update();
+}
+
+void TableView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void TableView::setTableHeaderView(QWidget* view)
+{
+    if (view == m_tableHeader)
+        return;
+    if (m_tableHeader)
+        m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    if (m_loaded) {
+        computeLayout();
+        layoutVisible();
+    }
+}
+
+void TableView::setTableFooterView(QWidget* view)
+{
+    if (view == m_tableFooter)
+        return;
+    if (m_tableFooter)
+        m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    if (m_loaded) {
+        computeLayout();
+        layoutVisible();
+    }
+    update();
+}
+
+void TableView::ensureLoaded()
+{
+    if (!m_loaded && !m_layingOut)
+        reloadData();
+}
+
+void TableView::reloadData()
+{
+    m_loaded = true;
+    const auto visible = m_visible;
+    m_visible.clear();
+    for (const auto& [ip, cell] : visible)
+        recycle(cell);
+    retireSupplementary();
+    m_selected.reset();
+    m_pressedRow.reset();
+    computeLayout();
+    m_offset.setY(clampInt(m_offset.y(), minOffsetY(), std::max(minOffsetY(), maxOffsetY())));
+    layoutVisible();
+    update();
+}
+
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths)
+{
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    for (const IndexPath& ip : indexPaths) {
+        const auto it = m_visible.find(ip);
+        if (it == m_visible.end())
+            continue;
+        TableViewCell* cell = it->second;
+        m_visible.erase(it);
+        recycle(cell);
+    }
+    computeLayout();
+    layoutVisible();
+}
+
+void TableView::reloadSections(const QList<int>& sections)
+{
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (sections.contains(it->first.section)) {
+            TableViewCell* cell = it->second;
+            it = m_visible.erase(it);
+            recycle(cell);
+        } else {
+            ++it;
+        }
+    }
+    for (int s : sections) {
+        for (auto* map : { &m_headers, &m_footers }) {
+            const auto it = map->find(s);
+            if (it == map->end())
+                continue;
+            if (it->second.view) {
+                it->second.view->hide();
+                if (it->second.owned)
+                    it->second.view->deleteLater();
+            }
+            map->erase(it);
+        }
+    }
+    computeLayout();
+    layoutVisible();
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
+{
+    auto it = m_pool.find(identifier);
+    if (it == m_pool.end() || it->isEmpty())
+        return nullptr;
+    TableViewCell* cell = it->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory)
+{
+    m_factories.insert(identifier, std::move(factory));
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const IndexPath& indexPath)
+{
+    (void)indexPath;
+    if (TableViewCell* cell = dequeueReusableCell(identifier))
+        return cell;
+    const auto it = m_factories.constFind(identifier);
+    if (it == m_factories.constEnd() || !*it)
+        return nullptr;
+    return (*it)();
+}
+
+int TableView::numberOfSections()
+{
+    ensureLoaded();
+    return int(m_sections.size());
+}
+
+int TableView::numberOfRowsInSection(int section)
+{
+    ensureLoaded();
+    return section >= 0 && section < int(m_sections.size()) ? m_sections[size_t(section)].rowCount() : 0;
+}
+
+TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    const auto it = m_visible.find(indexPath);
+    return it == m_visible.end() ? nullptr : it->second;
+}
+
+QList<TableViewCell*> TableView::visibleCells() const
+{
+    QList<TableViewCell*> out;
+    for (const auto& [ip, cell] : m_visible)
+        out << cell;
+    return out;
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> out;
+    for (const auto& [ip, cell] : m_visible)
+        out << ip;
+    return out;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (const auto& [ip, c] : m_visible)
+        if (c == cell)
+            return ip;
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::rowAtContentY(int y) const
+{
+    for (size_t s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout& sec = m_sections[s];
+        if (y < sec.rowsTop() || y >= sec.rowsTop() + sec.rowsHeight())
+            continue;
+        const auto it = std::upper_bound(sec.rowEnds.begin(), sec.rowEnds.end(), y - sec.rowsTop());
+        if (it == sec.rowEnds.end())
+            return std::nullopt;
+        return IndexPath { int(s), int(it - sec.rowEnds.begin()) };
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint& point)
+{
+    ensureLoaded();
+    return rowAtContentY(point.y() + m_offset.y());
+}
+
+QRect TableView::rectForRowAtIndexPath(const IndexPath& indexPath)
+{
+    ensureLoaded();
+    if (indexPath.section < 0 || indexPath.section >= int(m_sections.size()))
+        return {};
+    const SectionLayout& s = m_sections[size_t(indexPath.section)];
+    if (indexPath.row < 0 || indexPath.row >= s.rowCount())
+        return {};
+    return QRect(0, s.rowTop(indexPath.row), width(), s.rowHeight(indexPath.row));
+}
+
+QRect TableView::rectForHeaderInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const SectionLayout& s = m_sections[size_t(section)];
+    return QRect(0, s.top, width(), s.header);
+}
+
+QRect TableView::rectForSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const SectionLayout& s = m_sections[size_t(section)];
+    return QRect(0, s.top, width(), s.bottom() - s.top);
+}
+
+QWidget* TableView::headerViewForSection(int section) const
+{
+    const auto it = m_headers.find(section);
+    return it == m_headers.end() ? nullptr : it->second.view.data();
+}
+
+QWidget* TableView::footerViewForSection(int section) const
+{
+    const auto it = m_footers.find(section);
+    return it == m_footers.end() ? nullptr : it->second.view.data();
+}
+
+QSize TableView::contentSize()
+{
+    ensureLoaded();
+    return QSize(width(), m_contentHeight);
+}
+
+void TableView::setContentInset(const QMargins& inset)
+{
+    m_inset = inset;
+    layoutVisible();
+}
+
+int TableView::minOffsetY() const
+{
+    return -m_inset.top();
+}
+
+int TableView::maxOffsetY()
+{
+    ensureLoaded();
+    return std::max(minOffsetY(), m_contentHeight + m_inset.bottom() - height());
+}
+
+void TableView::setContentOffset(const QPoint& offset, bool animated)
+{
+    Animation::stop(m_scrollAnimation);
+    m_scrollAnimation = 0;
+    if (!animated) {
+        applyOffset(offset);
+        return;
+    }
+    const QPoint from = m_offset;
+    m_scrollAnimation = Animation::run(
+        this, kScrollAnimationMs, [this, from, offset](double t) { applyOffset(from + (offset - from) * t); });
+}
+
+void TableView::applyOffset(const QPoint& offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    layoutVisible();
+    update();
+    emit contentOffsetChanged(m_offset);
+    if (TableViewDelegate* d = delegate())
+        d->scrollViewDidScroll(this);
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated)
+{
+    const QRect r = rectForRowAtIndexPath(indexPath);
+    if (r.isNull())
+        return;
+    const int viewTop = m_offset.y() + m_inset.top();
+    const int viewHeight = height() - m_inset.top() - m_inset.bottom();
+    int y = m_offset.y();
+    switch (position) {
+    case ScrollPosition::Top:
+        y = r.top() - m_inset.top();
+        break;
+    case ScrollPosition::Middle:
+        y = r.center().y() - viewHeight / 2 - m_inset.top();
+        break;
+    case ScrollPosition::Bottom:
+        y = r.bottom() + 1 - viewHeight - m_inset.top();
+        break;
+    case ScrollPosition::None:
+        // Only as far as needed to bring the row fully on screen.
+        if (r.top() < viewTop)
+            y = r.top() - m_inset.top();
+        else if (r.bottom() + 1 > viewTop + viewHeight)
+            y = r.bottom() + 1 - viewHeight - m_inset.top();
+        break;
+    }
+    y = clampInt(y, minOffsetY(), maxOffsetY());
+    setContentOffset(QPoint(m_offset.x(), y), animated);
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position)
+{
+    if (m_selected && *m_selected != indexPath)
+        if (TableViewCell* old = cellForRowAtIndexPath(*m_selected))
+            old->setSelected(false, animated);
+    m_selected = indexPath;
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(true, animated);
+    if (position != ScrollPosition::None)
+        scrollToRowAtIndexPath(indexPath, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(false, animated);
+    if (m_selected == indexPath)
+        m_selected.reset();
+}
+
+int TableView::liveCellCount() const
+{
+    return int(findChildren<TableViewCell*>(Qt::FindDirectChildrenOnly).size());
+}
+
+int TableView::automaticHeaderHeight(int section, bool header)
+{
+    TableViewDataSource* ds = dataSource();
+    TableViewDelegate* d = delegate();
+    const int asked = d
+        ? (header ? d->heightForHeaderInSection(this, section) : d->heightForFooterInSection(this, section))
+        : TableViewDelegate::kAutomatic;
+    if (asked >= 0)
+        return asked;
+    const QString title = ds
+        ? (header ? ds->titleForHeaderInSection(this, section) : ds->titleForFooterInSection(this, section))
+        : QString();
+    if (m_style == Style::Grouped) {
+        if (!title.isEmpty())
+            return header ? kGroupedTitleHeight : std::max(m_sectionFooterHeight, 30);
+        if (header && section == 0)
+            return 35;
+        return header ? m_sectionHeaderHeight : m_sectionFooterHeight;
+    }
+    // A plain section has a header bar only when it has something to show in it. Asking for the view
+    // here would make it before it is needed; a delegate that gives views gives their heights too.
+    return title.isEmpty() ? 0 : (header ? m_sectionHeaderHeight : m_sectionFooterHeight);
+}
+
+void TableView::computeLayout()
+{
+    m_layingOut = true;
+    m_sections.clear();
+    TableViewDataSource* ds = dataSource();
+    TableViewDelegate* d = delegate();
+    const int sections = ds ? std::max(0, ds->numberOfSectionsInTableView(this)) : 0;
+    int y = m_tableHeader ? m_tableHeader->height() : 0;
+    m_sections.resize(size_t(sections));
+    for (int s = 0; s < sections; ++s) {
+        SectionLayout& sec = m_sections[size_t(s)];
+        sec.top = y;
+        sec.header = std::max(0, automaticHeaderHeight(s, true));
+        const int rows = std::max(0, ds->numberOfRowsInSection(this, s));
+        sec.rowEnds.resize(size_t(rows));
+        int sum = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int asked = d ? d->heightForRowAtIndexPath(this, IndexPath { s, r }) : TableViewDelegate::kAutomatic;
+            sum += asked >= 0 ? asked : m_rowHeight;
+            sec.rowEnds[size_t(r)] = sum;
+        }
+        sec.footer = std::max(0, automaticHeaderHeight(s, false));
+        y = sec.bottom();
+    }
+    m_contentHeight = y + (m_tableFooter ? m_tableFooter->height() : 0);
+    m_layingOut = false;
+}
+
+void TableView::adopt(TableViewCell* cell)
+{
+    if (!cell->m_adopted) {
+        cell->m_adopted = true;
+        cell->m_ownedByTable = cell->parentWidget() == nullptr;
+    }
+    cell->m_tableView = this;
+    if (cell->parentWidget() != this)
+        cell->setParent(this);
+    // A data source may hand out a cell it keeps itself for one row after another.
+    const auto it = m_pool.find(cell->reuseIdentifier());
+    if (it != m_pool.end())
+        it->removeAll(cell);
+    for (auto v = m_visible.begin(); v != m_visible.end(); ++v)
+        if (v->second == cell) {
+            m_visible.erase(v);
+            break;
+        }
+}
+
+void TableView::recycle(TableViewCell* cell)
+{
+    if (!cell)
+        return;
+    cell->setHighlighted(false);
+    cell->hide();
+    if (!cell->reuseIdentifier().isEmpty()) {
+        QList<TableViewCell*>& pool = m_pool[cell->reuseIdentifier()];
+        if (!pool.contains(cell))
+            pool.append(cell);
+        return;
+    }
+    if (cell->m_ownedByTable)
+        cell->deleteLater();
+}
+
+void TableView::configureSeparators(TableViewCell* cell, const IndexPath& ip)
+{
+    if (m_separatorStyle == SeparatorStyle::None) {
+        cell->setSeparators(false, m_separatorInset, false, m_separatorColor);
+        return;
+    }
+    const SectionLayout& s = m_sections[size_t(ip.section)];
+    const bool last = ip.row == s.rowCount() - 1;
+    if (m_style == Style::Grouped)
+        cell->setSeparators(true, last ? 0 : m_separatorInset, ip.row == 0, m_separatorColor);
+    else
+        cell->setSeparators(true, m_separatorInset, false, m_separatorColor);
+}
+
+void TableView::layoutVisible()
+{
+    if (m_layingOut)
+        return;
+    ensureLoaded();
+    m_layingOut = true;
+    TableViewDataSource* ds = dataSource();
+    const int visTop = m_offset.y();
+    const int visBottom = m_offset.y() + height();
+
+    // Which rows are on screen.
+    std::vector<IndexPath> wanted;
+    for (size_t si = 0; si < m_sections.size(); ++si) {
+        const SectionLayout& s = m_sections[si];
+        if (s.bottom() <= visTop)
+            continue;
+        if (s.top >= visBottom)
+            break;
+        if (s.rowCount() == 0)
+            continue;
+        auto it = std::upper_bound(s.rowEnds.begin(), s.rowEnds.end(), visTop - s.rowsTop());
+        for (int r = int(it - s.rowEnds.begin()); r < s.rowCount(); ++r) {
+            if (s.rowTop(r) >= visBottom)
+                break;
+            if (s.rowHeight(r) > 0)
+                wanted.push_back(IndexPath { int(si), r });
+        }
+    }
+
+    // Rows gone from the screen give their cells back first, so the new rows can take them.
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+            TableViewCell* cell = it->second;
+            it = m_visible.erase(it);
+            recycle(cell);
+        } else {
+            ++it;
+        }
+    }
+
+    for (const IndexPath& ip : wanted) {
+        const SectionLayout& s = m_sections[size_t(ip.section)];
+        TableViewCell* cell = nullptr;
+        const auto found = m_visible.find(ip);
+        if (found != m_visible.end()) {
+            cell = found->second;
+        } else if (ds) {
+            cell = ds->cellForRowAtIndexPath(this, ip);
+            if (!cell)
+                continue;
+            adopt(cell);
+            m_visible[ip] = cell;
+            cell->setSelected(m_selected == ip);
+            configureSeparators(cell, ip);
+            cell->setGeometry(0, s.rowTop(ip.row) - m_offset.y(), width(), s.rowHeight(ip.row));
+            if (TableViewDelegate* d = delegate())
+                d->willDisplayCell(this, cell, ip);
+            cell->show();
+            cell->lower();
+            continue;
+        }
+        if (cell)
+            cell->setGeometry(0, s.rowTop(ip.row) - m_offset.y(), width(), s.rowHeight(ip.row));
+    }
+
+    for (size_t si = 0; si < m_sections.size(); ++si) {
+        const SectionLayout& s = m_sections[si];
+        placeSupplementary(true, int(si), s, visTop, visBottom);
+        placeSupplementary(false, int(si), s, visTop, visBottom);
+    }
+    if (m_tableHeader)
+        m_tableHeader->setGeometry(0, -m_offset.y(), width(), m_tableHeader->height());
+    if (m_tableFooter)
+        m_tableFooter->setGeometry(
+            0, m_contentHeight - m_tableFooter->height() - m_offset.y(), width(), m_tableFooter->height());
+    m_layingOut = false;
+}
+
+QWidget* TableView::supplementaryView(bool header, int section)
+{
+    auto& map = header ? m_headers : m_footers;
+    const auto it = map.find(section);
+    if (it != map.end())
+        return it->second.view;
+    QWidget* view = nullptr;
+    bool owned = false;
+    if (TableViewDelegate* d = delegate())
+        view = header ? d->viewForHeaderInSection(this, section) : d->viewForFooterInSection(this, section);
+    if (view) {
+        owned = view->parentWidget() == nullptr;
+    } else if (TableViewDataSource* ds = dataSource()) {
+        const QString title
+            = header ? ds->titleForHeaderInSection(this, section) : ds->titleForFooterInSection(this, section);
+        if (!title.isEmpty()) {
+            view = new SectionTitleView(title, m_style == Style::Grouped, header);
+            owned = true;
+        }
+    }
+    if (view && view->parentWidget() != this)
+        view->setParent(this);
+    map[section] = Supplementary { view, owned };
+    return view;
+}
+
+void TableView::placeSupplementary(bool header, int section, const SectionLayout& s, int visTop, int visBottom)
+{
+    const int h = header ? s.header : s.footer;
+    int y = header ? s.top : s.bottom() - s.footer;
+    // Plain headers stay at the top while their section scrolls under them, until the next one
+    // pushes them away.
+    if (header && m_style == Style::Plain && h > 0)
+        y = std::min(std::max(y, visTop + m_inset.top()), s.bottom() - h);
+    const bool onScreen = h > 0 && y + h > visTop && y < visBottom;
+    if (!onScreen) {
+        auto& map = header ? m_headers : m_footers;
+        const auto it = map.find(section);
+        if (it != map.end() && it->second.view)
+            it->second.view->hide();
+        return;
+    }
+    QWidget* view = supplementaryView(header, section);
+    if (!view)
+        return;
+    view->setGeometry(0, y - m_offset.y(), width(), h);
+    view->show();
+    view->raise();
+}
+
+void TableView::retireSupplementary()
+{
+    for (auto* map : { &m_headers, &m_footers }) {
+        for (auto& [section, sup] : *map) {
+            if (!sup.view)
+                continue;
+            sup.view->hide();
+            if (sup.owned)
+                sup.view->deleteLater();
+        }
+        map->clear();
+    }
+}
+
+void TableView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+    // A plain table fills the space under its last row with empty rows' hairlines, as the phone does,
+    // unless a footer view closes it.
+    if (m_style != Style::Plain || m_separatorStyle == SeparatorStyle::None || m_tableFooter || m_rowHeight <= 0)
+        return;
+    p.setPen(m_separatorColor);
+    int y = m_contentHeight - m_offset.y();
+    if (y < 0)
+        return;
+    for (y += m_rowHeight; y <= height() + m_rowHeight; y += m_rowHeight)
+        p.drawLine(m_separatorInset, y - 1, width(), y - 1);
+}
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_loaded)
+        return;
+    for (const auto& [ip, cell] : m_visible)
+        cell->resize(width(), cell->height());
+    layoutVisible();
+}
+
+void TableView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded)
+        reloadData();
+}
+
+void TableView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    const int dy = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 2;
+    const int y = clampInt(m_offset.y() - dy, minOffsetY(), maxOffsetY());
+    Animation::stop(m_scrollAnimation);
+    applyOffset(QPoint(m_offset.x(), y));
+    event->accept();
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    Animation::stop(m_scrollAnimation);
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = event->position().toPoint();
+    m_pressOffset = m_offset;
+    m_pressedRow = indexPathForRowAtPoint(m_pressPos);
+    if (m_pressedRow && m_allowsSelection) {
+        TableViewDelegate* d = delegate();
+        TableViewCell* cell = cellForRowAtIndexPath(*m_pressedRow);
+        if (cell && cell->selectionStyle() != TableViewCell::SelectionStyle::None
+            && (!d || d->shouldHighlightRowAtIndexPath(this, *m_pressedRow)))
+            cell->setHighlighted(true);
+    }
+    event->accept();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const int dy = pos.y() - m_pressPos.y();
+    if (!m_dragging && m_scrollEnabled && std::abs(dy) > kDragThreshold) {
+        m_dragging = true;
+        if (m_pressedRow)
+            if (TableViewCell* cell = cellForRowAtIndexPath(*m_pressedRow))
+                cell->setHighlighted(false);
+        m_pressedRow.reset();
+        if (TableViewDelegate* d = delegate())
+            d->scrollViewWillBeginDragging(this);
+    }
+    if (m_dragging) {
+        int y = m_pressOffset.y() - dy;
+        const int lo = minOffsetY();
+        const int hi = maxOffsetY();
+        // Past either end the content follows the finger at half speed, and springs back on release.
+        if (y < lo)
+            y = m_bounces ? lo - (lo - y) / 2 : lo;
+        else if (y > hi)
+            y = m_bounces ? hi + (y - hi) / 2 : hi;
+        applyOffset(QPoint(m_offset.x(), y));
+    }
+    event->accept();
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    event->accept();
+    if (m_dragging) {
+        m_dragging = false;
+        if (TableViewDelegate* d = delegate())
+            d->scrollViewDidEndDragging(this, false);
+        springBack();
+        return;
+    }
+    const std::optional<IndexPath> row = m_pressedRow;
+    m_pressedRow.reset();
+    if (!row)
+        return;
+    if (TableViewCell* cell = cellForRowAtIndexPath(*row))
+        cell->setHighlighted(false);
+    if (!m_allowsSelection || indexPathForRowAtPoint(event->position().toPoint()) != row)
+        return;
+    QPointer<TableView> guard(this);
+    if (m_selected && *m_selected != *row) {
+        const IndexPath previous = *m_selected;
+        deselectRowAtIndexPath(previous, false);
+        if (TableViewDelegate* d = delegate())
+            d->didDeselectRowAtIndexPath(this, previous);
+        if (!guard)
+            return;
+    }
+    selectRowAtIndexPath(*row, false, ScrollPosition::None);
+    if (TableViewDelegate* d = delegate())
+        d->didSelectRowAtIndexPath(this, *row);
+}
+
+void TableView::springBack()
+{
+    const int y = clampInt(m_offset.y(), minOffsetY(), maxOffsetY());
+    if (y != m_offset.y())
+        setContentOffset(QPoint(m_offset.x(), y), true);
+}
+
+} // namespace platform
