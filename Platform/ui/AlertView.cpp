@@ -117,7 +117,7 @@ void AlertButton::paintEvent(QPaintEvent*)
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
-    : QWidget(nullptr)
+    : OverlayWidget(nullptr)
     , m_title(title)
     , m_message(message)
     , m_box(new AlertBox(this))
@@ -363,7 +363,7 @@ void AlertView::show()
     QWidget* window = OverlayHost::window();
     if (window) {
         setParent(window);
-        window->installEventFilter(this);
+        followSizeOf(window);
     } else {
         setWindowFlags(Qt::FramelessWindowHint);
         resize(kFallbackWindow);
@@ -477,22 +477,7 @@ void AlertView::paintEvent(QPaintEvent*)
     }
 }
 
-bool AlertView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        relayout();
-    return QWidget::eventFilter(watched, event);
-}
 
-// The dimmed window takes no touches while the alert is up.
-void AlertView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
-void AlertView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
 } // namespace platform

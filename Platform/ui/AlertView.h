@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
+#include "Platform/ui/OverlayWidget.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -55,7 +57,7 @@ private:
 // side by side (cancel on the left), any other number one above the other (cancel at the bottom).
 // Make it with new; show() lays it on the window, and it deletes itself once dismissed. An alert
 // shown while another is up covers it, and the earlier one comes back when the later one goes.
-class AlertView final : public QWidget {
+class AlertView final : public OverlayWidget {
     Q_OBJECT
 public:
     enum class Style { Default, PlainTextInput, SecureTextInput };
@@ -110,14 +112,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buttonTapped(int index);
     void build();
-    void relayout();
+    void relayout() override;
     void animate(bool in, std::function<void()> done);
     void finishDismissal(int buttonIndex);
     bool delegateAlive() const;

@@ -25,7 +25,7 @@ void setTextColor(QLabel* l, const QColor& c)
 } // namespace
 
 ProgressHud::ProgressHud(QWidget* view)
-    : QWidget(view)
+    : OverlayWidget(view)
     , m_label(new QLabel(this))
     , m_detailsLabel(new QLabel(this))
 {
@@ -49,7 +49,7 @@ ProgressHud::ProgressHud(QWidget* view)
     m_detailsLabel->setFont(df);
     if (view) {
         setGeometry(view->rect());
-        view->installEventFilter(this);
+        followSizeOf(view);
     }
     updateIndicator();
     QWidget::hide();
@@ -115,7 +115,7 @@ void ProgressHud::addTo(QWidget* view)
             parentWidget()->removeEventFilter(this);
         const bool wasShown = !isHidden();
         setParent(view);
-        view->installEventFilter(this);
+        followSizeOf(view);
         setVisible(wasShown);
     }
     setGeometry(view->rect());
@@ -496,30 +496,8 @@ void ProgressHud::paintEvent(QPaintEvent*)
     p.fillPath(box, m_color);
 }
 
-bool ProgressHud::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        relayout();
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
-// Over its view the HUD takes the touches, as the phone's HUD does; setUserInteractionEnabled(false)
-// lets them through.
-void ProgressHud::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
-void ProgressHud::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
-void ProgressHud::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
 
 } // namespace platform

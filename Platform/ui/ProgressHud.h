@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include "Platform/ui/OverlayWidget.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -20,7 +22,7 @@ class SpinnerView;
 // indicator (spinner, ring, a custom view or none), a one-line label and a multi-line detail text.
 // It covers the whole view and, while shown, takes the view's touches unless user interaction is
 // off. Made hidden; show() brings it in.
-class ProgressHud : public QWidget {
+class ProgressHud : public OverlayWidget {
     Q_OBJECT
 public:
     enum class Mode { Indeterminate, AnnularDeterminate, CustomView, Text };
@@ -98,13 +100,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void relayout();
+    void relayout() override;
     void updateIndicator();
     QWidget* indicator() const;
     void fade(double from, double to, std::function<void()> done);

@@ -20,7 +20,7 @@ constexpr qreal kCornerRadius = 14;
 } // namespace
 
 StatusHudWidget::StatusHudWidget(QWidget* window)
-    : QWidget(window)
+    : OverlayWidget(window)
     , m_label(new QLabel(this))
     , m_spinner(new SpinnerView(SpinnerView::Style::Arc, this))
 {
@@ -36,7 +36,7 @@ StatusHudWidget::StatusHudWidget(QWidget* window)
     m_spinner->hide();
     if (window) {
         setGeometry(window->rect());
-        window->installEventFilter(this);
+        followSizeOf(window);
     }
     hide();
 }
@@ -167,30 +167,9 @@ void StatusHudWidget::paintEvent(QPaintEvent*)
     }
 }
 
-bool StatusHudWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        relayout();
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
-// Under a mask the screen behind takes no touches: the HUD swallows them.
-void StatusHudWidget::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
-void StatusHudWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
 
-void StatusHudWidget::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
 
 WindowStatusHud::WindowStatusHud()
     : m_timerContext(std::make_unique<QObject>())

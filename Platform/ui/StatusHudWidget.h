@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include "Platform/ui/OverlayWidget.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -14,7 +16,7 @@ namespace platform {
 
 // The view of the window-wide status HUD: it covers the whole window, dims it or lets touches
 // through as its mask says, and draws a rounded box with a spinner or an icon above the text.
-class StatusHudWidget final : public QWidget {
+class StatusHudWidget final : public OverlayWidget {
     Q_OBJECT
 public:
     explicit StatusHudWidget(QWidget* window);
@@ -34,13 +36,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void relayout();
+    void relayout() override;
     void fade(double from, double to, std::function<void()> done);
 
     StatusHud::Form m_form = StatusHud::Form::Hidden;
