@@ -274,4 +274,9 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
     layoutSubviews();
 }
 
+TableView* TableViewCell::tableView() const
+{
+    return m_tableView;
+}
+
 } // namespace platform

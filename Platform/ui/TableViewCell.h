@@ -55,7 +55,7 @@ public:
     // Places the content view, the accessory and the built-in labels; runs on every resize.
     virtual void layoutSubviews();
 
-    TableView* tableView() const { return m_tableView; }
+    TableView* tableView() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "support/fakes/MessagingKitFake.h"
 #include "support/fakes/PushKitFake.h"
 #include "support/fakes/QQKitFake.h"
+#include "support/fakes/SmsComposerFake.h"
 #include "support/fakes/WeChatKitFake.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ struct FakeKits {
     std::shared_ptr<WeChatKitFake> wechat;
     std::shared_ptr<QQKitFake> qq;
     std::shared_ptr<DeviceFake> device;
+    std::shared_ptr<SmsComposerFake> sms;
 };
 
 FakeKits installFakeKits();

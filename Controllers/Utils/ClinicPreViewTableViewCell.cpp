@@ -1,0 +1,26 @@
+#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
+
+#include "Controllers/Utils/AppStyle.h"
+#include "Platform/ui/MainScreen.h"
+
+ClinicPreViewTableViewCell::ClinicPreViewTableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)
+    : platform::TableViewCell(style, reuseIdentifier, parent)
+    , m_titleL(new QLabel(contentView()))
+    , m_stateLab(new QLabel(contentView()))
+{
+    const int screenWidth = platform::MainScreen::main().width();
+    resize(screenWidth, 44);
+    m_titleL->setGeometry(20, 0, 100, 44);
+    m_titleL->setTextFormat(Qt::PlainText);
+    m_titleL->setFont(AppStyle::systemFont(17));
+
+    m_stateLab->setGeometry(130, 0, screenWidth - 160, 44);
+    if (screenWidth > 375)
+        m_stateLab->move(screenWidth - 35 - m_stateLab->width(), 0);
+    m_stateLab->setTextFormat(Qt::PlainText);
+    m_stateLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_stateLab->setFont(AppStyle::systemFont(17));
+    QPalette pal = m_stateLab->palette();
+    pal.setColor(QPalette::WindowText, kValueColor);
+    m_stateLab->setPalette(pal);
+}

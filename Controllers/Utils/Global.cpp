@@ -1,0 +1,107 @@
+#include "Controllers/Utils/Global.h"
+
+#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/NavBarLeftBtn.h"
+#include "Controllers/Utils/UIButton+FillColor.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+
+using platform::Button;
+using UIButtonFillColor::setBackgroundColor;
+
+platform::Button* Global::actionButton(const QString& title)
+{
+    auto* button = new Button;
+    button->setGeometry(10, 40, platform::MainScreen::main().width() - 20, kActionButtonHeight);
+    button->setTitle(title);
+    button->setTitleFont(AppStyle::systemFont(20));
+    button->setCornerRadius(3);
+    return button;
+}
+
+platform::Button* Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(const QString& title)
+{
+    Button* button = actionButton(title);
+    setBackgroundColor(button, Qt::white, Button::State::Normal);
+    setBackgroundColor(button, kWhitePressed, Button::State::Highlighted);
+    button->setTitleColor(AppStyle::kGreen, Button::State::Normal);
+    button->setTitleColor(AppStyle::kGreen, Button::State::Highlighted);
+    LayerBorder::apply(button, 0.3, kLightGray, 3);
+    return button;
+}
+
+platform::Button* Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(const QString& title)
+{
+    Button* button = actionButton(title);
+    setBackgroundColor(button, AppStyle::kGreen, Button::State::Normal);
+    setBackgroundColor(button, kGreenPressed, Button::State::Highlighted);
+    button->setTitleColor(Qt::white, Button::State::Normal);
+    button->setTitleColor(Qt::white, Button::State::Highlighted);
+    return button;
+}
+
+platform::Button* Global::buttonWithLightRedAndHeilightDarkRedButtonTitle(const QString& title)
+{
+    Button* button = actionButton(title);
+    setBackgroundColor(button, kRed, Button::State::Normal);
+    setBackgroundColor(button, kRedPressed, Button::State::Highlighted);
+    button->setTitleColor(Qt::white, Button::State::Normal);
+    button->setTitleColor(Qt::white, Button::State::Highlighted);
+    return button;
+}
+
+void Global::connectAction(QAbstractButton* button, QObject* target, std::function<void()> action)
+{
+    if (!action)
+        return;
+    QObject::connect(button, &QAbstractButton::clicked, target ? target : button, [action] { action(); });
+}
+
+LayoutButton* Global::barButtonByBackWith(
+    QObject* target, std::function<void()> action, const QString& title, const QString& bacImage)
+{
+    auto* button = new LayoutButton;
+    button->setGeometry(20, 0, 90, 25);
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppStyle::systemFont(14));
+    button->setCornerRadius(5);
+    LayerBorder::apply(button, 1, Qt::white, 5);
+    if (!bacImage.isEmpty())
+        button->setImage(platform::imageNamed(bacImage));
+    button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
+    connectAction(button, target, std::move(action));
+    return button;
+}
+
+NavBarLeftBtn* Global::navBarLeftBtnBackWith(
+    QObject* target, std::function<void()> action, const QString& title, const QString& bacImage)
+{
+    auto* button = NavBarLeftBtn::buttonWithTitle(title, bacImage);
+    const bool narrow = platform::MainScreen::main().width() <= 320;
+    button->setGeometry(0, 0, narrow ? 84 : 94, 25);
+    button->setTitleFont(AppStyle::systemFont(narrow ? 13 : 14));
+    button->setTitleColor(Qt::white);
+    button->setCornerRadius(5);
+    LayerBorder::apply(button, 1, Qt::white, 5);
+    if (!bacImage.isEmpty())
+        button->setImage(platform::imageNamed(bacImage));
+    button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
+    connectAction(button, target, std::move(action));
+    return button;
+}
+
+LayoutButton* Global::barButtonByBackWithNoborder(
+    QObject* target, std::function<void()> action, const QString& title, const QString& bacImage)
+{
+    auto* button = new LayoutButton;
+    button->setGeometry(0, 10, 12, 20);
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppStyle::systemFont(14));
+    if (!bacImage.isEmpty())
+        button->setImage(platform::imageNamed(bacImage));
+    connectAction(button, target, std::move(action));
+    return button;
+}

@@ -1,0 +1,52 @@
+#include "Controllers/Utils/PMTCustomView.h"
+
+#include "Controllers/Utils/AppStyle.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+PMTCustomView::PMTCustomView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+PMTCustomView::PMTCustomView(const QRect& frame, QWidget* parent)
+    : PMTCustomView(parent)
+{
+    setGeometry(frame);
+}
+
+void PMTCustomView::title(const QStringList& titles, const QColor& titleColor, int titleFont,
+    const QStringList& contents, const QColor& contentColor)
+{
+    if (titles.isEmpty() || titles.size() != contents.size())
+        return;
+    const QFont font = AppStyle::systemFont(titleFont);
+    const int lineWidth = width() - 20;
+    int y = 10;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QString joined = titles[i] + contents[i];
+        const int height
+            = QFontMetrics(font).boundingRect(QRect(0, 0, lineWidth, 1000), Qt::TextWordWrap, joined).height();
+        // Two colours need rich text; both parts are escaped, so what the server sends stays plain text.
+        const QString html
+            = QStringLiteral("<span style=\"white-space:pre-wrap\"><span style=\"color:%1\">%2</span>"
+                             "<span style=\"color:%3\">%4</span></span>")
+                  .arg(titleColor.name(), titles[i].toHtmlEscaped(), contentColor.name(), contents[i].toHtmlEscaped());
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setOpenExternalLinks(false);
+        label->setFont(font);
+        label->setWordWrap(true);
+        label->setText(html);
+        label->setGeometry(10, y, lineWidth, height);
+        label->show();
+        y = label->geometry().bottom() + 1 + 5;
+    }
+    resize(width(), y + 5);
+}

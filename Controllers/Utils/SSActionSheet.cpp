@@ -1,0 +1,201 @@
+#include "Controllers/Utils/SSActionSheet.h"
+
+#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Utils/Global.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/TapGestureRecognizer.h"
+
+#include <QPainter>
+
+namespace {
+
+// The dimming under the sheets: black at half opacity, times its own fade.
+class MaskWindow final : public QWidget {
+public:
+    explicit MaskWindow(QWidget* window)
+        : QWidget(window)
+    {
+        setObjectName(QStringLiteral("ssActionSheetMask"));
+        setGeometry(window->rect());
+    }
+    void setAlpha(double alpha)
+    {
+        m_alpha = alpha;
+        update();
+    }
+    double alpha() const { return m_alpha; }
+    platform::Animation::Id fade = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(0, 0, 0, qRound(127.5 * m_alpha)));
+    }
+
+private:
+    double m_alpha = 0;
+};
+
+QPointer<MaskWindow>& sharedMask()
+{
+    static QPointer<MaskWindow> mask;
+    return mask;
+}
+
+void fadeMask(MaskWindow* mask, double to, qint64 ms)
+{
+    platform::Animation::stop(mask->fade);
+    const double from = mask->alpha();
+    mask->fade
+        = platform::Animation::run(mask, ms, [mask, from, to](double t) { mask->setAlpha(from + (to - from) * t); });
+}
+
+} // namespace
+
+SSActionSheet::SSActionSheet(const QRect& frame, QWidget* parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+    auto* tap = new platform::TapGestureRecognizer(this);
+    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
+        if (r->state() == platform::GestureRecognizer::Recognized)
+            dismissAnimated(true);
+    });
+    tap->attach(this);
+    m_tap = tap;
+}
+
+SSActionSheet::~SSActionSheet()
+{
+    platform::Animation::stop(m_animation);
+    m_delegate = nullptr;
+}
+
+QWidget* SSActionSheet::maskWindow()
+{
+    return sharedMask();
+}
+
+void SSActionSheet::setDelegate(SSActionSheetDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void SSActionSheet::addButton(const QString& title, const QColor& titleColor, double topFromBottom)
+{
+    platform::Button* button = Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(title);
+    button->setParent(this);
+    button->setTitleColor(titleColor, platform::Button::State::Normal);
+    button->setTitleColor(titleColor, platform::Button::State::Highlighted);
+    const int screenHeight = platform::MainScreen::main().height();
+    button->move(button->x(), qRound(screenHeight - topFromBottom));
+    connect(button, &QAbstractButton::clicked, this, [this, title] { buttonAction(title); });
+}
+
+void SSActionSheet::initWithDataSource()
+{
+    addButton(QStringLiteral("查看诊所详情"), AppStyle::kGreen, 110);
+    addButton(QStringLiteral("解除绑定"), kSystemRed, 60);
+}
+
+void SSActionSheet::initWithOnlyViewClinicDataSource()
+{
+    addButton(QStringLiteral("查看诊所详情"), AppStyle::kGreen, 60);
+}
+
+void SSActionSheet::initWithDeleteImage()
+{
+    addButton(QStringLiteral("删除图片"), kDeleteRed, 110);
+    addButton(QStringLiteral("取消"), AppStyle::kGreen, 60);
+}
+
+void SSActionSheet::initWithAddImage()
+{
+    addButton(QStringLiteral("拍照"), AppStyle::kGreen, 154.3);
+    addButton(QStringLiteral("从相册选择图片"), AppStyle::kGreen, 110);
+    addButton(QStringLiteral("取消"), AppStyle::kGreen, 60);
+}
+
+void SSActionSheet::show()
+{
+    if (m_showing)
+        return;
+    QWidget* window = platform::OverlayHost::window();
+    if (!window)
+        return;
+    m_showing = true;
+    MaskWindow* mask = sharedMask();
+    if (!mask) {
+        mask = new MaskWindow(window);
+        sharedMask() = mask;
+        mask->show();
+        fadeMask(mask, 1, kMaskFadeMs);
+    }
+    mask->raise();
+    const int screenHeight = platform::MainScreen::main().height();
+    setParent(mask);
+    move(x(), screenHeight);
+    QWidget::show();
+    raise();
+    // No touches while it slides in.
+    setTouchable(false);
+    platform::Animation::stop(m_animation);
+    const int toY = screenHeight - height();
+    m_animation = platform::Animation::run(
+        this, kSlideMs,
+        [this, toY, screenHeight](double t) { move(x(), qRound(screenHeight + (toY - screenHeight) * t)); },
+        [this] { setTouchable(true); });
+}
+
+void SSActionSheet::setTouchable(bool touchable)
+{
+    setEnabled(touchable);
+    m_tap->setEnabled(touchable);
+}
+
+void SSActionSheet::buttonAction(const QString& title)
+{
+    dismissAnimated(true);
+    const bool delegateGone = m_delegateIsObject && !m_delegateObject;
+    if (m_delegate && !delegateGone)
+        m_delegate->clickedButtonTitle(this, title);
+}
+
+void SSActionSheet::dismissAnimated(bool animated)
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    platform::Animation::stop(m_animation);
+    if (!animated) {
+        cleanUp();
+        return;
+    }
+    setTouchable(false);
+    const int fromY = y();
+    const int toY = platform::MainScreen::main().height();
+    if (MaskWindow* mask = sharedMask())
+        fadeMask(mask, 0, kSlideMs);
+    m_animation = platform::Animation::run(
+        this, kSlideMs, [this, fromY, toY](double t) { move(x(), qRound(fromY + (toY - fromY) * t)); },
+        [this] { cleanUp(); });
+}
+
+void SSActionSheet::cleanUp()
+{
+    hide();
+    setParent(nullptr);
+    deleteLater();
+    // The mask goes with the last sheet that leaves it.
+    MaskWindow* mask = sharedMask();
+    if (mask && !mask->findChild<SSActionSheet*>(QString(), Qt::FindDirectChildrenOnly)) {
+        platform::Animation::stop(mask->fade);
+        mask->hide();
+        mask->deleteLater();
+        sharedMask() = nullptr;
+    }
+}

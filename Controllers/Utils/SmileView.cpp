@@ -1,0 +1,35 @@
+#include "Controllers/Utils/SmileView.h"
+
+#include "Controllers/Utils/AppStyle.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+
+SmileView::SmileView(const QRect& frame, QWidget* parent)
+    : QWidget(parent)
+    , m_imgView(new QLabel(this))
+    , m_stateLab(new QLabel(this))
+{
+    setGeometry(frame);
+    const int centerX = frame.width() / 2;
+    m_imgView->setGeometry(centerX - 28, 60, 56, 56);
+    m_imgView->setScaledContents(true);
+
+    const int labelWidth = platform::MainScreen::main().width() - 100;
+    m_stateLab->setGeometry(centerX - labelWidth / 2, m_imgView->geometry().bottom() + 1 + 20, labelWidth, 21);
+    m_stateLab->setTextFormat(Qt::PlainText);
+    m_stateLab->setAlignment(Qt::AlignCenter);
+    m_stateLab->setFont(AppStyle::systemFont(17));
+    QPalette pal = m_stateLab->palette();
+    pal.setColor(QPalette::WindowText, kStateTextColor);
+    m_stateLab->setPalette(pal);
+}
+
+SmileView* SmileView::smileWithSmileImg(
+    const QString& smileImg, const QString& stateText, const QRect& frame, QWidget* parent)
+{
+    auto* view = new SmileView(frame, parent);
+    view->m_imgView->setPixmap(platform::imageNamed(smileImg));
+    view->m_imgView->setAccessibleName(stateText);
+    view->m_stateLab->setText(stateText);
+    return view;
+}
