@@ -1,12 +1,163 @@
 #include "Controllers/Login/KDWLoginVC.h"
 
+#include "App/AccountTool.h"
+#include "App/SessionKeys.h"
+#include "Controllers/Login/AgreementVC.h"
+#include "Controllers/Login/KDWMangerLoginVC.h"
+#include "Controllers/Login/LoginTextField.h"
+#include "Models/DoctorInfoModel.h"
+#include "Network/BaseRequest.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/NavigationController.h"
+
+using platform::Services;
+
+namespace {
+
+LoginScreen::Look doctorLook()
+{
+    LoginScreen::Look look;
+    look.logo = QStringLiteral("icon_kdw");
+    look.logoSize = QSize(186, 139);
+    look.phoneRowGap = 30;
+    look.fieldGap = 10;
+    look.loginTitle = QStringLiteral("登录");
+    look.hasRegister = true;
+    look.enterTitle = QStringLiteral("进入云诊所");
+    look.keyboardShift = 100;
+    return look;
+}
+
+// The registration step the server keeps for a doctor account.
+enum RegistrationStep : qint64 { ProfileMissing = 0, CertificationMissing = 1, Complete = 2 };
+
+} // namespace
+
 KDWLoginVC::KDWLoginVC(QWidget* parent)
-    : BaseViewController(parent)
+    : LoginScreen(kSenderEnter, doctorLook(), parent)
 {
 }
 
-void KDWLoginVC::viewDidLoad()
+void KDWLoginVC::setUpNavigationBar()
 {
-    BaseViewController::viewDidLoad();
-    setCustomLabP(QStringLiteral("登录"));
+    setSubViewExternNone();
+    hideBackBtn();
+    setCustomLabP(QStringLiteral("ziz"));
+}
+
+void KDWLoginVC::EnterBtnClick()
+{
+    endEditing();
+    if (auto* nav = navigationController())
+        nav->pushViewController(new KDWMangerLoginVC, true);
+}
+
+void KDWLoginVC::tokenReceived()
+{
+    storeAccount();
+    const platform::Retained<KDWLoginVC> screen(this);
+    BaseRequest::shared().execute(QStringLiteral("/api/doctor/info"), { { "access_token", AccountTool::token() } },
+        RecordClass::of<DoctorInfoModel>(),
+        [screen](const BaseInfoPtr& result, int status, const std::optional<QString>& msg, const auto&, const auto&) {
+            if (KDWLoginVC* self = screen.get())
+                self->doctorInfoAnswered(result, status, msg);
+        });
+}
+
+void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, const std::optional<QString>& msg)
+{
+    if (status != 200) {
+        alertErrorMessage(LoginSession::failureText(msg));
+        return;
+    }
+    // An account without the doctor role has no doctor record and no registration to resume: the
+    // role judgement of the finish sends it to the agreement.
+    const auto doctor = record_cast<DoctorInfoModel>(result);
+    if (!doctor || doctor->publish != 0) {
+        KDWlogin();
+        return;
+    }
+    const platform::Retained<KDWLoginVC> screen(this);
+    BaseRequest::shared().execute(QStringLiteral("/api/doctor/step"),
+        { { "access_token", AccountTool::token() }, { "user_type", QVariant(QStringLiteral("2")) },
+            { "member_id", QVariant(qint64(doctor->id)) } },
+        nullptr,
+        [screen](const auto&, int status, const std::optional<QString>& msg, const std::optional<QJsonObject>& answer,
+            const auto&) {
+            if (KDWLoginVC* self = screen.get())
+                self->stepAnswered(status, msg, answer);
+        });
+}
+
+void KDWLoginVC::stepAnswered(
+    qint64 status, const std::optional<QString>& msg, const std::optional<QJsonObject>& answer)
+{
+    if (status != 200) {
+        alertErrorMessage(LoginSession::failureText(msg));
+        return;
+    }
+    const QJsonObject data = answer.value_or(QJsonObject()).value(QStringLiteral("data")).toObject();
+    const qint64 step = LoginSession::integerOf(data.value(QStringLiteral("step")));
+    LoginSession::dismissLoadingHud();
+    if (step == Complete)
+        KDWlogin();
+    // Steps 2 and 3 of the doctor's registration are not part of this app yet: an unfinished
+    // registration has nowhere to resume, and the doctor stays on this screen.
+}
+
+void KDWLoginVC::KDWlogin()
+{
+    AccountTool::upLoadDeviceIDSuccess({}, {});
+    userJudge();
+}
+
+void KDWLoginVC::grantAnsweredWithoutToken()
+{
+    alertErrorMessage(QString::fromUtf8(LoginSession::kWrongAccountText));
+}
+
+void KDWLoginVC::judgementRefused()
+{
+    alertErrorMessage(QString::fromUtf8(LoginSession::kSlowNetworkText));
+}
+
+std::optional<int> KDWLoginVC::agreementStatusFor(const LoginSession::Judgement& judgement) const
+{
+    if (judgement.doctor == 1)
+        return std::nullopt;
+    if (judgement.doctor == 0 && judgement.manager == 0)
+        return AgreementStatusNewDoctor;
+    if (judgement.doctor == 0 && judgement.manager == 1)
+        return AgreementStatusManagerBecomesDoctor;
+    return std::nullopt;
+}
+
+void KDWLoginVC::user_login()
+{
+    platform::UserDefaults& defaults = Services::defaults();
+    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
+    post(QStringLiteral("doctorInfo"), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
+    defaults.synchronize();
+}
+
+void KDWLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
+    const std::optional<RecordList>& dataList)
+{
+    if (tag != QLatin1String("doctorInfo")) {
+        LoginScreen::onRequestFinished(tag, response, status, msg, result, dataList);
+        return;
+    }
+    // Without the doctor's record there is no messaging account and no doctor to show: the doctor
+    // stays here and is told, rather than entering a main UI that knows nobody.
+    const auto doctor = record_cast<DoctorInfoModel>(response);
+    if (status != 200 || !doctor) {
+        alertErrorMessage(LoginSession::failureText(msg));
+        return;
+    }
+    AccountTool::storeDoctorInfo(*doctor);
+    AccountTool::loginHX();
+    AccountTool::showMainView(false, true);
 }

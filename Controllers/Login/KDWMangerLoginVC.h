@@ -1,12 +1,30 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Login/LoginScreen.h"
 
-// Placeholder until the log-in screens are built: the screen exists with its title so that the
-// log-in roots can be installed.
-class KDWMangerLoginVC final : public BaseViewController {
+// The cloud-clinic manager's log-in screen, the doctor's log-in screen's twin. After the token it
+// registers the device for pushes and judges the account's roles; a manager's record is loaded, the
+// clinic used last becomes the current clinic, its log-in is recorded, and the manager's main UI
+// follows. An account that runs no clinic goes to the agreement screen to create one.
+class KDWMangerLoginVC final : public LoginScreen {
     Q_OBJECT
 public:
+    static constexpr qint64 kSenderEnter = 101;
+
     explicit KDWMangerLoginVC(QWidget* parent = nullptr);
-    void viewDidLoad() override;
+
+    void EnterBtnClick() override;
+
+    void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+        const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
+        const std::optional<RecordList>& dataList) override;
+
+protected:
+    void setUpNavigationBar() override;
+    bool isDoctorLogin() const override { return false; }
+    void tokenReceived() override;
+    void grantAnsweredWithoutToken() override;
+    void judgementRefused() override;
+    std::optional<int> agreementStatusFor(const LoginSession::Judgement& judgement) const override;
+    void user_login() override;
 };

@@ -12,6 +12,9 @@
 #include "Network/BaseRequest.h"
 #include "support/Harness.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 using standin::DemoService;
 
 namespace {
@@ -309,6 +312,71 @@ TEST_F(DemoServiceTest, EveryRecordAnswerMapsWithoutUnknownKeys)
             for (const QString& key : sources[i].keys())
                 EXPECT_TRUE(written.contains(key)) << key.toStdString();
         }
+    }
+}
+
+// An account with neither role gains them through the agreement's creations; the new records map
+// like the fixtures' own, and a role is created only once.
+TEST_F(DemoServiceTest, RoleCreationGivesAnAccountWithoutRolesEachRoleOnce)
+{
+    const QString token = tokenFor("13800000009", true);
+    auto judge = [&] {
+        return record_cast<RoleJudgement>(
+            post("/api/user/judge", { { "access_token", token } }, RecordClass::of<RoleJudgement>()).result);
+    };
+    ASSERT_TRUE(judge());
+    EXPECT_EQ(judge()->doctor, 0);
+    EXPECT_EQ(judge()->manager, 0);
+    const Reply none = post("/api/doctor/info", { { "access_token", token } }, RecordClass::of<DoctorInfoModel>());
+    EXPECT_EQ(none.status, 200);
+    EXPECT_FALSE(none.answer->contains("data"));
+
+    EXPECT_EQ(post("/api/doctor/create", { { "access_token", token }, { "realname", "周宁" } }).status, 200);
+    EXPECT_EQ(post("/api/doctor/create", { { "access_token", token } }).status, 400);
+    EXPECT_EQ(judge()->doctor, 1);
+    const Reply doctor = post("/api/doctor/info", { { "access_token", token } }, RecordClass::of<DoctorInfoModel>());
+    const auto record = record_cast<DoctorInfoModel>(doctor.result);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->realname, "周宁");
+    EXPECT_EQ(record->mobile, "13800000009");
+    EXPECT_EQ(record->publish, 0);
+    EXPECT_FALSE(record->easemobpassword.isEmpty());
+    for (const QString& key : doctor.answer->value("data").toObject().keys())
+        EXPECT_TRUE(record->toJson().contains(key)) << key.toStdString();
+
+    EXPECT_EQ(post("/api/clinic/create", { { "access_token", token } }).status, 200);
+    EXPECT_EQ(post("/api/clinic/create", { { "access_token", token } }).status, 400);
+    EXPECT_EQ(judge()->manager, 1);
+    const QString managerToken = tokenFor("13800000009", false);
+    const Reply manager
+        = post("/api/manager/info", { { "access_token", managerToken } }, RecordClass::of<ManagerinfoModel>());
+    ASSERT_TRUE(record_cast<ManagerinfoModel>(manager.result));
+    EXPECT_EQ(record_cast<ManagerinfoModel>(manager.result)->realname, "周宁");
+    const auto clinics = records_cast<ClinicModel>(
+        post("api/manager/clinic-list", { { "access_token", managerToken } }, RecordClass::of<ClinicModel>())
+            .list.value_or(RecordList()));
+    ASSERT_EQ(clinics.size(), 1);
+    EXPECT_EQ(clinics[0]->name, "周宁的云诊所");
+    EXPECT_EQ(clinics[0]->admin_count, 1);
+    // The doctor belongs to his own clinic.
+    const auto invites = records_cast<ClinicModel>(
+        post("api/doctor/invites", { { "access_token", token } }, RecordClass::of<ClinicModel>())
+            .list.value_or(RecordList()));
+    ASSERT_EQ(invites.size(), 1);
+    EXPECT_EQ(invites[0]->clinic.id, clinics[0]->id);
+    EXPECT_EQ(invites[0]->state, 20);
+}
+
+TEST_F(DemoServiceTest, AgreementPagesAreServed)
+{
+    QNetworkAccessManager nam;
+    for (const char* page : { "/help/doctor-agreement", "/help/broker-agreement" }) {
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server().baseUrl() + page)));
+        ASSERT_TRUE(harness::waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_TRUE(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith("text/html"));
+        EXPECT_TRUE(QString::fromUtf8(reply->readAll()).contains("协议"));
+        reply->deleteLater();
     }
 }
 

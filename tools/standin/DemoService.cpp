@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace standin {
 
@@ -78,6 +79,24 @@ QJsonObject withoutSecrets(QJsonObject record)
     return record;
 }
 
+qint64 nextId(const QJsonArray& rows, qint64 floor)
+{
+    qint64 next = floor;
+    for (const QJsonValue& v : rows)
+        next = std::max(next, idOf(v.toObject()) + 1);
+    return next;
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString htmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
 QString newToken()
 {
     QString token;
@@ -117,6 +136,8 @@ DemoService::DemoService()
     m_clinicServices = services.value(QStringLiteral("clinic_services")).toArray();
     m_dividends = services.value(QStringLiteral("dividends")).toArray();
     m_friendRequests = fixture(QStringLiteral("friends")).value(QStringLiteral("requests")).toArray();
+    m_newRecords = fixture(QStringLiteral("new_records"));
+    m_helpPages = fixture(QStringLiteral("help")).value(QStringLiteral("pages")).toObject();
 }
 
 QJsonObject DemoService::fixture(const QString& name)
@@ -149,6 +170,10 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/clinic/qualification"), &DemoService::clinicQualification);
     route(server, QStringLiteral("/api/friend/invite"), &DemoService::friendInvites);
     route(server, QStringLiteral("/api/friend/pend-invite"), &DemoService::friendPendingInvites);
+    route(server, QStringLiteral("/api/doctor/create"), &DemoService::createDoctor);
+    route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
+    for (const QString& page : m_helpPages.keys())
+        server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
 
 void DemoService::route(StandInServer& server, const QString& path, SessionHandler handler)
@@ -281,9 +306,10 @@ QJsonObject DemoService::friendRequest(const QJsonObject& request) const
 
 Answer DemoService::doctorInfo(const Session& session, const RecordedRequest&)
 {
+    // An account without the doctor role has no doctor record; the role judgement tells it so.
     const std::optional<QJsonObject> record = doctor(doctorIdOf(session));
     if (!record)
-        return refuse(400, QStringLiteral("该账号不是医生"));
+        return ok();
     return ok(*record);
 }
 
@@ -539,6 +565,102 @@ Answer DemoService::friendPendingInvites(const Session& session, const RecordedR
             list.push_back(friendRequest(r));
     }
     return ok(list);
+}
+
+QString DemoService::realnameFor(const Session& session, const RecordedRequest& request) const
+{
+    const QString given = request.field(QStringLiteral("realname")).trimmed();
+    if (!given.isEmpty())
+        return given;
+    if (const auto record = doctor(doctorIdOf(session)))
+        return record->value(QStringLiteral("realname")).toString();
+    if (const auto record = manager(managerIdOf(session)))
+        return record->value(QStringLiteral("realname")).toString();
+    return {};
+}
+
+void DemoService::setAccountField(const Session& session, const QString& key, const QJsonValue& value)
+{
+    QJsonObject account = m_accounts[session.account].toObject();
+    account.insert(key, value);
+    m_accounts[session.account] = account;
+}
+
+// The account becomes a doctor: a new doctor record whose registration is still to be filled in.
+Answer DemoService::createDoctor(const Session& session, const RecordedRequest& request)
+{
+    if (doctor(doctorIdOf(session)))
+        return refuse(400, QStringLiteral("该账号已是医生"));
+    const qint64 id = nextId(m_doctors, 101);
+    const QString username = m_accounts[session.account].toObject().value(QStringLiteral("username")).toString();
+    QJsonObject record = m_newRecords.value(QStringLiteral("doctor")).toObject();
+    record.insert(QStringLiteral("id"), id);
+    record.insert(QStringLiteral("realname"), realnameFor(session, request));
+    record.insert(QStringLiteral("mobile"), username);
+    record.insert(QStringLiteral("easemobusername"), QStringLiteral("doc_%1").arg(id));
+    record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(id));
+    record.insert(QStringLiteral("easemobgroupname"), QStringLiteral("fans_%1").arg(id));
+    record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/d/%1").arg(id));
+    record.insert(QStringLiteral("publish"), 0);
+    m_doctors.push_back(record);
+    setAccountField(session, QStringLiteral("doctor_id"), id);
+    setAccountField(session, QStringLiteral("step"), 0);
+    return ok();
+}
+
+// The account creates a clinic and becomes its manager; a doctor's own clinic counts the doctor in.
+Answer DemoService::createClinic(const Session& session, const RecordedRequest& request)
+{
+    qint64 managerId = managerIdOf(session);
+    if (manager(managerId) && !rowsWhere(m_admins, QStringLiteral("manager_id"), managerId).isEmpty())
+        return refuse(400, QStringLiteral("该账号已创建云诊所"));
+    const QString realname = realnameFor(session, request);
+    const QString username = m_accounts[session.account].toObject().value(QStringLiteral("username")).toString();
+    if (!manager(managerId)) {
+        managerId = nextId(m_managers, 201);
+        QJsonObject record = m_newRecords.value(QStringLiteral("manager")).toObject();
+        record.insert(QStringLiteral("id"), managerId);
+        record.insert(QStringLiteral("realname"), realname);
+        record.insert(QStringLiteral("mobile"), username);
+        record.insert(QStringLiteral("easemobusername"), QStringLiteral("mgr_%1").arg(managerId));
+        record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(managerId));
+        record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/m/%1").arg(managerId));
+        record.insert(QStringLiteral("last_login"), now());
+        m_managers.push_back(record);
+        setAccountField(session, QStringLiteral("manager_id"), managerId);
+    }
+    const qint64 clinicId = nextId(m_clinics, 301);
+    QJsonObject clinic = m_newRecords.value(QStringLiteral("clinic")).toObject();
+    clinic.insert(QStringLiteral("id"), clinicId);
+    clinic.insert(QStringLiteral("name"),
+        realname.isEmpty() ? QStringLiteral("我的云诊所") : realname + QStringLiteral("的云诊所"));
+    clinic.insert(QStringLiteral("phone"), username);
+    m_clinics.push_back(clinic);
+    m_admins.push_back(QJsonObject { { QStringLiteral("clinic_id"), clinicId },
+        { QStringLiteral("manager_id"), managerId }, { QStringLiteral("last_login"), now() } });
+    if (const qint64 doctorId = doctorIdOf(session); doctor(doctorId)) {
+        m_members.push_back(
+            QJsonObject { { QStringLiteral("id"), nextId(m_members, 9001) }, { QStringLiteral("clinic_id"), clinicId },
+                { QStringLiteral("doctor_id"), doctorId }, { QStringLiteral("state"), 20 },
+                { QStringLiteral("created_at"), now() }, { QStringLiteral("messagecount"), 0 },
+                { QStringLiteral("ordercount"), 0 }, { QStringLiteral("servicecount"), 0 },
+                { QStringLiteral("waitservicecount"), 0 }, { QStringLiteral("message_order_id"), QString() } });
+    }
+    return ok();
+}
+
+Answer DemoService::helpPage(const QString& name) const
+{
+    const QJsonObject page = m_helpPages.value(name).toObject();
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                  "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title>"
+                                  "<style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.6}"
+                                  "h1{font-size:20px;color:#22ad38}p{font-size:15px}</style></head><body><h1>%1</h1>")
+                       .arg(htmlEscaped(page.value(QStringLiteral("title")).toString()));
+    for (const QJsonValue& p : page.value(QStringLiteral("paragraphs")).toArray())
+        html += QStringLiteral("<p>%1</p>").arg(htmlEscaped(p.toString()));
+    html += QStringLiteral("</body></html>");
+    return Answer::raw(html.toUtf8(), "text/html; charset=utf-8");
 }
 
 bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) const

@@ -57,6 +57,9 @@ private:
     Answer clinicQualification(const Session& session, const RecordedRequest& request);
     Answer friendInvites(const Session& session, const RecordedRequest& request);
     Answer friendPendingInvites(const Session& session, const RecordedRequest& request);
+    Answer createDoctor(const Session& session, const RecordedRequest& request);
+    Answer createClinic(const Session& session, const RecordedRequest& request);
+    Answer helpPage(const QString& name) const;
 
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
@@ -67,6 +70,8 @@ private:
     QJsonObject doctorService(const QJsonObject& service) const;
     QJsonObject friendRequest(const QJsonObject& request) const;
     bool runsClinic(qint64 managerId, qint64 clinicId) const;
+    QString realnameFor(const Session& session, const RecordedRequest& request) const;
+    void setAccountField(const Session& session, const QString& key, const QJsonValue& value);
 
     QJsonObject m_config;
     QJsonArray m_accounts;
@@ -80,6 +85,8 @@ private:
     QJsonArray m_clinicServices;
     QJsonArray m_dividends;
     QJsonArray m_friendRequests;
+    QJsonObject m_newRecords;
+    QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
 };
 

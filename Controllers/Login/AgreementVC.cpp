@@ -1,0 +1,266 @@
+#include "Controllers/Login/AgreementVC.h"
+
+#include "App/AccountTool.h"
+#include "App/AppDelegate.h"
+#include "App/SessionKeys.h"
+#include "Controllers/Login/LoginSession.h"
+#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Utils/WebViewController.h"
+#include "Models/ClinicModel.h"
+#include "Models/DoctorInfoModel.h"
+#include "Models/ManagerinfoModel.h"
+#include "Network/quordoctorApi.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/Time.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+
+#include <QLabel>
+
+using platform::Button;
+using platform::Services;
+
+namespace {
+
+const QColor kDescriptionOrange(255, 127, 0);
+
+const char* const kDoctorDescription
+    = "您已注册ziz账号，但尚未成为ziz认证医生。您可以使用相同手机号和密码登录医生账户，上传认证材料，通过ziz审核后，"
+      "成为ziz的认证医生。点击“立即成为ziz医生”。";
+const char* const kClinicDescription
+    = "您已注册ziz账号，但尚未创建ziz云诊所。您可以使用相同手机号和密码登录管理员账户，创建云诊所，组建属于自己的医疗"
+      "团队。点击“立即创建云诊所”。";
+
+void storePersonType(const char* type)
+{
+    platform::UserDefaults& defaults = Services::defaults();
+    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(type));
+}
+
+} // namespace
+
+AgreementVC::AgreementVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+bool AgreementVC::createsDoctor() const
+{
+    return m_status == AgreementStatusNewDoctor || m_status == AgreementStatusManagerBecomesDoctor;
+}
+
+bool AgreementVC::createsClinic() const
+{
+    return m_status == AgreementStatusNewClinic || m_status == AgreementStatusDoctorCreatesClinic;
+}
+
+void AgreementVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    hideKeyboardByTapGesture();
+    setSubViewExternNone();
+    backBtn();
+    setTitle(QStringLiteral("同意协议"));
+
+    const int W = platform::MainScreen::main().width();
+
+    auto* des = new QLabel(this);
+    des->setTextFormat(Qt::PlainText);
+    des->setWordWrap(true);
+    des->setFont(AppStyle::systemFont(17));
+    QPalette desPal = des->palette();
+    desPal.setColor(QPalette::WindowText, kDescriptionOrange);
+    des->setPalette(desPal);
+    if (createsDoctor())
+        des->setText(QString::fromUtf8(kDoctorDescription));
+    else if (createsClinic())
+        des->setText(QString::fromUtf8(kClinicDescription));
+    des->setGeometry(10, 10, W - 20, 0);
+    des->resize(W - 20, sizeWithString(des).height());
+    m_desLabel = des;
+    const int desBottom = des->geometry().bottom() + 1;
+
+    auto* mark = new Button(this);
+    mark->setGeometry(10, desBottom + 20, 30, 30);
+    mark->setCornerRadius(15);
+    mark->setBackgroundImage(platform::imageNamed(QStringLiteral("checked")));
+    mark->setAccessibleName(QStringLiteral("同意协议"));
+    connect(mark, &QAbstractButton::clicked, this, [this] { agreeAction(); });
+    m_markBtn = mark;
+
+    auto* read = new QLabel(this);
+    read->setTextFormat(Qt::PlainText);
+    read->setText(QStringLiteral("我已阅读并同意"));
+    read->setFont(AppStyle::systemFont(17));
+    read->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette readPal = read->palette();
+    readPal.setColor(QPalette::WindowText, Qt::black);
+    read->setPalette(readPal);
+    read->setGeometry(mark->geometry().right() + 1, mark->y(), 125, 30);
+
+    auto* link = new Button(this);
+    link->setGeometry(read->geometry().right() + 1, read->y(), 100, 30);
+    link->setContentHorizontalAlignment(Button::Alignment::Left);
+    if (createsDoctor())
+        link->setTitle(QStringLiteral("医师协议"));
+    else if (createsClinic())
+        link->setTitle(QStringLiteral("云诊所协议"));
+    link->setTitleColor(AppStyle::kGreen);
+    link->setTitleColor(QColor(34, 173, 56, 110), Button::State::Highlighted);
+    link->setTitleFont(AppStyle::systemFont(17));
+    connect(link, &QAbstractButton::clicked, this, [this] { protocolAction(); });
+    m_protocolBtn = link;
+
+    auto* submit = new Button(this);
+    submit->setGeometry(10, desBottom + 70, W - 20, 44);
+    submit->setCornerRadius(3);
+    submit->setBackgroundColor(AppStyle::kGreen);
+    submit->setBackgroundColor(AppStyle::kPressedGreen, Button::State::Highlighted);
+    if (createsDoctor())
+        submit->setTitle(QStringLiteral("立即成为ziz医生"));
+    else if (createsClinic())
+        submit->setTitle(QStringLiteral("立即创建云诊所"));
+    submit->setTitleColor(Qt::white);
+    submit->setTitleColor(QColor(255, 255, 255, 120), Button::State::Disabled);
+    submit->setTitleFont(AppStyle::systemFont(17));
+    connect(submit, &QAbstractButton::clicked, this, [this] { btnClick(); });
+    m_submitBtn = submit;
+}
+
+void AgreementVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    hideTabbar();
+}
+
+void AgreementVC::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    // The tab bar comes back when the screen leaves its stack, not while the agreement's own page
+    // lies over it.
+    auto* nav = navigationController();
+    const bool covered = nav && nav->topViewController() != this && nav->viewControllers().contains(this);
+    if (!covered)
+        showTabbar();
+}
+
+void AgreementVC::agreeAction()
+{
+    m_agreed = !m_agreed;
+    m_markBtn->setBackgroundImage(platform::imageNamed(m_agreed ? QStringLiteral("checked") : QStringLiteral("check")));
+    m_submitBtn->setEnabled(m_agreed);
+}
+
+void AgreementVC::protocolAction()
+{
+    auto* web = new WebViewController;
+    if (createsDoctor()) {
+        web->setTitle(QStringLiteral("医师协议"));
+        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kDoctorAgreementPath)));
+    } else {
+        web->setTitle(QStringLiteral("云诊所协议"));
+        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kClinicAgreementPath)));
+    }
+    if (auto* nav = navigationController())
+        nav->pushViewController(web, true);
+    else
+        web->deleteLater();
+}
+
+void AgreementVC::leftAc()
+{
+    endEditing();
+    if (!m_isFrombanding) {
+        // Whichever log-in opened the agreement, back leads to the manager's log-in over the doctor's.
+        AppDelegate::shared().setMangerLoginRootView();
+        return;
+    }
+    platform::after(kBindingBackDelayMs, this, [this] {
+        if (auto* nav = navigationController())
+            nav->popViewController(true);
+    });
+}
+
+void AgreementVC::btnClick()
+{
+    if (!m_agreed)
+        return;
+    const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_realName, "realname");
+    if (createsDoctor())
+        post(QStringLiteral("createDoc"), QStringLiteral("/api/doctor/create"), nullptr, params);
+    else if (createsClinic())
+        post(QStringLiteral("createClinic"), QStringLiteral("/api/clinic/create"), nullptr, params);
+}
+
+void AgreementVC::roleCreated()
+{
+    if (!m_isFrombanding)
+        LoginSession::storeCredentials(m_telNumber, m_userPwd);
+    if (createsDoctor() || m_isFrombanding) {
+        storePersonType(SessionKeys::doctor);
+        post(QStringLiteral("doctorInfo"), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
+    } else {
+        storePersonType(SessionKeys::manager);
+        post(QStringLiteral("managerInfo"), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
+    }
+    Services::defaults().synchronize();
+}
+
+void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>& msg, const std::optional<QJsonObject>&, const std::optional<RecordList>& dataList)
+{
+    if (tag == QLatin1String("createDoc") || tag == QLatin1String("createClinic")) {
+        if (status != 200) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        roleCreated();
+        return;
+    }
+    // The main UI waits for the user's record of the new role: without it there is no messaging
+    // account and nobody to show, so the user stays here and is told.
+    if (tag == QLatin1String("doctorInfo")) {
+        const auto doctor = record_cast<DoctorInfoModel>(response);
+        if (status != 200 || !doctor) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        AccountTool::storeDoctorInfo(*doctor);
+        AccountTool::loginHX();
+        AccountTool::showMainView(false, AccountTool::isDoctor());
+        if (m_isFrombanding && m_status == AgreementStatusDoctorCreatesClinic) {
+            // Not bound to this screen: it leaves with the old main UI before the welcome is due.
+            platform::after(kBandingSuccessDelayMs, nullptr,
+                [] { Services::notifications().post(QString::fromLatin1(k_Notyfication_bandingSuccess)); });
+        }
+        return;
+    }
+    if (tag == QLatin1String("managerInfo")) {
+        const auto manager = record_cast<ManagerinfoModel>(response);
+        if (status != 200 || !manager) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        AccountTool::storeManagerInfo(*manager);
+        AccountTool::loginHX();
+        AccountTool::showMainView(false, AccountTool::isDoctor());
+        postWithNoHud(QStringLiteral("clinicMangerList"), QStringLiteral("api/manager/clinic-list"),
+            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        return;
+    }
+    if (tag == QLatin1String("clinicMangerList")) {
+        if (status != 200) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        LoginSession::storeNewestClinic(dataList);
+        postWithNoHud(QStringLiteral("loginLog"), QStringLiteral("api/manager/login-log"), nullptr,
+            LoginSession::loginLogParams());
+    }
+}

@@ -1,0 +1,402 @@
+#include "Controllers/Login/LoginScreen.h"
+
+#include "App/AccountTool.h"
+#include "App/SessionKeys.h"
+#include "Controllers/Login/AgreementVC.h"
+#include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Utils/Global.h"
+#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/NSString+regular.h"
+#include "Platform/Config.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationBar.h"
+#include "Platform/ui/NavigationController.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLabel>
+#include <QScrollArea>
+#include <cmath>
+
+using platform::Services;
+
+namespace {
+
+const QColor kSmallButtonGrey(112, 112, 112);
+const QColor kSmallButtonPressed(112, 112, 112, 110);
+
+QLabel* picture(QWidget* parent, const QString& name, const QRectF& frame)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(platform::imageNamed(name));
+    label->setScaledContents(true);
+    label->setGeometry(frame.toRect());
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// The phone's plain system button: a grey title in the 14-point font, no background.
+platform::Button* smallButton(
+    QWidget* parent, const QString& title, const QRectF& frame, platform::Button::Alignment alignment)
+{
+    auto* button = new platform::Button(parent);
+    button->setTitle(title);
+    button->setTitleFont(AppStyle::systemFont(14));
+    button->setTitleColor(kSmallButtonGrey);
+    button->setTitleColor(kSmallButtonPressed, platform::Button::State::Highlighted);
+    button->setContentHorizontalAlignment(alignment);
+    button->setGeometry(frame.toRect());
+    return button;
+}
+
+// The phone's scroll view under a translucent bar: it spans the whole screen, and its content starts
+// below the bar.
+class InsetScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void setTopInset(int top) { setViewportMargins(0, top, 0, 0); }
+};
+
+QString setting(const char* key)
+{
+    return Services::config().value(QString::fromLatin1(key));
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(qint64 senderEnter, Look look, QWidget* parent)
+    : BaseViewController(parent)
+    , m_look(std::move(look))
+    , m_senderEnter(senderEnter)
+{
+}
+
+LoginScreen::~LoginScreen()
+{
+    platform::Animation::stop(m_keyboardAnimation);
+}
+
+bool LoginScreen::enablePanBack(BaseNaviViewController*)
+{
+    return false;
+}
+
+void LoginScreen::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    endEditing();
+    setUpNavigationBar();
+    hideTabbar();
+    keyBoardHideAndShow();
+    hideKeyboardByTapGesture();
+    initUI();
+}
+
+void LoginScreen::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    hideTabbar();
+}
+
+void LoginScreen::initUI()
+{
+    const qreal W = platform::MainScreen::main().width();
+    const qreal H = platform::MainScreen::main().height();
+    const bool underBar = extendsUnderTopBar();
+
+    auto* scroll = new InsetScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    QPalette scrollPal = scroll->palette();
+    scrollPal.setColor(QPalette::Window, Qt::white);
+    scroll->setPalette(scrollPal);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (underBar) {
+        scroll->setGeometry(0, 0, int(W), int(H));
+        scroll->setTopInset(platform::NavigationBar::kHeight);
+    } else {
+        scroll->setGeometry(0, 0, int(W), int(H - platform::NavigationBar::kHeight));
+    }
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+
+    const QSizeF logo = m_look.logoSize;
+    picture(content, m_look.logo, QRectF((W - logo.width()) / 2, 30, logo.width(), logo.height()))
+        ->setAccessibleName(QStringLiteral("ziz"));
+    const qreal logoBottom = 30 + logo.height();
+    const qreal ruleHeight = (W - 20) / 30;
+
+    const QRectF userIcon(15, logoBottom + m_look.phoneRowGap, 28, 28);
+    picture(content, QStringLiteral("login_user_light"), userIcon);
+    const QRectF rule1(10, userIcon.bottom() - 3, W - 20, ruleHeight);
+    picture(content, QStringLiteral("login_line"), rule1);
+
+    auto* phone = new LoginTextField(content);
+    phone->setGeometry(QRectF(userIcon.right() + m_look.fieldGap, userIcon.top(), W - 60, 30).toRect());
+    phone->setPlaceholderText(QStringLiteral("请输入手机号码"));
+    phone->setAccessibleName(QStringLiteral("手机号"));
+    phone->setInputMethodHints(Qt::ImhDigitsOnly);
+    phone->setText(Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::name)));
+    phone->setShouldChangeCharacters([this](LoginTextField* field, int location, int length, const QString& text) {
+        return shouldChangeCharactersInRange(field, location, length, text);
+    });
+    m_usernameTextField = phone;
+
+    const QRectF keyIcon(15, rule1.bottom() + 20, 28, 28);
+    picture(content, QStringLiteral("login_key_light"), keyIcon);
+    const QRectF rule2(10, keyIcon.bottom() - 3, W - 20, ruleHeight);
+    picture(content, QStringLiteral("login_line"), rule2);
+
+    auto* password = new LoginTextField(content);
+    password->setGeometry(QRectF(keyIcon.right() + m_look.fieldGap, keyIcon.top(), W - 60, 30).toRect());
+    password->setPlaceholderText(QStringLiteral("请输入密码"));
+    password->setAccessibleName(QStringLiteral("密码"));
+    password->setEchoMode(QLineEdit::Password);
+    password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_pwdTextField = password;
+
+    const QRectF forgetFrame(W - 66, keyIcon.bottom() + 10, 56, 30);
+    auto* forget = smallButton(content, QStringLiteral("忘记密码"), forgetFrame, platform::Button::Alignment::Right);
+    connect(forget, &QAbstractButton::clicked, this, [this] { forgetBtnClick(); });
+
+    platform::Button* login = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(m_look.loginTitle);
+    login->setParent(content);
+    login->move(login->x(), int(std::lround(forgetFrame.bottom() + 15)));
+    login->setProperty("tag", kLoginButtonTag);
+    connect(login, &QAbstractButton::clicked, this, [this] { loginAc(); });
+    m_loginButton = login;
+    qreal lowest = login->geometry().bottom() + 1;
+
+    if (m_look.hasRegister) {
+        platform::Button* reg = Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(QStringLiteral("注册"));
+        reg->setParent(content);
+        reg->move(reg->x(), int(lowest + 10));
+        LayerBorder::apply(reg, 1, AppStyle::kGreen, 3);
+        connect(reg, &QAbstractButton::clicked, this, [this] {
+            endEditing();
+            // Doctor registration is not part of this app yet: the button stays, and opens nothing.
+        });
+        lowest = reg->geometry().bottom() + 1;
+    }
+
+    const qreal smallTop = lowest + 5;
+    auto* trial = smallButton(content, QStringLiteral("暂不注册，体验一下"), QRectF(10, smallTop, 126, 30),
+        platform::Button::Alignment::Left);
+    connect(trial, &QAbstractButton::clicked, this, [this] { experienceBtnClick(); });
+    auto* enter = smallButton(content, m_look.enterTitle, QRectF(W - 80, smallTop, m_look.enterWidth, 30),
+        platform::Button::Alignment::Right);
+    connect(enter, &QAbstractButton::clicked, this, [this] { EnterBtnClick(); });
+
+    content->resize(int(W), int(std::ceil(smallTop + 30 + 20)));
+    scroll->setWidget(content);
+}
+
+bool LoginScreen::shouldChangeCharactersInRange(
+    LoginTextField* textField, int, int length, const QString& replacementString)
+{
+    if (replacementString.isEmpty())
+        return true;
+    if (textField->text().size() + replacementString.size() - length > kPhoneLength) {
+        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+        return false;
+    }
+    for (const QChar c : replacementString) {
+        if ((c < u'0' || c > u'9') && c != u'\n') {
+            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
+            return false;
+        }
+    }
+    return true;
+}
+
+void LoginScreen::pauseLoginButton()
+{
+    if (!m_loginButton)
+        return;
+    m_loginButton->setEnabled(false);
+    QPointer<platform::Button> button = m_loginButton;
+    platform::after(kLoginButtonPauseMs, this, [button] {
+        if (button)
+            button->setEnabled(true);
+    });
+}
+
+void LoginScreen::loginAc()
+{
+    endEditing();
+    pauseLoginButton();
+    m_previousUser = LoginSession::signedInUser();
+    LoginSession::removeTrialMark();
+
+    const QString phone = m_usernameTextField->text();
+    const QString password = m_pwdTextField->text();
+    const char* refusal = nullptr;
+    if (phone.isEmpty())
+        refusal = kPhoneEmptyText;
+    else if (!NSStringRegular::isMobileNumber(phone))
+        refusal = kPhoneFormatText;
+    else if (password.isEmpty())
+        refusal = kPasswordEmptyText;
+    else if (!NSStringRegular::validatePassword(password))
+        refusal = kPasswordFormatText;
+    if (refusal) {
+        showMbHudWithInfo(QString::fromUtf8(refusal));
+        return;
+    }
+    m_userName = phone;
+    m_userPwd = password;
+    getAccessToken(isDoctorLogin());
+}
+
+void LoginScreen::experienceBtnClick()
+{
+    endEditing();
+    const qint64 expected = isDoctorLogin() ? 100 : 101;
+    if (m_senderEnter != expected)
+        return;
+    m_previousUser = LoginSession::signedInUser();
+    m_userName = setting(isDoctorLogin() ? "trial/doctor_user" : "trial/manager_user");
+    m_userPwd = setting("trial/password");
+    LoginSession::storeTrialAccount(m_userName, m_userPwd);
+    getAccessToken(isDoctorLogin());
+}
+
+void LoginScreen::forgetBtnClick()
+{
+    endEditing();
+    // Password reset by SMS is not part of this app yet: the button stays, and opens nothing.
+}
+
+void LoginScreen::EnterBtnClick()
+{
+    endEditing();
+}
+
+void LoginScreen::getAccessToken(bool isDoc)
+{
+    LoginSession::showLoadingHud();
+    const platform::Retained<LoginScreen> screen(this);
+    AccountTool::accountWithUserName(
+        m_userName, m_userPwd, isDoc,
+        [screen](const accessToken& token) {
+            LoginScreen* self = screen.get();
+            if (!self)
+                return;
+            if (token.access_token.isEmpty()) {
+                self->grantAnsweredWithoutToken();
+                return;
+            }
+            // The grant compares with the account stored now, which the trial entry and the log-in
+            // button have already changed; the account stored when the attempt began is the one
+            // whose records must not reach another account.
+            if (self->m_previousUser != self->m_userName)
+                AccountTool::removeStoredIdentity();
+            AccountTool::saveAccessToken(token);
+            self->tokenReceived();
+        },
+        [screen](const TransportError& error) {
+            if (LoginScreen* self = screen.get())
+                self->tipWord(error);
+        });
+}
+
+void LoginScreen::storeAccount()
+{
+    if (!LoginSession::isTrial())
+        LoginSession::storeCredentials(m_userName, m_userPwd);
+}
+
+void LoginScreen::tipWord(const TransportError& error)
+{
+    if (error.description.isEmpty()) {
+        LoginSession::dismissLoadingHud();
+        return;
+    }
+    alertErrorMessage(error.code == TransportError::kNotConnectedCode
+            ? error.description
+            : QString::fromUtf8(LoginSession::kWrongAccountText));
+}
+
+void LoginScreen::alertErrorMessage(const QString& text)
+{
+    LoginSession::showInfo(text);
+}
+
+void LoginScreen::userJudge()
+{
+    post(QStringLiteral("userType"), QStringLiteral("/api/user/judge"), nullptr,
+        valueKeys(AccountTool::token(), "access_token"));
+}
+
+void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>&)
+{
+    if (tag != QLatin1String("userType"))
+        return;
+    if (status != 200) {
+        judgementRefused();
+        return;
+    }
+    const LoginSession::Judgement judgement = LoginSession::judgementOf(result);
+    LoginSession::storeManagerRole(judgement);
+    if (const std::optional<int> agreement = agreementStatusFor(judgement))
+        openAgreement(*agreement, judgement.realname);
+    else
+        user_login();
+}
+
+void LoginScreen::openAgreement(int status, const std::optional<QString>& realName)
+{
+    auto* agreement = new AgreementVC;
+    agreement->setStatus(status);
+    agreement->setRealName(realName);
+    // The account that was just granted, which is the one the role is created for.
+    agreement->setTelNumber(m_userName);
+    agreement->setUserPwd(m_userPwd);
+    if (auto* nav = navigationController())
+        nav->pushViewController(agreement, true);
+    else
+        agreement->deleteLater();
+}
+
+void LoginScreen::keyBoardHideAndShow()
+{
+    QInputMethod* keyboard = QGuiApplication::inputMethod();
+    connect(keyboard, &QInputMethod::visibleChanged, this, [this, keyboard] {
+        if (keyboard->isVisible())
+            keyBoardShow();
+        else
+            keyBoardHide();
+    });
+}
+
+void LoginScreen::keyBoardShow()
+{
+    moveForKeyboard(m_look.keyboardShift);
+}
+
+void LoginScreen::keyBoardHide()
+{
+    moveForKeyboard(0);
+}
+
+void LoginScreen::moveForKeyboard(int shift)
+{
+    platform::Animation::stop(m_keyboardAnimation);
+    const int from = m_keyboardOffset;
+    const int baseY = navigationController() ? navigationController()->frameFor(this).y() : 0;
+    m_keyboardAnimation = platform::Animation::run(this, kKeyboardAnimationMs, [this, from, shift, baseY](double t) {
+        m_keyboardOffset = int(std::lround(from + (shift - from) * t));
+        move(x(), baseY - m_keyboardOffset);
+    });
+}

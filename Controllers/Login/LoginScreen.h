@@ -1,0 +1,126 @@
+#pragma once
+
+#include "App/BaseNaviViewController.h"
+#include "App/BaseViewController.h"
+#include "Controllers/Login/LoginSession.h"
+#include "Controllers/Login/LoginTextField.h"
+#include "Platform/ui/Animation.h"
+#include "Platform/ui/Button.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// What the doctor's and the manager's log-in screens share: the phone and password form with its
+// input rules, the checks before anything is sent, the trial account, the password grant and the
+// role judgement. Each screen adds its own road from the token to its main UI.
+class LoginScreen : public BaseViewController, public BaseNaviPanBackDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kLoginButtonTag = 8888;
+    // The log-in button rests this long after a tap, so a double tap starts one attempt.
+    static constexpr qint64 kLoginButtonPauseMs = 500;
+    static constexpr qint64 kKeyboardAnimationMs = 250;
+    static constexpr int kPhoneLength = 11;
+
+    static constexpr auto kTooLongText = "不能输入更多";
+    static constexpr auto kDigitsOnlyText = "请输入0~9数字";
+    static constexpr auto kPhoneEmptyText = "手机号码不能为空";
+    static constexpr auto kPhoneFormatText = "您输入的手机号码格式不正确";
+    static constexpr auto kPasswordEmptyText = "密码不能为空";
+    static constexpr auto kPasswordFormatText = "密码输入有误";
+
+    // Where the two screens differ in their form.
+    struct Look {
+        QString logo;
+        QSize logoSize;
+        int phoneRowGap = 30; // between the logo and the phone row
+        int fieldGap = 10; // between an icon and its field
+        QString loginTitle;
+        bool hasRegister = true; // the white "注册" button under the log-in button
+        QString enterTitle; // the small button on the right
+        int enterWidth = 70;
+        int keyboardShift = 100;
+    };
+
+    ~LoginScreen() override;
+
+    // The pan-back is off on the log-in screens.
+    bool enablePanBack(BaseNaviViewController* panNavigationController) override;
+
+    qint64 senderEnter() const { return m_senderEnter; }
+    LoginTextField* usernameTextField() const { return m_usernameTextField; }
+    LoginTextField* pwdTextField() const { return m_pwdTextField; }
+    platform::Button* loginButton() const { return m_loginButton; }
+    // The credentials of the current attempt.
+    QString userName() const { return m_userName; }
+    QString userPwd() const { return m_userPwd; }
+
+    // Button actions.
+    void loginAc();
+    void experienceBtnClick();
+    virtual void forgetBtnClick();
+    virtual void EnterBtnClick();
+
+    // The phone field's input rule: at most 11 characters, digits only; deletions always pass.
+    bool shouldChangeCharactersInRange(
+        LoginTextField* textField, int location, int length, const QString& replacementString);
+
+    // The keyboard: the whole screen moves up while it shows, so the form stays in sight.
+    void keyBoardHideAndShow();
+    void keyBoardShow();
+    void keyBoardHide();
+
+    void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+        const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
+        const std::optional<RecordList>& dataList) override;
+
+protected:
+    LoginScreen(qint64 senderEnter, Look look, QWidget* parent);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The screen's own bar and edges.
+    virtual void setUpNavigationBar() = 0;
+    // The grant's client, and which trial account the trial entry uses.
+    virtual bool isDoctorLogin() const = 0;
+    // The token is stored; the screen goes on towards its main UI.
+    virtual void tokenReceived() = 0;
+    // The grant answered without a token.
+    virtual void grantAnsweredWithoutToken() = 0;
+    // The judgement was refused or failed.
+    virtual void judgementRefused() = 0;
+    // The agreement screen's status for an account that lacks this screen's role; none logs in.
+    virtual std::optional<int> agreementStatusFor(const LoginSession::Judgement& judgement) const = 0;
+    virtual void user_login() = 0;
+
+    void getAccessToken(bool isDoc);
+    void userJudge();
+    // The grant failed.
+    void tipWord(const TransportError& error);
+    // A text in the status HUD's information form.
+    void alertErrorMessage(const QString& text);
+    // The phone number and password of a normal log-in, kept for the account switch.
+    void storeAccount();
+    // Opens the agreement screen for an account that lacks the role it logs in with.
+    void openAgreement(int status, const std::optional<QString>& realName);
+
+private:
+    void initUI();
+    void pauseLoginButton();
+    void moveForKeyboard(int shift);
+
+    Look m_look;
+    qint64 m_senderEnter = 0;
+    QPointer<LoginTextField> m_usernameTextField;
+    QPointer<LoginTextField> m_pwdTextField;
+    QPointer<platform::Button> m_loginButton;
+    QString m_userName;
+    QString m_userPwd;
+    // Whose records are stored when the attempt starts: another account's go once it has its token.
+    QString m_previousUser;
+    int m_keyboardOffset = 0;
+    platform::Animation::Id m_keyboardAnimation = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Models/BaseInfo.h"
+#include "Network/RequestParams.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// What the log-in screens and the agreement screen share on the way to the main UI: the loading and
+// information forms of the status HUD, the stored credentials, the reading of the role judgement and
+// the choice of a manager's current clinic.
+namespace LoginSession {
+
+inline constexpr auto kSlowNetworkText = "网络过慢，请稍候重试";
+inline constexpr auto kWrongAccountText = "账号或密码错误";
+inline constexpr auto kIsTYValue = "isTY";
+
+// The status HUD's loading form as the base screen's request helpers show it: "正在加载..." over the
+// black mask that takes every touch.
+void showLoadingHud();
+void dismissLoadingHud();
+// The status HUD's information form; it replaces the loading form.
+void showInfo(const QString& text);
+// The answer's message, or the slow-network text when the answer has none.
+QString failureText(const std::optional<QString>& msg);
+
+// The account whose records and clinics are stored now: the trial account while one is in use.
+QString signedInUser();
+// The phone number in the defaults and the password in the keychain, for the account switch.
+void storeCredentials(const QString& name, const QString& password);
+// Marks a trial log-in and keeps the trial account (its password in the keychain).
+void storeTrialAccount(const QString& name, const QString& password);
+void removeTrialMark();
+bool isTrial();
+
+// A number or a numeric text as an integer; anything else is 0.
+qint64 integerOf(const QJsonValue& value);
+
+// The `data` of the role judgement; a missing key reads as 0, and a realname that is null or not a
+// text as no name.
+struct Judgement {
+    qint64 doctor = 0;
+    qint64 manager = 0;
+    std::optional<QString> realname;
+};
+Judgement judgementOf(const std::optional<QJsonObject>& answer);
+// Stores the judgement's manager flag as `k_isManager_role`.
+void storeManagerRole(const Judgement& judgement);
+
+// The clinic a manager used last becomes the current clinic: the newest `last_login` wins; clinics
+// whose time cannot be read rank last. An empty list leaves the stored clinic as it is.
+std::optional<qint64> newestClinicId(const RecordList& clinics);
+void storeNewestClinic(const std::optional<RecordList>& clinics);
+// The log-in log's pairs: the token and the stored current clinic, left out while none is stored.
+RequestParams loginLogParams();
+
+} // namespace LoginSession

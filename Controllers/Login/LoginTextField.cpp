@@ -1,0 +1,67 @@
+#include "Controllers/Login/LoginTextField.h"
+
+#include "Controllers/Utils/AppStyle.h"
+
+#include <QEvent>
+#include <QSignalBlocker>
+
+LoginTextField::LoginTextField(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setFrame(false);
+    setClearButtonEnabled(true);
+    setFont(AppStyle::systemFont(16));
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, QColor(51, 51, 51));
+    pal.setColor(QPalette::PlaceholderText, QColor(187, 187, 187));
+    setPalette(pal);
+}
+
+// Qt tells a field's edits only after they happened, and by several roads (keys, input methods,
+// drops, the context menu's paste). Every one of them runs inside an event of the field, so the
+// change is read off around the event and taken back when the screen refuses it.
+bool LoginTextField::event(QEvent* event)
+{
+    if (!m_shouldChange)
+        return QLineEdit::event(event);
+    const QString before = text();
+    const int cursor = cursorPosition();
+    const int selStart = selectionStart();
+    const int selLength = int(selectedText().size());
+    const bool handled = QLineEdit::event(event);
+    const QString after = text();
+    if (after == before)
+        return handled;
+
+    int prefix = 0;
+    const int shorter = int(std::min(before.size(), after.size()));
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const int replaced = int(before.size()) - prefix - suffix;
+    const QString replacement = after.mid(prefix, after.size() - prefix - suffix);
+    // The screen is asked with the field as it was, as on the phone.
+    const int afterCursor = cursorPosition();
+    {
+        const QSignalBlocker quiet(this);
+        setText(before);
+    }
+    const bool accepted = m_shouldChange(this, prefix, replaced, replacement);
+    if (accepted) {
+        const QSignalBlocker quiet(this);
+        setText(after);
+        setCursorPosition(afterCursor);
+        return handled;
+    }
+
+    setText(before);
+    if (selStart >= 0 && selLength > 0)
+        setSelection(selStart, selLength);
+    else
+        setCursorPosition(cursor);
+    return handled;
+}
