@@ -25,31 +25,14 @@ public:
     QString latitude;
 };
 
-struct Outcome {
-    bool called = false;
-    BaseInfoPtr result;
-    int status = -1;
-    std::optional<QString> msg;
-    std::optional<QJsonObject> answer;
-    std::optional<RecordList> list;
-};
+using Outcome = harness::RequestOutcome;
 
 class BaseRequestTest : public harness::AppTest {
 protected:
     Outcome run(const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr,
                 bool get = false)
     {
-        auto out = std::make_shared<Outcome>();
-        auto callback = [out](const BaseInfoPtr& r, int s, const std::optional<QString>& m,
-                              const std::optional<QJsonObject>& a, const std::optional<RecordList>& l) {
-            *out = {true, r, s, m, a, l};
-        };
-        if (get)
-            BaseRequest::shared().getExecute(path, params, cls, callback);
-        else
-            BaseRequest::shared().execute(path, params, cls, callback);
-        EXPECT_TRUE(harness::waitUntil([&] { return out->called; }));
-        return *out;
+        return harness::sendRequest(path, params, cls, get);
     }
 
     static Answer body(const char* json)

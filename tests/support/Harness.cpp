@@ -47,6 +47,21 @@ void processEvents(int rounds)
     }
 }
 
+RequestOutcome sendRequest(const QString& path, const RequestParams& params, const RecordClass* cls, bool get)
+{
+    auto out = std::make_shared<RequestOutcome>();
+    auto callback = [out](const BaseInfoPtr& r, int s, const std::optional<QString>& m,
+                          const std::optional<QJsonObject>& a, const std::optional<RecordList>& l) {
+        *out = {true, r, s, m, a, l};
+    };
+    if (get)
+        BaseRequest::shared().getExecute(path, params, cls, callback);
+    else
+        BaseRequest::shared().execute(path, params, cls, callback);
+    EXPECT_TRUE(waitUntil([&] { return out->called; })) << path.toStdString();
+    return *out;
+}
+
 namespace {
 QString visibleText(QWidget* w)
 {

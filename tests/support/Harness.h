@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/BaseInfo.h"
+#include "Network/RequestParams.h"
 #include "standin/StandInServer.h"
 #include "support/FakeReachability.h"
 #include "support/VirtualTime.h"
@@ -21,6 +23,20 @@ qint64 startOfTestTimeMs();
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Lets queued events and zero-delay Qt timers run.
 void processEvents(int rounds = 3);
+
+// What the request layer's callback was called with.
+struct RequestOutcome {
+    bool called = false;
+    BaseInfoPtr result;
+    int status = -1;
+    std::optional<QString> msg;
+    std::optional<QJsonObject> answer;
+    std::optional<RecordList> list;
+};
+
+// Sends one request through the shared BaseRequest (a GET with `get`) and waits for its callback.
+RequestOutcome sendRequest(const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr,
+                           bool get = false);
 
 // Finding and acting on widgets.
 QWidget* findByName(QWidget* root, const QString& objectName);

@@ -19,14 +19,7 @@ using standin::DemoService;
 
 namespace {
 
-struct Reply {
-    bool called = false;
-    BaseInfoPtr result;
-    int status = -1;
-    std::optional<QString> msg;
-    std::optional<QJsonObject> answer;
-    std::optional<RecordList> list;
-};
+using Reply = harness::RequestOutcome;
 
 QString setting(const char* group, const char* key)
 {
@@ -47,14 +40,7 @@ protected:
 
     Reply post(const QString& path, const RequestParams& params, const RecordClass* cls = nullptr)
     {
-        Reply reply;
-        BaseRequest::shared().execute(path, params, cls,
-            [&reply](const BaseInfoPtr& r, int s, const std::optional<QString>& m, const std::optional<QJsonObject>& a,
-                const std::optional<RecordList>& l) {
-                reply = { true, r, s, m, a, l };
-            });
-        EXPECT_TRUE(harness::waitUntil([&] { return reply.called; })) << path.toStdString();
-        return reply;
+        return harness::sendRequest(path, params, cls);
     }
 
     QJsonObject grant(const QString& username, const QString& password, bool doctorClient,
