@@ -1,6 +1,8 @@
 #include "Platform/ui/OverlayWidget.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -10,6 +12,26 @@ void OverlayWidget::followSizeOf(QWidget* view)
 {
     if (view)
         view->installEventFilter(this);
+}
+
+Animation::Id OverlayWidget::fade(double from, double to, qint64 durationMs, std::function<void()> done)
+{
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(from);
+    setGraphicsEffect(effect);
+    QPointer<QGraphicsOpacityEffect> guard(effect);
+    return Animation::run(
+        this, durationMs,
+        [guard, from, to](double t) {
+            if (guard)
+                guard->setOpacity(from + (to - from) * t);
+        },
+        [this, done = std::move(done)] {
+            // Drawing through the effect costs an offscreen pass; once the fade is over it is not needed.
+            setGraphicsEffect(nullptr);
+            if (done)
+                done();
+        });
 }
 
 bool OverlayWidget::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/ui/Animation.h"
+
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -15,6 +18,8 @@ protected:
     virtual void relayout() = 0;
     // Follow `view`'s size from now on.
     void followSizeOf(QWidget* view);
+    // Fades the whole layer's opacity from one value to another.
+    Animation::Id fade(double from, double to, qint64 durationMs, std::function<void()> done);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

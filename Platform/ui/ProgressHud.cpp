@@ -145,7 +145,7 @@ void ProgressHud::show(bool animated)
     if (m_spinner)
         m_spinner->startAnimating();
     if (animated && !wasShowing)
-        fade(0.0, 1.0, {});
+        m_fade = fade(0.0, 1.0, kAnimationMs, {});
     else
         setGraphicsEffect(nullptr);
 }
@@ -162,7 +162,7 @@ void ProgressHud::hide(bool animated)
     m_hiding = true;
     Animation::stop(m_fade);
     if (animated)
-        fade(1.0, 0.0, [this] { done(); });
+        m_fade = fade(1.0, 0.0, kAnimationMs, [this] { done(); });
     else
         done();
 }
@@ -202,25 +202,6 @@ void ProgressHud::done()
     }
     if (guard && m_removeFromSuperViewOnHide)
         deleteLater();
-}
-
-void ProgressHud::fade(double from, double to, std::function<void()> done)
-{
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(from);
-    setGraphicsEffect(effect);
-    QPointer<QGraphicsOpacityEffect> guard(effect);
-    m_fade = Animation::run(
-        this, kAnimationMs,
-        [guard, from, to](double t) {
-            if (guard)
-                guard->setOpacity(from + (to - from) * t);
-        },
-        [this, done = std::move(done)] {
-            setGraphicsEffect(nullptr);
-            if (done)
-                done();
-        });
 }
 
 void ProgressHud::setMode(Mode mode)

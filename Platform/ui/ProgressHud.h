@@ -105,7 +105,6 @@ private:
     void relayout() override;
     void updateIndicator();
     QWidget* indicator() const;
-    void fade(double from, double to, std::function<void()> done);
     void done();
     void cancelDelayedHide();
 

@@ -77,7 +77,7 @@ void StatusHudWidget::present(StatusHud::Form form, const QString& text, StatusH
     if (!wasShown) {
         Animation::stop(m_fade);
         m_fadingOut = false;
-        fade(0.0, 1.0, {});
+        m_fade = fade(0.0, 1.0, kFadeMs, {});
     }
     update();
 }
@@ -88,32 +88,12 @@ void StatusHudWidget::fadeOut()
         return;
     m_fadingOut = true;
     Animation::stop(m_fade);
-    fade(1.0, 0.0, [this] {
+    m_fade = fade(1.0, 0.0, kFadeMs, [this] {
         m_fadingOut = false;
         m_form = StatusHud::Form::Hidden;
         m_spinner->stopAnimating();
         hide();
     });
-}
-
-void StatusHudWidget::fade(double from, double to, std::function<void()> done)
-{
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(from);
-    setGraphicsEffect(effect);
-    QPointer<QGraphicsOpacityEffect> guard(effect);
-    m_fade = Animation::run(
-        this, kFadeMs,
-        [guard, from, to](double t) {
-            if (guard)
-                guard->setOpacity(from + (to - from) * t);
-        },
-        [this, done = std::move(done)] {
-            // Drawing through the effect costs an offscreen pass; once opaque it is not needed.
-            setGraphicsEffect(nullptr);
-            if (done)
-                done();
-        });
 }
 
 void StatusHudWidget::relayout()

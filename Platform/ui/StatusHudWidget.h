@@ -39,7 +39,6 @@ protected:
 
 private:
     void relayout() override;
-    void fade(double from, double to, std::function<void()> done);
 
     StatusHud::Form m_form = StatusHud::Form::Hidden;
     StatusHud::Mask m_mask = StatusHud::Mask::None;
