@@ -161,28 +161,22 @@ void TableView::setBackgroundColor(const QColor& color)
 
 void TableView::setTableHeaderView(QWidget* view)
 {
-    if (view == m_tableHeader)
-        return;
-    if (m_tableHeader)
-        m_tableHeader->deleteLater();
-    m_tableHeader = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    if (m_loaded) {
-        computeLayout();
-        layoutVisible();
-    }
+    replaceTableAccessory(m_tableHeader, view);
 }
 
 void TableView::setTableFooterView(QWidget* view)
 {
-    if (view == m_tableFooter)
+    replaceTableAccessory(m_tableFooter, view);
+    update();
+}
+
+void TableView::replaceTableAccessory(QPointer<QWidget>& slot, QWidget* view)
+{
+    if (view == slot)
         return;
-    if (m_tableFooter)
-        m_tableFooter->deleteLater();
-    m_tableFooter = view;
+    if (slot)
+        slot->deleteLater();
+    slot = view;
     if (view) {
         view->setParent(this);
         view->show();
@@ -191,7 +185,6 @@ void TableView::setTableFooterView(QWidget* view)
         computeLayout();
         layoutVisible();
     }
-    update();
 }
 
 void TableView::ensureLoaded()

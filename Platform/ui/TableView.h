@@ -279,6 +279,8 @@ private:
     QColor m_separatorColor { 200, 199, 204 };
     int m_separatorInset = 15;
     QColor m_background;
+    // The table's header or footer slot takes a new view (the old one goes).
+    void replaceTableAccessory(QPointer<QWidget>& slot, QWidget* view);
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;
 
