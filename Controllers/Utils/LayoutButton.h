@@ -18,12 +18,12 @@ class LayoutButton : public platform::Button {
 public:
     explicit LayoutButton(QWidget* parent = nullptr);
 
-    void setTitle(const QString& title, State state = State::Normal);
-    QString title(State state = State::Normal) const;
-    void setTitleColor(const QColor& color, State state = State::Normal);
+    void setTitle(const QString& title, State state = State::Normal) override;
+    QString title(State state = State::Normal) const override;
+    void setTitleColor(const QColor& color, State state = State::Normal) override;
     QColor titleColor(State state = State::Normal) const;
-    void setImage(const QPixmap& image, State state = State::Normal);
-    QPixmap image(State state = State::Normal) const;
+    void setImage(const QPixmap& image, State state = State::Normal) override;
+    QPixmap image(State state = State::Normal) const override;
 
     void setImageEdgeInsets(const QMarginsF& insets);
     QMarginsF imageEdgeInsets() const { return m_imageInsets; }

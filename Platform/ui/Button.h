@@ -20,11 +20,11 @@ public:
 
     explicit Button(QWidget* parent = nullptr);
 
-    void setTitle(const QString& title, State state = State::Normal);
-    QString title(State state = State::Normal) const;
-    void setTitleColor(const QColor& color, State state = State::Normal);
-    void setImage(const QPixmap& image, State state = State::Normal);
-    QPixmap image(State state = State::Normal) const;
+    virtual void setTitle(const QString& title, State state = State::Normal);
+    virtual QString title(State state = State::Normal) const;
+    virtual void setTitleColor(const QColor& color, State state = State::Normal);
+    virtual void setImage(const QPixmap& image, State state = State::Normal);
+    virtual QPixmap image(State state = State::Normal) const;
     void setBackgroundImage(const QPixmap& image, State state = State::Normal);
     QPixmap backgroundImage(State state = State::Normal) const;
     void setBackgroundColor(const QColor& color, State state = State::Normal);
