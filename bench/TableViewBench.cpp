@@ -40,12 +40,14 @@ struct Orders final : platform::TableViewDataSource {
 };
 
 // One screen (667 points) of finger scrolling in 16-point frames, down the list and round again.
-void scrollOneScreen(TableView& table, int& y)
+void scrollOneScreen(TableView& table, int& y, const std::function<void()>& eachFrame = {})
 {
     const int maxY = table.contentSize().height() - table.height();
     for (int moved = 0; moved < table.height(); moved += 16) {
         y = y + 16 > maxY ? 0 : y + 16;
         table.setContentOffset(QPoint(0, y));
+        if (eachFrame)
+            eachFrame();
     }
 }
 
@@ -82,14 +84,8 @@ void BM_TableViewScrollScreenDrawn(benchmark::State& state)
     table.reloadData();
     QImage frame(table.size(), QImage::Format_ARGB32_Premultiplied);
     int y = 0;
-    for (auto _ : state) {
-        const int maxY = table.contentSize().height() - table.height();
-        for (int moved = 0; moved < table.height(); moved += 16) {
-            y = y + 16 > maxY ? 0 : y + 16;
-            table.setContentOffset(QPoint(0, y));
-            table.render(&frame);
-        }
-    }
+    for (auto _ : state)
+        scrollOneScreen(table, y, [&] { table.render(&frame); });
     state.counters["live_cells"] = table.liveCellCount();
     state.counters["frames_per_screen"] = (table.height() + 15) / 16;
     table.setDataSource(nullptr);

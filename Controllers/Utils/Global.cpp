@@ -58,19 +58,26 @@ void Global::connectAction(QAbstractButton* button, QObject* target, std::functi
     QObject::connect(button, &QAbstractButton::clicked, target ? target : button, [action] { action(); });
 }
 
+// The white-bordered back buttons of the bar: white title, rounded white border, the image to the
+// title's left.
+static void styleBorderedBackButton(LayoutButton* button, const QString& bacImage)
+{
+    button->setTitleColor(Qt::white);
+    button->setCornerRadius(5);
+    LayerBorder::apply(button, 1, Qt::white, 5);
+    if (!bacImage.isEmpty())
+        button->setImage(platform::imageNamed(bacImage));
+    button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
+}
+
 LayoutButton* Global::barButtonByBackWith(
     QObject* target, std::function<void()> action, const QString& title, const QString& bacImage)
 {
     auto* button = new LayoutButton;
     button->setGeometry(20, 0, 90, 25);
     button->setTitle(title);
-    button->setTitleColor(Qt::white);
     button->setTitleFont(AppStyle::systemFont(14));
-    button->setCornerRadius(5);
-    LayerBorder::apply(button, 1, Qt::white, 5);
-    if (!bacImage.isEmpty())
-        button->setImage(platform::imageNamed(bacImage));
-    button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
+    styleBorderedBackButton(button, bacImage);
     connectAction(button, target, std::move(action));
     return button;
 }
@@ -82,12 +89,7 @@ NavBarLeftBtn* Global::navBarLeftBtnBackWith(
     const bool narrow = platform::MainScreen::main().width() <= 320;
     button->setGeometry(0, 0, narrow ? 84 : 94, 25);
     button->setTitleFont(AppStyle::systemFont(narrow ? 13 : 14));
-    button->setTitleColor(Qt::white);
-    button->setCornerRadius(5);
-    LayerBorder::apply(button, 1, Qt::white, 5);
-    if (!bacImage.isEmpty())
-        button->setImage(platform::imageNamed(bacImage));
-    button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
+    styleBorderedBackButton(button, bacImage);
     connectAction(button, target, std::move(action));
     return button;
 }
