@@ -4,66 +4,94 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QCborMap>
+#include <QCborValue>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QMetaProperty>
 #include <QMetaSequence>
 #include <QSequentialIterable>
 #include <QStringList>
 #include <QVariant>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
+
+QString latin1Text(const char* first, const char* last)
+{
+    return QString::fromLatin1(first, qsizetype(last - first));
+}
+
+QString integerText(qint64 n)
+{
+    char buffer[24];
+    return latin1Text(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+}
 
 // The decimal text of a JSON number: whole numbers without a fraction, others in their shortest form.
 QString numberText(double d)
 {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
-        return QString::number(qint64(d));
+        return integerText(qint64(d));
+    // Qt writes the shorter of the plain and the exponent form; for a fraction between 1e-3 and 1e15
+    // that is the plain one, and its shortest digits are the same whoever computes them: the standard
+    // library's conversion is several times cheaper.
+    if (const double a = std::fabs(d); a >= 1e-3 && a < 1e15) {
+        char buffer[48];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+        if (result.ec == std::errc())
+            return latin1Text(buffer, result.ptr);
+    }
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 // Reads the number a text begins with, the way the service's clients always have: leading blanks, a
 // sign, digits, a fraction and an exponent; whatever follows is ignored; no number gives 0.
-double leadingNumber(const QString& text)
+double leadingNumber(QStringView s)
 {
-    const QByteArray s = text.toLatin1();
+    const auto at = [&](qsizetype i) { return i < s.size() ? s[i].unicode() : u'\0'; };
+    const auto isDigit = [&](qsizetype i) { return at(i) >= u'0' && at(i) <= u'9'; };
     qsizetype i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+    while (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\n' || at(i) == u'\r')
+        ++i;
+    const bool negative = at(i) == u'-';
+    if (at(i) == u'+' || at(i) == u'-')
         ++i;
     const qsizetype start = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
     qsizetype digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
+    for (; isDigit(i); ++i)
         ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
+    if (at(i) == u'.')
+        for (++i; isDigit(i); ++i)
             ++digits;
-        }
-    }
     if (digits == 0)
         return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    if (at(i) == u'e' || at(i) == u'E') {
         qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+        if (at(j) == u'+' || at(j) == u'-')
             ++j;
-        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+        if (isDigit(j)) {
+            while (isDigit(j))
                 ++j;
             i = j;
         }
     }
-    bool ok = false;
-    const double d = s.mid(start, i - start).toDouble(&ok);
-    return ok ? d : 0;
+    // Only ASCII is left between start and i.
+    QVarLengthArray<char, 64> ascii(i - start);
+    for (qsizetype k = start; k < i; ++k)
+        ascii[k - start] = char(s[k].unicode());
+    double d = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
+    if (result.ec != std::errc())
+        return 0; // beyond the range of a double
+    return negative ? -d : d;
 }
 
-std::optional<double> numberOf(const QJsonValue& v)
+template <class V>
+std::optional<double> numberOf(const V& v)
 {
     switch (v.type()) {
     case QJsonValue::Double:
@@ -77,8 +105,8 @@ std::optional<double> numberOf(const QJsonValue& v)
     }
 }
 
-template <class Int>
-Int integerOf(const QJsonValue& v)
+template <class Int, class V>
+Int integerOf(const V& v)
 {
     // Huge or non-finite values are wrong values for an integer field: they leave it at zero.
     constexpr double lowest = double(std::numeric_limits<Int>::min());
@@ -88,12 +116,13 @@ Int integerOf(const QJsonValue& v)
     const double t = std::trunc(*d);
     if (t < lowest || t >= -lowest)
         return 0;
-    if (v.isDouble() && t == *d)
+    if (v.type() == QJsonValue::Double && t == *d)
         return Int(v.toInteger(qint64(t))); // keeps the digits of integers beyond double precision
     return Int(t);
 }
 
-std::optional<QString> textOf(const QJsonValue& v)
+template <class V>
+std::optional<QString> textOf(const V& v)
 {
     switch (v.type()) {
     case QJsonValue::String:
@@ -101,7 +130,7 @@ std::optional<QString> textOf(const QJsonValue& v)
     case QJsonValue::Double:
         // Integers beyond double precision keep their digits.
         if (const qint64 i = v.toInteger(); double(i) == v.toDouble())
-            return QString::number(i);
+            return integerText(i);
         return numberText(v.toDouble());
     case QJsonValue::Bool:
         return QString::fromLatin1(v.toBool() ? "1" : "0");
@@ -110,33 +139,58 @@ std::optional<QString> textOf(const QJsonValue& v)
     }
 }
 
-void collectObjects(const QJsonArray& array, QList<QJsonObject>& out)
-{
-    for (const QJsonValue& e : array) {
-        if (e.isObject())
-            out.push_back(e.toObject());
-        else if (e.isArray())
-            collectObjects(e.toArray(), out);
-    }
-}
+// A value of a parsed object with its type read once: Qt looks the type up anew on every call.
+struct Value {
+    QJsonValueConstRef ref;
+    QJsonValue::Type kind;
+    explicit Value(QJsonValueConstRef r) : ref(r), kind(r.type()) {}
+    QJsonValue::Type type() const { return kind; }
+    bool isArray() const { return kind == QJsonValue::Array; }
+    bool isObject() const { return kind == QJsonValue::Object; }
+    bool toBool() const { return ref.toBool(); }
+    double toDouble() const { return ref.toDouble(); }
+    qint64 toInteger(qint64 defaultValue = 0) const { return ref.toInteger(defaultValue); }
+    QString toString() const { return ref.toString(); }
+    QJsonArray toArray() const { return ref.toArray(); }
+    QJsonObject toObject() const { return ref.toObject(); }
+};
 
 enum class Kind { Text, Int32, Int64, Double, Bool, StringList, VariantList, VariantMap, Record, RecordList, Other };
 
 // How one property is filled, worked out once per record type: mapping runs for every row of every
 // list answer, so nothing here is looked up by name or boxed in a QVariant on the way.
+struct Plan;
+Plan& planFor(const QMetaObject* meta);
+
 struct Field {
-    QByteArray name; // Latin-1: compared against the parsed keys without converting them
+    QByteArray name; // Latin-1
     Kind kind = Kind::Other;
     QMetaType type;
     const QMetaObject* owner = nullptr; // the class that declares the property
     int localIndex = 0;
-    const QMetaObject* recordMeta = nullptr;
+    const QMetaObject* recordMeta = nullptr; // a nested record's or a list element's class
     QMetaType elementType;
     QMetaSequence sequence;
+    Plan* recordPlan = nullptr; // found on first use: a record may contain its own class
+
+    Plan& nestedPlan()
+    {
+        if (!recordPlan)
+            recordPlan = &planFor(recordMeta);
+        return *recordPlan;
+    }
 };
 
 struct Plan {
     std::vector<Field> fields;
+    QHash<QString, int> byName;
+    // The keys met at each position of the last object of this type, with the field each one is:
+    // objects of one list share their keys, so a key is usually recognised by one in-place comparison.
+    struct Seen {
+        QCborValue key;
+        int field = -1;
+    };
+    std::vector<Seen> shape;
 };
 
 Kind kindOf(const QMetaType type, Field& field)
@@ -177,12 +231,19 @@ Kind kindOf(const QMetaType type, Field& field)
     return Kind::Other;
 }
 
-const Plan& planFor(const QMetaObject* meta)
+Plan& planFor(const QMetaObject* meta)
 {
-    // Records are mapped on the GUI thread only.
+    // Records are mapped on the GUI thread only. A list maps one type many times in a row.
     static QHash<const QMetaObject*, std::shared_ptr<Plan>> cache;
-    if (const auto it = cache.constFind(meta); it != cache.constEnd())
+    static const QMetaObject* lastMeta = nullptr;
+    static Plan* lastPlan = nullptr;
+    if (meta == lastMeta)
+        return *lastPlan;
+    if (const auto it = cache.constFind(meta); it != cache.constEnd()) {
+        lastMeta = meta;
+        lastPlan = it->get();
         return **it;
+    }
     auto plan = std::make_shared<Plan>();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty prop = meta->property(i);
@@ -195,10 +256,14 @@ const Plan& planFor(const QMetaObject* meta)
             owner = owner->superClass();
         f.owner = owner;
         f.localIndex = i - owner->propertyOffset();
-        if (f.kind != Kind::Other)
+        if (f.kind != Kind::Other) {
+            plan->byName.insert(QString::fromLatin1(f.name), int(plan->fields.size()));
             plan->fields.push_back(std::move(f));
+        }
     }
     cache.insert(meta, plan);
+    lastMeta = meta;
+    lastPlan = plan.get();
     return *plan;
 }
 
@@ -215,14 +280,41 @@ void write(const Field& f, void* gadget, void* value)
 // value, and Qt compares a null text equal to an empty one, so the field is first moved off it.
 void writeEmptyText(const Field& f, void* gadget)
 {
-    QString marker(QChar(u'\x1'));
+    static QString marker(QChar(u'\x1'));
+    static QString empty(QLatin1String(""));
     write(f, gadget, &marker);
-    QString empty(QLatin1String(""));
     write(f, gadget, &empty);
 }
 
 // False when a nested record cannot be mapped, which fails the whole record.
-bool fillField(const Field& f, void* gadget, const QJsonValue& value)
+bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean);
+
+// A record or list made for the time of one fill: on the stack when it fits.
+class Scratch {
+public:
+    explicit Scratch(QMetaType type) : m_type(type) { m_ptr = fits() ? m_type.construct(m_local) : m_type.create(); }
+    ~Scratch() { fits() ? m_type.destruct(m_ptr) : m_type.destroy(m_ptr); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    void* get() const { return m_ptr; }
+    void reset()
+    {
+        m_type.destruct(m_ptr);
+        m_type.construct(m_ptr);
+    }
+
+private:
+    bool fits() const
+    {
+        return size_t(m_type.sizeOf()) <= sizeof(m_local) && size_t(m_type.alignOf()) <= alignof(std::max_align_t);
+    }
+    QMetaType m_type;
+    void* m_ptr = nullptr;
+    alignas(std::max_align_t) std::byte m_local[512];
+};
+
+template <class V>
+bool fillField(Field& f, void* gadget, const V& value)
 {
     switch (f.kind) {
     case Kind::Text:
@@ -256,7 +348,7 @@ bool fillField(const Field& f, void* gadget, const QJsonValue& value)
         QStringList list;
         const QJsonArray array = value.toArray();
         list.reserve(array.size());
-        for (const QJsonValue& e : array)
+        for (const auto e : array)
             if (auto t = textOf(e))
                 list.push_back(*t);
         write(f, gadget, &list);
@@ -277,34 +369,39 @@ bool fillField(const Field& f, void* gadget, const QJsonValue& value)
     case Kind::Record: {
         if (!value.isObject())
             return true;
-        void* record = f.type.create();
-        const bool ok = RecordMapper::fill(record, f.recordMeta, value.toObject());
+        Scratch record(f.type);
+        const bool ok = fillWith(f.nestedPlan(), record.get(), f.recordMeta, value.toObject(), false);
         if (ok)
-            write(f, gadget, record);
-        f.type.destroy(record);
+            write(f, gadget, record.get());
         return ok;
     }
     case Kind::RecordList: {
         if (!value.isArray())
             return true;
-        QList<QJsonObject> objects;
-        collectObjects(value.toArray(), objects);
-        void* list = f.type.create();
-        void* element = f.elementType.create();
-        bool ok = true;
-        for (const QJsonObject& o : objects) {
-            f.elementType.destruct(element);
-            f.elementType.construct(element);
-            if (!RecordMapper::fill(element, f.recordMeta, o)) {
-                ok = false;
-                break;
+        Scratch list(f.type);
+        Scratch element(f.elementType);
+        Plan& plan = f.nestedPlan();
+        // Objects in nested arrays count as elements of the list too.
+        const auto addAll = [&](const auto& self, const QJsonArray& array) -> bool {
+            for (const auto e : array) {
+                const QJsonValue::Type type = e.type();
+                if (type == QJsonValue::Array) {
+                    if (!self(self, e.toArray()))
+                        return false;
+                    continue;
+                }
+                if (type != QJsonValue::Object)
+                    continue;
+                element.reset();
+                if (!fillWith(plan, element.get(), f.recordMeta, e.toObject(), false))
+                    return false;
+                f.sequence.addValueAtEnd(list.get(), element.get());
             }
-            f.sequence.addValueAtEnd(list, element);
-        }
+            return true;
+        };
+        const bool ok = addAll(addAll, value.toArray());
         if (ok)
-            write(f, gadget, list);
-        f.elementType.destroy(element);
-        f.type.destroy(list);
+            write(f, gadget, list.get());
         return ok;
     }
     case Kind::Other:
@@ -354,6 +451,54 @@ QJsonValue toJsonValue(const QVariant& v)
     return QJsonValue::Undefined;
 }
 
+bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
+{
+    QVarLengthArray<bool, 64> met(qsizetype(plan.fields.size()), false);
+    // The parsed object's keys, shared with it, for comparing them where they lie.
+    const QCborMap keys = QCborMap::fromJsonObject(json);
+    auto keyAt = keys.constBegin();
+    qsizetype position = 0;
+    const auto end = json.constEnd();
+    for (auto it = json.constBegin(); it != end; ++it, ++keyAt, ++position) {
+        int index = -1;
+        if (position < qsizetype(plan.shape.size()) && (*keyAt).first == plan.shape[position].key) {
+            index = plan.shape[position].field;
+        } else {
+            const QString key = it.key();
+            index = plan.byName.value(key, -1);
+            if (position >= qsizetype(plan.shape.size()))
+                plan.shape.resize(position + 1);
+            plan.shape[position] = {QCborValue(key), index};
+        }
+        if (index < 0)
+            continue;
+        met[index] = true;
+        Field& f = plan.fields[index];
+        const Value value(*it);
+        if (clean && f.kind == Kind::Text && f.owner == meta) {
+            std::optional<QString> text = textOf(value);
+            if (!text || *text == QLatin1String("null"))
+                writeEmptyText(f, gadget);
+            else
+                write(f, gadget, &*text);
+            continue;
+        }
+        if (value.kind == QJsonValue::Null || value.kind == QJsonValue::Undefined)
+            continue;
+        if (!fillField(f, gadget, value))
+            return false;
+    }
+    if (clean) {
+        for (qsizetype i = 0; i < met.size(); ++i) {
+            const Field& f = plan.fields[i];
+            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
+                writeEmptyText(f, gadget);
+        }
+    }
+    static_cast<BaseInfo*>(gadget)->setPresent(true);
+    return true;
+}
+
 } // namespace
 
 namespace RecordMapper {
@@ -362,26 +507,7 @@ bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json, bool c
 {
     if (!gadget || !meta)
         return false;
-    const Plan& plan = planFor(meta);
-    for (const Field& f : plan.fields) {
-        const bool cleaned = clean && f.kind == Kind::Text && f.owner == meta;
-        const auto it = json.constFind(QLatin1StringView(f.name));
-        const QJsonValue value = it == json.constEnd() ? QJsonValue(QJsonValue::Undefined) : *it;
-        if (cleaned) {
-            std::optional<QString> text = textOf(value);
-            if (!text || *text == QLatin1String("null"))
-                writeEmptyText(f, gadget);
-            else
-                write(f, gadget, &*text);
-            continue;
-        }
-        if (value.isNull() || value.isUndefined())
-            continue;
-        if (!fillField(f, gadget, value))
-            return false;
-    }
-    static_cast<BaseInfo*>(gadget)->setPresent(true);
-    return true;
+    return fillWith(planFor(meta), gadget, meta, json, clean);
 }
 
 void cleanTexts(void* gadget, const QMetaObject* meta)

@@ -122,15 +122,33 @@ void BM_QtJsonParse(benchmark::State& state)
 }
 BENCHMARK(BM_QtJsonParse)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// What mapping adds to the parse, timed separately inside each iteration so that both halves see the
+// same machine: `map_share` is the mapping's time as a share of the parse's (the budget is 0.5).
 void BM_ParseAndMapOrderList(benchmark::State& state)
 {
     const QByteArray body = orderListAnswer(int(state.range(0)));
+    qint64 parseNs = 0;
+    qint64 mapNs = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         const QJsonDocument doc = QJsonDocument::fromJson(body);
+        const qint64 parsed = clock.nsecsElapsed();
         RecordList list = BaseInfo::getListByJSONModel(doc.object().value("data").toArray(),
                                                        RecordClass::of<BenchOrder>());
+        const qint64 mapped = clock.nsecsElapsed();
         benchmark::DoNotOptimize(list);
+        parseNs += parsed;
+        mapNs += mapped - parsed;
+        // Freeing the records belongs to the screen that let them go, not to the mapping.
+        state.PauseTiming();
+        list.clear();
+        state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["parse_us"] = double(parseNs) / 1000.0 / n;
+    state.counters["map_us"] = double(mapNs) / 1000.0 / n;
+    state.counters["map_share"] = parseNs ? double(mapNs) / double(parseNs) : 0.0;
     state.SetBytesProcessed(state.iterations() * body.size());
 }
 BENCHMARK(BM_ParseAndMapOrderList)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
