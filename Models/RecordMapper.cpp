@@ -1,8 +1,10 @@
 #include "Models/RecordMapper.h"
 
 #include "Models/BaseInfo.h"
+#include "Models/JsonTextReader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QCborMap>
 #include <QCborValue>
@@ -16,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -128,6 +131,10 @@ std::optional<QString> textOf(const V& v)
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Double:
+        if constexpr (requires { v.plainNumberText(); }) {
+            if (std::optional<QString> plain = v.plainNumberText())
+                return plain;
+        }
         // Integers beyond double precision keep their digits.
         if (const qint64 i = v.toInteger(); double(i) == v.toDouble())
             return integerText(i);
@@ -154,6 +161,79 @@ struct Value {
     QJsonArray toArray() const { return ref.toArray(); }
     QJsonObject toObject() const { return ref.toObject(); }
 };
+
+// A value read from JSON text, answering the same questions as a parsed one.
+struct TextValue {
+    QJsonValue::Type kind = QJsonValue::Undefined;
+    QByteArrayView raw; // a string's bytes between the quotes, or an object's or array's whole text
+    bool escaped = false;
+    bool ascii = false;
+    bool boolean = false;
+    jsontext::Number number;
+
+    QJsonValue::Type type() const { return kind; }
+    bool isArray() const { return kind == QJsonValue::Array; }
+    bool isObject() const { return kind == QJsonValue::Object; }
+    bool toBool() const { return boolean; }
+    double toDouble() const { return kind == QJsonValue::Double ? number.value() : 0.0; }
+    qint64 toInteger(qint64 defaultValue = 0) const
+    {
+        if (kind != QJsonValue::Double)
+            return defaultValue;
+        if (number.integer)
+            return number.i;
+        // As Qt answers for a double: whole values within 64 bits.
+        const double d = number.value();
+        if (d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return qint64(d);
+        return defaultValue;
+    }
+    std::optional<QString> plainNumberText() const
+    {
+        if (kind != QJsonValue::Double || !number.plainLength)
+            return std::nullopt;
+        return QString::fromLatin1(number.literal.first(number.plainLength));
+    }
+    QString toString() const { return kind == QJsonValue::String ? jsontext::decode(raw, escaped, ascii) : QString(); }
+    // Kinds rarely met in records are handed over to Qt's parser.
+    QJsonArray toArray() const { return QJsonDocument::fromJson(raw.toByteArray()).array(); }
+    QJsonObject toObject() const { return QJsonDocument::fromJson(raw.toByteArray()).object(); }
+};
+
+bool readValue(jsontext::Reader& reader, TextValue& value)
+{
+    switch (reader.peek()) {
+    case '"':
+        value.kind = QJsonValue::String;
+        return reader.readString(value.raw, value.escaped, &value.ascii);
+    case 't':
+        value.kind = QJsonValue::Bool;
+        value.boolean = true;
+        return reader.readWord("true", 4);
+    case 'f':
+        value.kind = QJsonValue::Bool;
+        return reader.readWord("false", 5);
+    case 'n':
+        value.kind = QJsonValue::Null;
+        return reader.readWord("null", 4);
+    case '{':
+    case '[': {
+        value.kind = reader.peek() == '{' ? QJsonValue::Object : QJsonValue::Array;
+        const char* start = reader.position();
+        if (!reader.skipValue())
+            return false;
+        value.raw = QByteArrayView(start, reader.position() - start);
+        return true;
+    }
+    default:
+        if (const std::optional<jsontext::Number> n = reader.readNumber()) {
+            value.kind = QJsonValue::Double;
+            value.number = *n;
+            return true;
+        }
+        return false;
+    }
+}
 
 enum class Kind { Text, Int32, Int64, Double, Bool, StringList, VariantList, VariantMap, Record, RecordList, Other };
 
@@ -191,6 +271,28 @@ struct Plan {
         int field = -1;
     };
     std::vector<Seen> shape;
+    // The same for keys read from JSON text, where they are compared byte for byte.
+    QHash<QByteArray, int> byLatin1Name;
+    std::vector<std::pair<QByteArray, int>> textShape;
+
+    // Reads the key of the member at the reader and answers its field (-1: none); false when the key
+    // cannot be read here.
+    bool readKey(jsontext::Reader& reader, qsizetype position, int& index)
+    {
+        if (position < qsizetype(textShape.size()) && reader.consumeKnownKey(textShape[position].first)) {
+            index = textShape[position].second;
+            return true;
+        }
+        QByteArrayView key;
+        bool escaped = false;
+        if (!reader.readString(key, escaped) || escaped || !reader.consume(':'))
+            return false;
+        index = byLatin1Name.value(QByteArray::fromRawData(key.data(), key.size()), -1);
+        if (position >= qsizetype(textShape.size()))
+            textShape.resize(position + 1);
+        textShape[position] = {key.toByteArray(), index};
+        return true;
+    }
 };
 
 Kind kindOf(const QMetaType type, Field& field)
@@ -258,6 +360,7 @@ Plan& planFor(const QMetaObject* meta)
         f.localIndex = i - owner->propertyOffset();
         if (f.kind != Kind::Other) {
             plan->byName.insert(QString::fromLatin1(f.name), int(plan->fields.size()));
+            plan->byLatin1Name.insert(f.name, int(plan->fields.size()));
             plan->fields.push_back(std::move(f));
         }
     }
@@ -499,9 +602,180 @@ bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObje
     return true;
 }
 
+
+bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean);
+
+// The elements of a list field from text: objects are records, nested arrays are opened.
+bool addRecordsFromText(Field& f, void* list, Scratch& element, jsontext::Reader& reader)
+{
+    if (!reader.consume('['))
+        return false;
+    if (reader.consume(']'))
+        return true;
+    do {
+        const char c = reader.peek();
+        if (c == '{') {
+            element.reset();
+            if (!fillFromText(f.nestedPlan(), element.get(), f.recordMeta, reader, false))
+                return false;
+            f.sequence.addValueAtEnd(list, element.get());
+        } else if (c == '[') {
+            if (!addRecordsFromText(f, list, element, reader))
+                return false;
+        } else if (!reader.skipValue()) {
+            return false;
+        }
+    } while (reader.consume(','));
+    return reader.consume(']');
+}
+
+// Fills a record from the object at the reader, as fillWith fills it from the parsed object. False
+// when the text holds something this reader leaves to Qt (a repeated key, an escaped key, a loose
+// number): the record is then incomplete and the caller maps the parsed object instead.
+bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean)
+{
+    if (!reader.consume('{'))
+        return false;
+    QVarLengthArray<bool, 64> met(qsizetype(plan.fields.size()), false);
+    if (!reader.consume('}')) {
+        qsizetype position = 0;
+        do {
+            int index = -1;
+            if (!plan.readKey(reader, position++, index))
+                return false;
+            if (index < 0) {
+                if (!reader.skipValue())
+                    return false;
+                continue;
+            }
+            if (met[index])
+                return false; // Qt keeps the last of repeated keys
+            met[index] = true;
+            Field& f = plan.fields[index];
+            const char next = reader.peek();
+            if (f.kind == Kind::Record && next == '{') {
+                Scratch record(f.type);
+                if (!fillFromText(f.nestedPlan(), record.get(), f.recordMeta, reader, false))
+                    return false;
+                write(f, gadget, record.get());
+                continue;
+            }
+            if (f.kind == Kind::RecordList && next == '[') {
+                Scratch list(f.type);
+                Scratch element(f.elementType);
+                if (!addRecordsFromText(f, list.get(), element, reader))
+                    return false;
+                write(f, gadget, list.get());
+                continue;
+            }
+            TextValue value;
+            if (!readValue(reader, value))
+                return false;
+            if (clean && f.kind == Kind::Text && f.owner == meta) {
+                std::optional<QString> text = textOf(value);
+                if (!text || *text == QLatin1String("null"))
+                    writeEmptyText(f, gadget);
+                else
+                    write(f, gadget, &*text);
+                continue;
+            }
+            if (value.kind == QJsonValue::Null)
+                continue;
+            if (!fillField(f, gadget, value))
+                return false;
+        } while (reader.consume(','));
+        if (!reader.consume('}'))
+            return false;
+    }
+    if (clean) {
+        for (qsizetype i = 0; i < met.size(); ++i) {
+            const Field& f = plan.fields[i];
+            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
+                writeEmptyText(f, gadget);
+        }
+    }
+    static_cast<BaseInfo*>(gadget)->setPresent(true);
+    return true;
+}
+
+// The records of the array at the reader; `parsed` is the same array from Qt's parse, for the
+// elements the text reader leaves to it.
+std::optional<RecordList> listFromText(jsontext::Reader& reader, const QJsonArray& parsed, const RecordClass* cls)
+{
+    RecordList list;
+    list.reserve(parsed.size());
+    if (!reader.consume('['))
+        return std::nullopt;
+    qsizetype index = 0;
+    if (!reader.consume(']')) {
+        do {
+            if (reader.peek() != '{') {
+                // Only objects are records.
+                if (!reader.skipValue())
+                    return std::nullopt;
+                ++index;
+                continue;
+            }
+            BaseInfoPtr record = cls->make();
+            const QMetaObject* meta = record->meta();
+            const char* start = reader.position();
+            if (!fillFromText(planFor(meta), record.get(), meta, reader, true)) {
+                reader.rewind(start);
+                if (!reader.skipValue() || index >= parsed.size())
+                    return std::nullopt;
+                record = cls->make();
+                if (!RecordMapper::fill(record.get(), meta, parsed.at(index).toObject(), true))
+                    record.reset();
+            }
+            if (record)
+                list.push_back(std::move(record));
+            ++index;
+        } while (reader.consume(','));
+        if (!reader.consume(']'))
+            return std::nullopt;
+    }
+    // The text must be the one Qt parsed.
+    if (index != parsed.size())
+        return std::nullopt;
+    return list;
+}
+
 } // namespace
 
 namespace RecordMapper {
+
+std::optional<RecordList> listFromAnswerText(QByteArrayView answer, QLatin1StringView key, const QJsonArray& parsed,
+                                             const RecordClass* cls)
+{
+    if (!cls || answer.isEmpty())
+        return std::nullopt;
+    jsontext::Reader reader(answer);
+    if (!reader.consume('{'))
+        return std::nullopt;
+    std::optional<RecordList> list;
+    if (reader.consume('}'))
+        return std::nullopt;
+    do {
+        QByteArrayView name;
+        bool escaped = false;
+        // An escaped name might spell the key.
+        if (!reader.readString(name, escaped) || escaped || !reader.consume(':'))
+            return std::nullopt;
+        if (name != QByteArrayView(key.data(), key.size())) {
+            if (!reader.skipValue())
+                return std::nullopt;
+            continue;
+        }
+        if (list) // Qt keeps the last of repeated keys
+            return std::nullopt;
+        list = listFromText(reader, parsed, cls);
+        if (!list)
+            return std::nullopt;
+    } while (reader.consume(','));
+    if (!reader.consume('}'))
+        return std::nullopt;
+    return list;
+}
 
 bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
 {

@@ -1,5 +1,7 @@
 #include "Network/BaseRequest.h"
 
+#include "Models/RecordMapper.h"
+
 #include "Platform/NotificationCenter.h"
 #include "Platform/net/UrlPolicy.h"
 #include "Platform/Services.h"
@@ -188,15 +190,16 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
         return;
     }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QByteArray body = reply->readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         fail(request, {3840, QStringLiteral("the answer is not a JSON object")});
         return;
     }
-    answer(request, doc.object());
+    answer(request, doc.object(), body);
 }
 
-void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope)
+void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView body)
 {
     request->done = true;
     BaseInfoPtr result = request->holder;
@@ -204,8 +207,13 @@ void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObj
     const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (data.isObject())
         result = BaseInfo::getIdentyInfoByJSONModel(data.toObject(), request->cls);
-    else if (data.isArray())
-        list = BaseInfo::getListByJSONModel(data.toArray(), request->cls);
+    else if (data.isArray()) {
+        // Lists can be long: their records are read from the answer's text, which costs a fraction
+        // of mapping them from the parsed document.
+        list = RecordMapper::listFromAnswerText(body, QLatin1StringView("data"), data.toArray(), request->cls);
+        if (!list)
+            list = BaseInfo::getListByJSONModel(data.toArray(), request->cls);
+    }
 
     int status = 0;
     const QJsonValue s = envelope.value(QStringLiteral("status"));

@@ -62,7 +62,7 @@ private:
     void send(const std::shared_ptr<Request>& request);
     void release();
     void fail(const std::shared_ptr<Request>& request, TransportError error);
-    void answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope);
+    void answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView body);
     void handleReply(const std::shared_ptr<Request>& request);
 
     QNetworkAccessManager* m_nam = nullptr;

@@ -1,6 +1,7 @@
 // Cost of the request road: parsing and mapping an order-list answer into records, against Qt's own
 // JSON parse, and one request round trip to the stand-in engine on loopback.
 #include "Models/BaseInfo.h"
+#include "Models/RecordMapper.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
@@ -134,8 +135,10 @@ void BM_ParseAndMapOrderList(benchmark::State& state)
         clock.start();
         const QJsonDocument doc = QJsonDocument::fromJson(body);
         const qint64 parsed = clock.nsecsElapsed();
-        RecordList list = BaseInfo::getListByJSONModel(doc.object().value("data").toArray(),
-                                                       RecordClass::of<BenchOrder>());
+        // As the request layer maps a list answer: from its text, with the parsed array to fall back on.
+        RecordList list = *RecordMapper::listFromAnswerText(body, QLatin1StringView("data"),
+                                                            doc.object().value("data").toArray(),
+                                                            RecordClass::of<BenchOrder>());
         const qint64 mapped = clock.nsecsElapsed();
         benchmark::DoNotOptimize(list);
         parseNs += parsed;
@@ -153,7 +156,7 @@ void BM_ParseAndMapOrderList(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAndMapOrderList)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// The mapping alone, on an answer parsed once: what the record layer adds to Qt's parse.
+// Mapping the same rows from the parsed document instead (single records and archives go this way).
 void BM_MapOrderList(benchmark::State& state)
 {
     const QJsonArray data =

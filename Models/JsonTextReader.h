@@ -1,0 +1,354 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+// A forward reader over the text of a JSON answer that Qt's parser has already accepted, for mapping
+// records without going through the parsed document. It reads only the common, strict form of JSON;
+// whatever it does not recognise it reports as not read, and the caller takes Qt's parse instead.
+namespace jsontext {
+
+struct Number {
+    bool integer = false; // an integer literal within 64 bits: Qt keeps those exactly
+    qint64 i = 0;
+    // A fraction written plainly with at most 15 significant digits, between 1e-3 and 1e15: such a
+    // literal is exactly the shortest text of its double, less its trailing zeros (plainLength).
+    QByteArrayView literal;
+    qsizetype plainLength = 0;
+    std::optional<double> parsed;
+
+    double value() const
+    {
+        if (integer)
+            return double(i);
+        if (!parsed) {
+            double d = 0;
+            std::from_chars(literal.data(), literal.data() + literal.size(), d);
+            return d;
+        }
+        return *parsed;
+    }
+};
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size())
+    {
+        // Qt accepts a byte-order mark in front of the document.
+        if (text.startsWith("\xEF\xBB\xBF"))
+            m_p += 3;
+    }
+
+    const char* position() const { return m_p; }
+    void rewind(const char* position) { m_p = position; }
+
+    char peek()
+    {
+        skipSpace();
+        return m_p < m_end ? *m_p : '\0';
+    }
+
+    bool consume(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // True, past the key and its colon, when the member at the cursor has exactly the name `key` (one
+    // read before, so without quotes or backslashes); otherwise the cursor stays.
+    bool consumeKnownKey(QByteArrayView key)
+    {
+        skipSpace();
+        const qsizetype n = key.size();
+        if (m_end - m_p < n + 2 || *m_p != '"' || m_p[n + 1] != '"' || std::memcmp(m_p + 1, key.data(), size_t(n)) != 0)
+            return false;
+        const char* after = m_p + n + 2;
+        if (after < m_end && *after == ':') {
+            m_p = after + 1;
+            return true;
+        }
+        m_p = after;
+        if (consume(':'))
+            return true;
+        m_p = after - n - 2;
+        return false;
+    }
+
+    // A string at the cursor: `raw` receives the bytes between the quotes, `escaped` whether any
+    // escape sequence is among them, `ascii` (when asked) false when a byte beyond ASCII may be among
+    // them. Escapes Qt would not take are refused.
+    bool readString(QByteArrayView& raw, bool& escaped, bool* ascii = nullptr)
+    {
+        if (peek() != '"')
+            return false;
+        const char* start = ++m_p;
+        escaped = false;
+        quint64 high = 0;
+        for (;;) {
+            // Eight bytes at a time up to the next quote or backslash.
+            while (m_end - m_p >= 8) {
+                quint64 word;
+                std::memcpy(&word, m_p, 8);
+                high |= word;
+                const quint64 special = (zeroBytes(word ^ 0x2222222222222222ULL) |
+                                         zeroBytes(word ^ 0x5C5C5C5C5C5C5C5CULL));
+                if (special) {
+                    m_p += std::countr_zero(special) / 8;
+                    break;
+                }
+                m_p += 8;
+            }
+            while (m_p < m_end && *m_p != '"' && *m_p != '\\')
+                high |= quint8(*m_p++);
+            if (m_p >= m_end)
+                return false;
+            if (*m_p == '"') {
+                raw = QByteArrayView(start, m_p - start);
+                ++m_p;
+                if (ascii)
+                    *ascii = !(high & 0x8080808080808080ULL);
+                return true;
+            }
+            escaped = true;
+            if (m_end - m_p < 2 || (m_p[1] & 0x80))
+                return false;
+            if (m_p[1] == 'u') {
+                if (m_end - m_p < 6)
+                    return false;
+                for (int k = 2; k < 6; ++k)
+                    if (hexDigit(m_p[k]) < 0)
+                        return false;
+                m_p += 6;
+            } else {
+                m_p += 2;
+            }
+        }
+    }
+
+    // A number in the strict JSON form: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    std::optional<Number> readNumber()
+    {
+        skipSpace();
+        const char* start = m_p;
+        const char* p = m_p;
+        bool integer = true;
+        if (p < m_end && *p == '-')
+            ++p;
+        if (p < m_end && *p == '0')
+            ++p;
+        else if (!skipDigits(p))
+            return std::nullopt;
+        const char* dot = nullptr;
+        bool exponent = false;
+        if (p < m_end && *p == '.') {
+            integer = false;
+            dot = p;
+            if (!skipDigits(++p))
+                return std::nullopt;
+        }
+        if (p < m_end && (*p == 'e' || *p == 'E')) {
+            integer = false;
+            exponent = true;
+            ++p;
+            if (p < m_end && (*p == '+' || *p == '-'))
+                ++p;
+            if (!skipDigits(p))
+                return std::nullopt;
+        }
+        if (p < m_end && !isDelimiter(*p))
+            return std::nullopt;
+        Number n;
+        n.literal = QByteArrayView(start, p - start);
+        if (integer) {
+            const auto r = std::from_chars(start, p, n.i);
+            if (r.ec == std::errc() && r.ptr == p) {
+                n.integer = true;
+                m_p = p;
+                return n;
+            }
+        } else if (!exponent) {
+            n.plainLength = plainLength(start, dot, p);
+            if (n.plainLength) {
+                m_p = p;
+                return n;
+            }
+        }
+        // Beyond 64 bits an integer is a double to Qt as well.
+        double d = 0;
+        const auto r = std::from_chars(start, p, d);
+        if (r.ec != std::errc() || r.ptr != p)
+            return std::nullopt;
+        n.parsed = d;
+        m_p = p;
+        return n;
+    }
+
+    bool readWord(const char* word, qsizetype length)
+    {
+        skipSpace();
+        if (m_end - m_p < length || QByteArrayView(m_p, length) != QByteArrayView(word, length))
+            return false;
+        if (m_p + length < m_end && !isDelimiter(m_p[length]))
+            return false;
+        m_p += length;
+        return true;
+    }
+
+    // Steps over one value of any kind.
+    bool skipValue()
+    {
+        const char c = peek();
+        QByteArrayView raw;
+        bool escaped = false;
+        if (c == '"')
+            return readString(raw, escaped);
+        if (c != '{' && c != '[') {
+            const char* start = m_p;
+            while (m_p < m_end && !isDelimiter(*m_p))
+                ++m_p;
+            return m_p > start;
+        }
+        int depth = 0;
+        while (m_p < m_end) {
+            switch (*m_p) {
+            case '"':
+                if (!readString(raw, escaped))
+                    return false;
+                continue;
+            case '{':
+            case '[':
+                ++depth;
+                break;
+            case '}':
+            case ']':
+                if (--depth == 0) {
+                    ++m_p;
+                    return true;
+                }
+                break;
+            default:
+                break;
+            }
+            ++m_p;
+        }
+        return false;
+    }
+
+private:
+    // The bytes of `word` that are zero, each marked by its top bit (the lowest mark is exact).
+    static quint64 zeroBytes(quint64 word)
+    {
+        return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+    }
+    static bool isSpace(char c) { return quint8(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r' || c == '\t'); }
+    static bool isDelimiter(char c) { return c == ',' || c == '}' || c == ']' || isSpace(c); }
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    // See Number::plainLength: 0 when the literal [start, end) with its point at `dot` is not such a one.
+    static qsizetype plainLength(const char* start, const char* dot, const char* end)
+    {
+        while (end > dot + 1 && end[-1] == '0')
+            --end;
+        if (end == dot + 1)
+            return 0; // a whole number
+        const char* digits = start + (*start == '-');
+        qsizetype significant = 0;
+        if (dot - digits == 1 && *digits == '0') {
+            const char* first = dot + 1;
+            while (*first == '0')
+                ++first;
+            if (first - (dot + 1) > 2)
+                return 0; // below 1e-3
+            significant = end - first;
+        } else {
+            significant = (dot - digits) + (end - dot - 1);
+        }
+        return significant <= 15 ? end - start : 0;
+    }
+    bool skipDigits(const char*& p) const
+    {
+        const char* start = p;
+        while (p < m_end && *p >= '0' && *p <= '9')
+            ++p;
+        return p > start;
+    }
+    void skipSpace()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+
+    friend QString decode(QByteArrayView raw, bool escaped, bool ascii);
+
+    const char* m_p;
+    const char* m_end;
+};
+
+// The text of a string read by readString, with its escapes resolved the way Qt resolves them (an
+// unknown escape stands for the character itself; \u gives one UTF-16 unit, paired or not).
+inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
+{
+    if (!escaped)
+        return ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
+    QString out;
+    out.reserve(raw.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < raw.size();) {
+        if (raw[i] != '\\') {
+            ++i;
+            continue;
+        }
+        if (i > run)
+            out += QString::fromUtf8(raw.sliced(run, i - run));
+        const char e = raw[i + 1];
+        switch (e) {
+        case 'b':
+            out += QChar(u'\b');
+            break;
+        case 'f':
+            out += QChar(u'\f');
+            break;
+        case 'n':
+            out += QChar(u'\n');
+            break;
+        case 'r':
+            out += QChar(u'\r');
+            break;
+        case 't':
+            out += QChar(u'\t');
+            break;
+        case 'u': {
+            char16_t unit = 0;
+            for (int k = 2; k < 6; ++k)
+                unit = char16_t(unit * 16 + Reader::hexDigit(raw[i + k]));
+            out += QChar(unit);
+            i += 4;
+            break;
+        }
+        default:
+            out += QLatin1Char(e);
+            break;
+        }
+        i += 2;
+        run = i;
+    }
+    if (run < raw.size())
+        out += QString::fromUtf8(raw.sliced(run));
+    return out;
+}
+
+} // namespace jsontext
