@@ -7,6 +7,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+#ifndef NDEBUG
+    // Qt's own code is always optimised, ours is not here: every comparison with it would mislead.
+    benchmark::AddCustomContext("warning", "unoptimised build; run scripts/bench for timings");
+#endif
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();

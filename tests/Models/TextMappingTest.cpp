@@ -17,6 +17,8 @@
 #include <QMetaProperty>
 #include <QSequentialIterable>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -310,6 +312,29 @@ TEST(TextMapping, RandomAnswersMapAlike)
     }
     // The reader gives up on a whole answer only for a repeated or escaped list key: never here.
     EXPECT_EQ(read, 400);
+}
+
+TEST(TextMapping, BrokenTextNeverReadsPastItsEnd)
+{
+    // The request layer hands over only text Qt has parsed, but the reader must not trust that: cut and
+    // damaged answers give a list or nothing, never a crash or a read beyond the text.
+    AnswerWriter writer(7);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray answer = writer.answer();
+        const QJsonArray data = QJsonDocument::fromJson(answer).object().value("data").toArray();
+        for (int k = 0; k < 20; ++k) {
+            QByteArray broken = answer.left(qsizetype(random() % unsigned(answer.size() + 1)));
+            if (k % 2 && !broken.isEmpty())
+                broken[qsizetype(random() % unsigned(broken.size()))] = "\\\"{}[],:0.e-u\xff"[random() % 15];
+            // A copy of exactly the broken bytes, so that a read past the end is a read past the allocation.
+            const std::unique_ptr<char[]> exact(new char[size_t(broken.size())]);
+            std::memcpy(exact.get(), broken.constData(), size_t(broken.size()));
+            const QByteArrayView view(exact.get(), broken.size());
+            (void)RecordMapper::listFromAnswerText(view, QLatin1StringView("data"), k % 3 ? data : QJsonArray(),
+                                                   RecordClass::of<TestRow>());
+        }
+    }
 }
 
 } // namespace
