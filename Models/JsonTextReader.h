@@ -15,11 +15,12 @@ namespace jsontext {
 struct Number {
     bool integer = false; // an integer literal within 64 bits: Qt keeps those exactly
     qint64 i = 0;
-    // A fraction written plainly with at most 15 significant digits, between 1e-3 and 1e15: such a
-    // literal is exactly the shortest text of its double, less its trailing zeros (plainLength).
     QByteArrayView literal;
+    // A fraction written plainly with at most 15 significant digits, between 1e-3 and 1e15, is exactly
+    // the shortest text of its double less its trailing zeros (this long); its double is read only
+    // when asked for.
     qsizetype plainLength = 0;
-    std::optional<double> parsed;
+    std::optional<double> parsed; // the double of any other literal
 
     double value() const
     {
@@ -66,7 +67,7 @@ public:
     {
         skipSpace();
         const qsizetype n = key.size();
-        if (m_end - m_p < n + 2 || *m_p != '"' || m_p[n + 1] != '"' || std::memcmp(m_p + 1, key.data(), size_t(n)) != 0)
+        if (m_end - m_p < n + 2 || *m_p != '"' || m_p[n + 1] != '"' || !sameBytes(m_p + 1, key.data(), n))
             return false;
         const char* after = m_p + n + 2;
         if (after < m_end && *after == ':') {
@@ -132,61 +133,71 @@ public:
     }
 
     // A number in the strict JSON form: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-    std::optional<Number> readNumber()
+    bool readNumber(Number& n)
     {
         skipSpace();
         const char* start = m_p;
         const char* p = m_p;
-        bool integer = true;
-        if (p < m_end && *p == '-')
+        const bool negative = p < m_end && *p == '-';
+        p += negative;
+        const char* digits = p;
+        quint64 magnitude = 0; // meaningful up to 18 digits
+        if (p < m_end && *p == '0') {
             ++p;
-        if (p < m_end && *p == '0')
-            ++p;
-        else if (!skipDigits(p))
-            return std::nullopt;
+        } else {
+            while (p < m_end && *p >= '0' && *p <= '9')
+                magnitude = magnitude * 10 + quint64(*p++ - '0');
+            if (p == digits)
+                return false;
+        }
+        const qsizetype wholeDigits = p - digits;
         const char* dot = nullptr;
         bool exponent = false;
         if (p < m_end && *p == '.') {
-            integer = false;
             dot = p;
             if (!skipDigits(++p))
-                return std::nullopt;
+                return false;
         }
         if (p < m_end && (*p == 'e' || *p == 'E')) {
-            integer = false;
             exponent = true;
             ++p;
             if (p < m_end && (*p == '+' || *p == '-'))
                 ++p;
             if (!skipDigits(p))
-                return std::nullopt;
+                return false;
         }
         if (p < m_end && !isDelimiter(*p))
-            return std::nullopt;
-        Number n;
+            return false;
+        n = Number();
         n.literal = QByteArrayView(start, p - start);
-        if (integer) {
+        if (!dot && !exponent) {
+            if (wholeDigits <= 18) {
+                n.integer = true;
+                n.i = negative ? -qint64(magnitude) : qint64(magnitude);
+                m_p = p;
+                return true;
+            }
             const auto r = std::from_chars(start, p, n.i);
             if (r.ec == std::errc() && r.ptr == p) {
                 n.integer = true;
                 m_p = p;
-                return n;
+                return true;
             }
-        } else if (!exponent) {
+        } else if (dot && !exponent) {
             n.plainLength = plainLength(start, dot, p);
             if (n.plainLength) {
                 m_p = p;
-                return n;
+                return true;
             }
         }
         // Beyond 64 bits an integer is a double to Qt as well.
         double d = 0;
         const auto r = std::from_chars(start, p, d);
         if (r.ec != std::errc() || r.ptr != p)
-            return std::nullopt;
+            return false;
         n.parsed = d;
         m_p = p;
-        return n;
+        return true;
     }
 
     bool readWord(const char* word, qsizetype length)
@@ -241,6 +252,33 @@ public:
     }
 
 private:
+    // Compares short runs in a few loads instead of a call: keys are mostly under 16 bytes.
+    static bool sameBytes(const char* a, const char* b, qsizetype n)
+    {
+        const auto load8 = [](const char* p) {
+            quint64 v;
+            std::memcpy(&v, p, 8);
+            return v;
+        };
+        const auto load4 = [](const char* p) {
+            quint32 v;
+            std::memcpy(&v, p, 4);
+            return v;
+        };
+        if (n >= 8) {
+            for (qsizetype i = 0; i + 8 < n; i += 8)
+                if (load8(a + i) != load8(b + i))
+                    return false;
+            return load8(a + n - 8) == load8(b + n - 8);
+        }
+        if (n >= 4)
+            return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
     // The bytes of `word` that are zero, each marked by its top bit (the lowest mark is exact).
     static quint64 zeroBytes(quint64 word)
     {
@@ -315,33 +353,19 @@ inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
         if (i > run)
             out += QString::fromUtf8(raw.sliced(run, i - run));
         const char e = raw[i + 1];
-        switch (e) {
-        case 'b':
-            out += QChar(u'\b');
-            break;
-        case 'f':
-            out += QChar(u'\f');
-            break;
-        case 'n':
-            out += QChar(u'\n');
-            break;
-        case 'r':
-            out += QChar(u'\r');
-            break;
-        case 't':
-            out += QChar(u'\t');
-            break;
-        case 'u': {
+        if (e == 'u') {
             char16_t unit = 0;
             for (int k = 2; k < 6; ++k)
                 unit = char16_t(unit * 16 + Reader::hexDigit(raw[i + k]));
             out += QChar(unit);
             i += 4;
-            break;
-        }
-        default:
-            out += QLatin1Char(e);
-            break;
+        } else {
+            static constexpr char named[] = {'b', '\b', 'f', '\f', 'n', '\n', 'r', '\r', 't', '\t'};
+            char c = e; // an unknown escape stands for the character itself
+            for (int k = 0; k < 10; k += 2)
+                if (e == named[k])
+                    c = named[k + 1];
+            out += QLatin1Char(c);
         }
         i += 2;
         run = i;

@@ -200,9 +200,10 @@ struct TextValue {
     QJsonObject toObject() const { return QJsonDocument::fromJson(raw.toByteArray()).object(); }
 };
 
-bool readValue(jsontext::Reader& reader, TextValue& value)
+// Reads the value at the reader, whose first character is `first`.
+bool readValue(jsontext::Reader& reader, char first, TextValue& value)
 {
-    switch (reader.peek()) {
+    switch (first) {
     case '"':
         value.kind = QJsonValue::String;
         return reader.readString(value.raw, value.escaped, &value.ascii);
@@ -218,7 +219,7 @@ bool readValue(jsontext::Reader& reader, TextValue& value)
         return reader.readWord("null", 4);
     case '{':
     case '[': {
-        value.kind = reader.peek() == '{' ? QJsonValue::Object : QJsonValue::Array;
+        value.kind = first == '{' ? QJsonValue::Object : QJsonValue::Array;
         const char* start = reader.position();
         if (!reader.skipValue())
             return false;
@@ -226,12 +227,8 @@ bool readValue(jsontext::Reader& reader, TextValue& value)
         return true;
     }
     default:
-        if (const std::optional<jsontext::Number> n = reader.readNumber()) {
-            value.kind = QJsonValue::Double;
-            value.number = *n;
-            return true;
-        }
-        return false;
+        value.kind = QJsonValue::Double;
+        return reader.readNumber(value.number);
     }
 }
 
@@ -391,6 +388,30 @@ void writeEmptyText(const Field& f, void* gadget)
 
 // False when a nested record cannot be mapped, which fails the whole record.
 bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean);
+
+// A text field the record cleans: what is no text or reads "null" becomes the empty text.
+template <class V>
+void fillCleanedText(const Field& f, void* gadget, const V& value)
+{
+    std::optional<QString> text = textOf(value);
+    if (!text || *text == QLatin1String("null"))
+        writeEmptyText(f, gadget);
+    else
+        write(f, gadget, &*text);
+}
+
+// After the last key: the cleaned text fields the object did not carry become empty texts.
+void finish(const Plan& plan, void* gadget, const QMetaObject* meta, const QVarLengthArray<bool, 64>& met, bool clean)
+{
+    if (clean) {
+        for (qsizetype i = 0; i < met.size(); ++i) {
+            const Field& f = plan.fields[i];
+            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
+                writeEmptyText(f, gadget);
+        }
+    }
+    static_cast<BaseInfo*>(gadget)->setPresent(true);
+}
 
 // A record or list made for the time of one fill: on the stack when it fits.
 class Scratch {
@@ -579,11 +600,7 @@ bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObje
         Field& f = plan.fields[index];
         const Value value(*it);
         if (clean && f.kind == Kind::Text && f.owner == meta) {
-            std::optional<QString> text = textOf(value);
-            if (!text || *text == QLatin1String("null"))
-                writeEmptyText(f, gadget);
-            else
-                write(f, gadget, &*text);
+            fillCleanedText(f, gadget, value);
             continue;
         }
         if (value.kind == QJsonValue::Null || value.kind == QJsonValue::Undefined)
@@ -591,14 +608,7 @@ bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObje
         if (!fillField(f, gadget, value))
             return false;
     }
-    if (clean) {
-        for (qsizetype i = 0; i < met.size(); ++i) {
-            const Field& f = plan.fields[i];
-            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
-                writeEmptyText(f, gadget);
-        }
-    }
-    static_cast<BaseInfo*>(gadget)->setPresent(true);
+    finish(plan, gadget, meta, met, clean);
     return true;
 }
 
@@ -669,14 +679,15 @@ bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::R
                 continue;
             }
             TextValue value;
-            if (!readValue(reader, value))
+            if (!readValue(reader, next, value))
                 return false;
             if (clean && f.kind == Kind::Text && f.owner == meta) {
-                std::optional<QString> text = textOf(value);
-                if (!text || *text == QLatin1String("null"))
+                // "null" is seen in the text before any string is made of it.
+                if (value.kind == QJsonValue::String && !value.escaped && value.raw == "null") {
                     writeEmptyText(f, gadget);
-                else
-                    write(f, gadget, &*text);
+                    continue;
+                }
+                fillCleanedText(f, gadget, value);
                 continue;
             }
             if (value.kind == QJsonValue::Null)
@@ -687,14 +698,7 @@ bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::R
         if (!reader.consume('}'))
             return false;
     }
-    if (clean) {
-        for (qsizetype i = 0; i < met.size(); ++i) {
-            const Field& f = plan.fields[i];
-            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
-                writeEmptyText(f, gadget);
-        }
-    }
-    static_cast<BaseInfo*>(gadget)->setPresent(true);
+    finish(plan, gadget, meta, met, clean);
     return true;
 }
 
