@@ -81,6 +81,14 @@ public:
         return false;
     }
 
+    // A member's name and its colon; false for a name whose bytes are not its text to Qt: one with
+    // escapes, or one behind a byte-order mark, which Qt drops.
+    bool readName(QByteArrayView& name)
+    {
+        bool escaped = false;
+        return readString(name, escaped) && !escaped && !name.startsWith("\xEF\xBB\xBF") && consume(':');
+    }
+
     // A string at the cursor: `raw` receives the bytes between the quotes, `escaped` whether any
     // escape sequence is among them, `ascii` (when asked) false when a byte beyond ASCII may be among
     // them. Escapes Qt would not take are refused.
@@ -336,6 +344,17 @@ private:
     const char* m_end;
 };
 
+// Qt drops a byte-order mark that begins a text without escapes, and keeps every other one; UTF-8
+// decoding drops a leading one, so the runs between escapes give theirs back first.
+inline void appendRun(QString& out, QByteArrayView run)
+{
+    while (run.startsWith("\xEF\xBB\xBF")) {
+        out += QChar(u'\xFEFF');
+        run = run.sliced(3);
+    }
+    out += QString::fromUtf8(run);
+}
+
 // The text of a string read by readString, with its escapes resolved the way Qt resolves them (an
 // unknown escape stands for the character itself; \u gives one UTF-16 unit, paired or not).
 inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
@@ -351,7 +370,7 @@ inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
             continue;
         }
         if (i > run)
-            out += QString::fromUtf8(raw.sliced(run, i - run));
+            appendRun(out, raw.sliced(run, i - run));
         const char e = raw[i + 1];
         if (e == 'u') {
             char16_t unit = 0;
@@ -371,7 +390,7 @@ inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
         run = i;
     }
     if (run < raw.size())
-        out += QString::fromUtf8(raw.sliced(run));
+        appendRun(out, raw.sliced(run));
     return out;
 }
 

@@ -281,8 +281,7 @@ struct Plan {
             return true;
         }
         QByteArrayView key;
-        bool escaped = false;
-        if (!reader.readString(key, escaped) || escaped || !reader.consume(':'))
+        if (!reader.readName(key))
             return false;
         index = byLatin1Name.value(QByteArray::fromRawData(key.data(), key.size()), -1);
         if (position >= qsizetype(textShape.size()))
@@ -761,9 +760,7 @@ std::optional<RecordList> listFromAnswerText(QByteArrayView answer, QLatin1Strin
         return std::nullopt;
     do {
         QByteArrayView name;
-        bool escaped = false;
-        // An escaped name might spell the key.
-        if (!reader.readString(name, escaped) || escaped || !reader.consume(':'))
+        if (!reader.readName(name))
             return std::nullopt;
         if (name != QByteArrayView(key.data(), key.size())) {
             if (!reader.skipValue())

@@ -112,7 +112,8 @@ bool mapsAlike(const QByteArray& answer, const RecordClass* cls)
     const std::optional<RecordList> fromText = RecordMapper::listFromAnswerText(answer, QLatin1StringView("data"), data, cls);
     const RecordList fromParse = BaseInfo::getListByJSONModel(data, cls);
     if (fromText) {
-        EXPECT_EQ(dumpAll(*fromText), dumpAll(fromParse)) << answer.toStdString();
+        EXPECT_EQ(dumpAll(*fromText).join('\n').toStdString(), dumpAll(fromParse).join('\n').toStdString())
+            << answer.toStdString();
     }
     return fromText.has_value();
 }
@@ -158,6 +159,8 @@ TEST(TextMapping, AnswersTheReaderLeavesToQtStillMapAlike)
         R"({"data":[{"title":"a"}],"data":[{"title":"b"}]})",           // a repeated list
         R"({"d\u0061ta":[{"title":"a"}]})",                              // the list's key escaped
         "\xEF\xBB\xBF{\"data\":[{\"title\":\"bom\"}]}",                  // a byte-order mark
+        "{\"data\":[{\"\xEF\xBB\xBFtitle\":\"a\"}]}",                    // a key behind a byte-order mark
+        "{\"\xEF\xBB\xBF" "data\":[{\"title\":\"a\"}]}",                  // … the list's key too
     };
     for (const QByteArray& answer : answers)
         mapsAlike(answer, RecordClass::of<TestRow>());
@@ -176,6 +179,11 @@ TEST(TextMapping, TrickyValuesMapAlike)
                      {"title":123456789012345678901234567890,"note":0.30000000000000004,"count":true,"flag":true},
                      {"title":39.908823,"note":-116.39747000,"big":-9223372036854775808,"amount":1E-3},
                      {"title":9.377835337406812,"note":-8.21851822225419,"amount":0.1234567890123456}]})",
+        // Byte-order marks inside texts: raw at the start, raw after an escape, escaped.
+        "{\"data\":[{\"title\":\"\xEF\xBB\xBF" "abc\",\"note\":\"a\\n\xEF\xBB\xBF" "b\"},"
+        "{\"title\":\"\\ufeffabc\",\"note\":\"\\u00e9\xEF\xBB\xBF\"},"
+        "{\"title\":\"\xEF\xBB\xBF" "a\\nb\",\"note\":\"\xEF\xBB\xBF\xEF\xBB\xBF" "abc\"},"
+        "{\"title\":\"\xEF\xBB\xBF\xEF\xBB\xBF" "a\\tb\",\"note\":\"a\xEF\xBB\xBF" "b\"}]}",
         // Wrong kinds, nested records and lists, nested arrays, non-object elements, whitespace.
         " \r\n{ \"status\" : 200 , \"data\" : [ 1, \"x\", null, [ {\"title\":\"in array\"} ],\n"
         "  { \"item\" : { \"id\" : \"7\" , \"name\" : 5 , \"other\" : { \"a\" : [ \"]\" , \"}\" ] } } ,\n"
@@ -221,7 +229,12 @@ private:
         const int members = pick(int(keys.size()) + 2);
         for (int i = 0; i < members; ++i) {
             const QByteArray& key = keys[pick(int(keys.size()))];
-            out += (i ? "," : "") + blank() + '"' + key + '"' + blank() + ':' + blank();
+            QByteArray spelled = key;
+            if (pick(40) == 0) // the same name with its first letter escaped, or behind a byte-order mark
+                spelled = "\\u00" + QByteArray::number(key[0], 16) + key.mid(1);
+            else if (pick(40) == 0)
+                spelled = "\xEF\xBB\xBF" + key;
+            out += (i ? "," : "") + blank() + '"' + spelled + '"' + blank() + ':' + blank();
             if (key == "item" && pick(2))
                 out += row({"id", "name", "price", "other"}, depth + 1);
             else if (key == "items" && pick(2)) {
@@ -263,11 +276,12 @@ private:
     QByteArray text()
     {
         static const char* pieces[] = {"a",    "Z",     "中",     "😀",     "\\\"",   "\\\\",   "\\/",    "\\n", "\\t",
-                                       "\\u00e9", "\\u4e2d", "\\ud83d\\ude00", "\\ud800", "\\q", "null", "12.5", " ", "]}"};
+                                       "\\u00e9", "\\u4e2d", "\\ud83d\\ude00", "\\ud800", "\\q", "null", "12.5", " ", "]}",
+                                       "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\t", "\x01", "\\u0000"};
         QByteArray out = "\"";
         const int n = pick(4) == 0 ? pick(40) : pick(6);
         for (int k = 0; k < n; ++k)
-            out += pieces[pick(18)];
+            out += pieces[pick(23)];
         return out + '"';
     }
 
