@@ -44,6 +44,21 @@ public:
             m_p += 3;
     }
 
+    // One level of nesting entered by a recursive reader, for as long as it lives; levels deeper
+    // than Qt's parser takes are not allowed (nor would the stack hold them).
+    class Level {
+    public:
+        explicit Level(Reader& reader) : m_reader(reader) { ++m_reader.m_depth; }
+        ~Level() { --m_reader.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        bool allowed() const { return m_reader.m_depth <= kMaxDepth; }
+
+    private:
+        Reader& m_reader;
+    };
+    static constexpr int kMaxDepth = 1024;
+
     const char* position() const { return m_p; }
     void rewind(const char* position) { m_p = position; }
 
@@ -342,6 +357,7 @@ private:
 
     const char* m_p;
     const char* m_end;
+    int m_depth = 0;
 };
 
 // Qt drops a byte-order mark that begins a text without escapes, and keeps every other one; UTF-8

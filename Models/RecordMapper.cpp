@@ -617,7 +617,8 @@ bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::R
 // The elements of a list field from text: objects are records, nested arrays are opened.
 bool addRecordsFromText(Field& f, void* list, Scratch& element, jsontext::Reader& reader)
 {
-    if (!reader.consume('['))
+    const jsontext::Reader::Level level(reader);
+    if (!level.allowed() || !reader.consume('['))
         return false;
     if (reader.consume(']'))
         return true;
@@ -643,7 +644,8 @@ bool addRecordsFromText(Field& f, void* list, Scratch& element, jsontext::Reader
 // number): the record is then incomplete and the caller maps the parsed object instead.
 bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean)
 {
-    if (!reader.consume('{'))
+    const jsontext::Reader::Level level(reader);
+    if (!level.allowed() || !reader.consume('{'))
         return false;
     QVarLengthArray<bool, 64> met(qsizetype(plan.fields.size()), false);
     if (!reader.consume('}')) {

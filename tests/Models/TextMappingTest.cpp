@@ -349,6 +349,10 @@ TEST(TextMapping, BrokenTextNeverReadsPastItsEnd)
                                                    RecordClass::of<TestRow>());
         }
     }
+    // Nesting far beyond what Qt's parser takes: the reader gives up instead of exhausting the stack.
+    const QByteArray deep = "{\"data\":[{\"items\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}]}";
+    EXPECT_FALSE(RecordMapper::listFromAnswerText(deep, QLatin1StringView("data"), QJsonArray(),
+                                                  RecordClass::of<TestRow>()));
 }
 
 } // namespace
