@@ -3,17 +3,17 @@
 #include "Models/BaseInfo.h"
 #include "Models/JsonTextReader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QCborMap>
 #include <QCborValue>
 #include <QHash>
-#include <QVarLengthArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QMetaProperty>
 #include <QMetaSequence>
 #include <QSequentialIterable>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <charconv>
 #include <cmath>
@@ -610,7 +610,6 @@ bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObje
     finish(plan, gadget, meta, met, clean);
     return true;
 }
-
 
 bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean);
 
