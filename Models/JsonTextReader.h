@@ -360,6 +360,57 @@ private:
     int m_depth = 0;
 };
 
+// UTF-8 into a text, a few steps a character for the common well-formed case (Qt's general decoder
+// takes several times as long on Chinese texts); anything unusual is left to Qt's decoder.
+inline QString utf8Text(QByteArrayView raw)
+{
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(raw); // Qt drops the mark
+    const auto* p = reinterpret_cast<const uchar*>(raw.data());
+    const auto* const end = p + raw.size();
+    // The text's length: one unit a character, two for those beyond the basic plane. No write below
+    // goes past it, whatever the bytes.
+    qsizetype units = 0;
+    for (const uchar* q = p; q < end; ++q)
+        units += ((*q & 0xC0) != 0x80) + (*q >= 0xF0);
+    QString out(units, Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    const auto follows = [](uchar b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            *d++ = c;
+            ++p;
+            continue;
+        }
+        if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && follows(p[1])) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && follows(p[1]) && follows(p[2])) {
+            const auto u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u >= 0x800 && (u < 0xD800 || u > 0xDFFF)) {
+                *d++ = u;
+                p += 3;
+                continue;
+            }
+        }
+        if (c >= 0xF0 && c < 0xF5 && end - p >= 4 && follows(p[1]) && follows(p[2]) && follows(p[3])) {
+            const char32_t u = char32_t((c & 0x07) << 18) | char32_t((p[1] & 0x3F) << 12) |
+                               char32_t((p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            if (u >= 0x10000 && u <= 0x10FFFF) {
+                *d++ = QChar::highSurrogate(u);
+                *d++ = QChar::lowSurrogate(u);
+                p += 4;
+                continue;
+            }
+        }
+        return QString::fromUtf8(raw);
+    }
+    return out;
+}
+
 // Qt drops a byte-order mark that begins a text without escapes, and keeps every other one; UTF-8
 // decoding drops a leading one, so the runs between escapes give theirs back first.
 inline void appendRun(QString& out, QByteArrayView run)
@@ -376,7 +427,7 @@ inline void appendRun(QString& out, QByteArrayView run)
 inline QString decode(QByteArrayView raw, bool escaped, bool ascii = false)
 {
     if (!escaped)
-        return ascii ? QString::fromLatin1(raw) : QString::fromUtf8(raw);
+        return ascii ? QString::fromLatin1(raw) : utf8Text(raw);
     QString out;
     out.reserve(raw.size());
     qsizetype run = 0;

@@ -10,6 +10,7 @@
 #include "Models/FriendRequestListModel.h"
 #include "Models/GetIdentityImageModel.h"
 #include "Models/ManagerinfoModel.h"
+#include "Models/JsonTextReader.h"
 #include "Models/RecordMapper.h"
 
 #include <QFile>
@@ -326,6 +327,25 @@ TEST(TextMapping, RandomAnswersMapAlike)
     }
     // The reader gives up on a whole answer only for a repeated or escaped list key: never here.
     EXPECT_EQ(read, 400);
+}
+
+TEST(TextMapping, Utf8TextsDecodeAsQtDecodesThem)
+{
+    // Any bytes at all, well-formed or not: the same text as Qt's decoder gives.
+    QList<QByteArray> samples = {"", "abc", "中文", "\xEF\xBB\xBF" "abc", "a\xEF\xBB\xBF", "😀", "\xED\xA0\x80",
+                                 "\xC0\xAF", "\xF4\x90\x80\x80", "\xE4\xB8", "\xF0\x9F\x98", "\xEF\xBF\xBE", "\xC2\x80"};
+    std::mt19937 random(5);
+    static const uchar bytes[] = {'a', 0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE4, 0xED, 0xEF,
+                                  0xF0, 0xF4, 0xF5, 0xFF, 0xB8, 0xAD, 0x9F, 0xBB};
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray sample;
+        const int n = int(random() % 9);
+        for (int k = 0; k < n; ++k)
+            sample += char(bytes[random() % sizeof bytes]);
+        samples << sample;
+    }
+    for (const QByteArray& sample : samples)
+        ASSERT_EQ(jsontext::utf8Text(sample), QString::fromUtf8(sample)) << sample.toHex().toStdString();
 }
 
 TEST(TextMapping, BrokenTextNeverReadsPastItsEnd)
