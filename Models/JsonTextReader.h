@@ -20,7 +20,7 @@ struct Number {
     // the shortest text of its double less its trailing zeros (this long); its double is read only
     // when asked for.
     qsizetype plainLength = 0;
-    std::optional<double> parsed; // the double of any other literal
+    mutable std::optional<double> parsed; // the double, once read
 
     double value() const
     {
@@ -29,7 +29,7 @@ struct Number {
         if (!parsed) {
             double d = 0;
             std::from_chars(literal.data(), literal.data() + literal.size(), d);
-            return d;
+            parsed = d;
         }
         return *parsed;
     }
