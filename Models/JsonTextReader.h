@@ -370,9 +370,13 @@ inline QString utf8Text(QByteArrayView raw)
     const auto* const end = p + raw.size();
     // The text's length: one unit a character, two for those beyond the basic plane. No write below
     // goes past it, whatever the bytes.
-    qsizetype units = 0;
-    for (const uchar* q = p; q < end; ++q)
-        units += ((*q & 0xC0) != 0x80) + (*q >= 0xF0);
+    qsizetype continuations = 0;
+    qsizetype fourByteLeads = 0;
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+        continuations += (p[k] & 0xC0) == 0x80;
+        fourByteLeads += p[k] >= 0xF0;
+    }
+    const qsizetype units = raw.size() - continuations + fourByteLeads;
     QString out(units, Qt::Uninitialized);
     auto* d = reinterpret_cast<char16_t*>(out.data());
     const auto follows = [](uchar b) { return (b & 0xC0) == 0x80; };

@@ -337,11 +337,21 @@ TEST(TextMapping, Utf8TextsDecodeAsQtDecodesThem)
     std::mt19937 random(5);
     static const uchar bytes[] = {'a', 0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE4, 0xED, 0xEF,
                                   0xF0, 0xF4, 0xF5, 0xFF, 0xB8, 0xAD, 0x9F, 0xBB};
+    static const char32_t characters[] = {U'a', U'~', U'\u00e9', U'\u07ff', U'\u0800', U'中', U'\ufeff', U'\uffff',
+                                          U'\U00010000', U'😀', U'\U0010ffff'};
     for (int i = 0; i < 20000; ++i) {
         QByteArray sample;
-        const int n = int(random() % 9);
-        for (int k = 0; k < n; ++k)
-            sample += char(bytes[random() % sizeof bytes]);
+        const int n = int(random() % 40);
+        if (i % 2) {
+            for (int k = 0; k < n; ++k)
+                sample += char(bytes[random() % sizeof bytes]);
+        } else {
+            // Well-formed text, now and then with one byte spoiled.
+            for (int k = 0; k < n; ++k)
+                sample += QString::fromUcs4(&characters[random() % std::size(characters)], 1).toUtf8();
+            if (i % 10 == 0 && !sample.isEmpty())
+                sample[qsizetype(random() % unsigned(sample.size()))] = char(bytes[random() % sizeof bytes]);
+        }
         samples << sample;
     }
     for (const QByteArray& sample : samples)
