@@ -1,7 +1,6 @@
 #include "Network/BaseRequest.h"
 
 #include "Models/RecordMapper.h"
-
 #include "Platform/NotificationCenter.h"
 #include "Platform/net/UrlPolicy.h"
 #include "Platform/Services.h"
