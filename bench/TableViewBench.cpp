@@ -51,15 +51,26 @@ void scrollOneScreen(TableView& table, int& y, const std::function<void()>& each
     }
 }
 
+// A phone-sized table over the orders, shown; it lets go of its data source before the orders go.
+struct OrderTable {
+    Orders orders;
+    TableView table;
+    explicit OrderTable(bool loaded = true)
+    {
+        table.resize(375, 667);
+        table.setDataSource(&orders);
+        table.show();
+        if (loaded)
+            table.reloadData();
+    }
+    ~OrderTable() { table.setDataSource(nullptr); }
+};
+
 void BM_TableViewScrollScreen(benchmark::State& state)
 {
     const double before = residentKb();
-    Orders orders;
-    TableView table;
-    table.resize(375, 667);
-    table.setDataSource(&orders);
-    table.show();
-    table.reloadData();
+    OrderTable fixture;
+    auto& [orders, table] = fixture;
     int y = 0;
     for (auto _ : state)
         scrollOneScreen(table, y);
@@ -69,41 +80,31 @@ void BM_TableViewScrollScreen(benchmark::State& state)
     state.counters["rss_before_kb"] = before;
     state.counters["rss_after_kb"] = after;
     state.counters["rss_growth_kb"] = after - before;
-    table.setDataSource(nullptr);
 }
 BENCHMARK(BM_TableViewScrollScreen)->Unit(benchmark::kMillisecond);
 
 // The same with every frame drawn, as on screen.
 void BM_TableViewScrollScreenDrawn(benchmark::State& state)
 {
-    Orders orders;
-    TableView table;
-    table.resize(375, 667);
-    table.setDataSource(&orders);
-    table.show();
-    table.reloadData();
+    OrderTable fixture;
+    TableView& table = fixture.table;
     QImage frame(table.size(), QImage::Format_ARGB32_Premultiplied);
     int y = 0;
     for (auto _ : state)
         scrollOneScreen(table, y, [&] { table.render(&frame); });
     state.counters["live_cells"] = table.liveCellCount();
     state.counters["frames_per_screen"] = (table.height() + 15) / 16;
-    table.setDataSource(nullptr);
 }
 BENCHMARK(BM_TableViewScrollScreenDrawn)->Unit(benchmark::kMillisecond);
 
 // Loading the list: every row's height is asked for, the first screen of cells made.
 void BM_TableViewReload10000(benchmark::State& state)
 {
-    Orders orders;
-    TableView table;
-    table.resize(375, 667);
-    table.setDataSource(&orders);
-    table.show();
+    OrderTable fixture(false);
+    TableView& table = fixture.table;
     for (auto _ : state)
         table.reloadData();
     state.counters["live_cells"] = table.liveCellCount();
-    table.setDataSource(nullptr);
 }
 BENCHMARK(BM_TableViewReload10000)->Unit(benchmark::kMicrosecond);
 
