@@ -1,9 +1,13 @@
 #include "App/AppDelegate.h"
 
-#include "App/AccountTool.h"
-#include "App/BaseNaviViewController.h"
-#include "App/ConsultationHooks.h"
-#include "App/SessionKeys.h"
+#include "App/MainUI.h"
+#include "Platform/ui/DrawerController.h"
+#include "Session/AppRoots.h"
+
+#include "Session/AccountTool.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/ConsultationHooks.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Models/ZoomMod.h"
@@ -82,7 +86,27 @@ void AppDelegate::reset()
     instance().reset();
 }
 
-AppDelegate::AppDelegate() = default;
+namespace {
+// The roots as the session and the screens below the application ask for them.
+class DelegateRoots final : public AppRoots {
+public:
+    void showMainView(bool isProfile, bool isDoc) override
+    {
+        platform::DrawerController* main = MainUI::build(isDoc, isProfile);
+        if (platform::AppWindow* window = AppDelegate::shared().window())
+            window->setRootViewController(main);
+        else
+            delete main;
+    }
+    void setLoginRootView() override { AppDelegate::shared().setLoginRootView(); }
+    void setMangerLoginRootView() override { AppDelegate::shared().setMangerLoginRootView(); }
+};
+} // namespace
+
+AppDelegate::AppDelegate()
+{
+    AppRoots::install(std::make_shared<DelegateRoots>());
+}
 
 bool AppDelegate::willFinishLaunchingWithOptions(const QVariantMap&)
 {

@@ -1,7 +1,7 @@
 #include "App/AppStart.h"
 
 #include "App/AppDelegate.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/kits/ApplicationEvent.h"

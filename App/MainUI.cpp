@@ -1,15 +1,25 @@
 #include "App/MainUI.h"
 
-#include "App/BaseTabBarViewController.h"
+#include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Chat/ChatListViewController.h"
 #include "Controllers/Clinic/LeftViewController.h"
+#include "Controllers/Clinic/QRVCloudClinicVc.h"
+#include "Controllers/Orders/OrderViewController.h"
+#include "Controllers/Profile/ProfileViewController.h"
+#include "Controllers/Services/ServiceViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/NavigationController.h"
 
 platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
 {
-    auto* tabs = new BaseTabBarViewController;
+    auto* tabs = new BaseTabBarViewController([](bool isDoctor) {
+        platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
+                                                   : static_cast<platform::ViewController*>(new QRVCloudClinicVc);
+        return QList<platform::ViewController*> { new ChatListViewController, new OrderViewController, third,
+            new ProfileViewController };
+    });
     if (selectProfileTab)
         tabs->selectBtnIndex(3);
     platform::ViewController* drawerScreen = isDoctor ? static_cast<platform::ViewController*>(new LeftViewController)

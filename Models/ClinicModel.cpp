@@ -1,1 +1,22 @@
 #include "Models/ClinicModel.h"
+
+#include <QDateTime>
+#include <limits>
+
+std::shared_ptr<ClinicModel> ClinicModel::lastUsed(const RecordList& clinics)
+{
+    std::shared_ptr<ClinicModel> newest;
+    qint64 newestTime = std::numeric_limits<qint64>::min();
+    for (const BaseInfoPtr& record : clinics) {
+        auto clinic = record_cast<ClinicModel>(record);
+        if (!clinic)
+            continue;
+        const QDateTime t = QDateTime::fromString(clinic->last_login, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const qint64 time = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        if (!newest || time > newestTime) {
+            newest = std::move(clinic);
+            newestTime = time;
+        }
+    }
+    return newest;
+}

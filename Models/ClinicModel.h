@@ -101,4 +101,9 @@ public:
     // capped: the record keeps the server's count, so it stays true when archived or sent back.
     static constexpr int kMaxShownCount = 99;
     static int displayCount(int count) { return qMin(count, kMaxShownCount); }
+
+    // A manager's current clinic is the one used last: the newest `last_login` wins, of equal times
+    // the first in the list; clinics whose time cannot be read rank last. None for an empty list:
+    // each caller decides what that means for the stored clinic.
+    static std::shared_ptr<ClinicModel> lastUsed(const RecordList& clinics);
 };

@@ -1,26 +1,12 @@
 #include "Models/FriendRequestListModel.h"
 
-#include "Platform/Services.h"
-#include "Platform/UserDefaults.h"
+#include "Models/CurrentRole.h"
 
 #include <QDateTime>
 
 std::optional<qint64> FriendRequestListModel::currentOwnId()
 {
-    const platform::UserDefaults& defaults = platform::Services::defaults();
-    const QString role = defaults.stringForKey(QStringLiteral("personType"));
-    QString idKey;
-    if (role == QLatin1String("doctor"))
-        idKey = QStringLiteral("doctorId");
-    else if (role == QLatin1String("manager"))
-        idKey = QStringLiteral("managerId");
-    else
-        return std::nullopt;
-    bool ok = false;
-    const qint64 id = defaults.stringForKey(idKey).toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return id;
+    return CurrentRole::ownId();
 }
 
 bool FriendRequestListModel::isOwnRequest(std::optional<qint64> ownId) const

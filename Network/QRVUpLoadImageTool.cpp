@@ -1,6 +1,6 @@
 #include "Network/QRVUpLoadImageTool.h"
 
-#include "App/SessionKeys.h"
+#include "Models/SessionKeys.h"
 #include "Network/RequestParams.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
 // The chat tab: the conversations with their unread counts. For now the screen of the tab, with its title.
 class ChatListViewController : public BaseViewController {

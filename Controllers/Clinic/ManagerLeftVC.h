@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
 // The manager's clinic drawer. For now the drawer's screen, with its title.
 class ManagerLeftVC : public BaseViewController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
 // The manager's clinic tab. For now the screen of the tab, with its title.
 class QRVCloudClinicVc : public BaseViewController {

@@ -1,10 +1,10 @@
 #include "Controllers/Login/AgreementVC.h"
 
-#include "App/AccountTool.h"
-#include "App/AppDelegate.h"
-#include "App/SessionKeys.h"
+#include "Session/AccountTool.h"
+#include "Session/AppRoots.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Login/LoginSession.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/ClinicModel.h"
 #include "Models/DoctorInfoModel.h"
@@ -176,7 +176,8 @@ void AgreementVC::leftAc()
     endEditing();
     if (!m_isFrombanding) {
         // Whichever log-in opened the agreement, back leads to the manager's log-in over the doctor's.
-        AppDelegate::shared().setMangerLoginRootView();
+        if (AppRoots* roots = AppRoots::current())
+            roots->setMangerLoginRootView();
         return;
     }
     platform::after(kBindingBackDelayMs, this, [this] {

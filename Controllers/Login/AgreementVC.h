@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Platform/ui/Button.h"
 
 #include <QLabel>

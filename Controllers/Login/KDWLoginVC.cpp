@@ -1,7 +1,7 @@
 #include "Controllers/Login/KDWLoginVC.h"
 
-#include "App/AccountTool.h"
-#include "App/SessionKeys.h"
+#include "Session/AccountTool.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Controllers/Login/LoginTextField.h"

@@ -1,7 +1,7 @@
 #include "Controllers/Login/KDWMangerLoginVC.h"
 
-#include "App/AccountTool.h"
-#include "App/SessionKeys.h"
+#include "Session/AccountTool.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Models/ClinicModel.h"
 #include "Models/ManagerinfoModel.h"

@@ -1,10 +1,10 @@
 #include "Controllers/Login/LoginScreen.h"
 
-#include "App/AccountTool.h"
-#include "App/SessionKeys.h"
+#include "Session/AccountTool.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/LoginTextField.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NSString+regular.h"

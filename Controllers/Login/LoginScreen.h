@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/BaseNaviViewController.h"
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Login/LoginSession.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Platform/ui/Animation.h"

@@ -1,8 +1,8 @@
 #include "Controllers/Login/LoginSession.h"
 
-#include "App/AccountTool.h"
-#include "App/BaseViewController.h"
-#include "App/SessionKeys.h"
+#include "Session/AccountTool.h"
+#include "Controllers/Base/BaseViewController.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Utils/XYString.h"
 #include "Models/ClinicModel.h"
 #include "Platform/Keychain.h"
@@ -117,32 +117,14 @@ void storeManagerRole(const Judgement& judgement)
     defaults.synchronize();
 }
 
-std::optional<qint64> newestClinicId(const RecordList& clinics)
-{
-    std::optional<qint64> newest;
-    qint64 newestTime = std::numeric_limits<qint64>::min();
-    for (const BaseInfoPtr& record : clinics) {
-        const auto clinic = record_cast<ClinicModel>(record);
-        if (!clinic)
-            continue;
-        const QDateTime t = XYString::NSStringToDate(clinic->last_login, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const qint64 time = t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-        // Of several clinics with the same time the first in the answer stays.
-        if (!newest || time > newestTime) {
-            newest = clinic->id;
-            newestTime = time;
-        }
-    }
-    return newest;
-}
-
 void storeNewestClinic(const std::optional<RecordList>& clinics)
 {
-    const std::optional<qint64> id = newestClinicId(clinics.value_or(RecordList()));
-    if (!id)
+    // An empty list keeps the stored clinic, as the log-in screens always have.
+    const std::shared_ptr<ClinicModel> clinic = ClinicModel::lastUsed(clinics.value_or(RecordList()));
+    if (!clinic)
         return;
     platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(key(SessionKeys::clinic_ID), QString::number(*id));
+    defaults.setObject(key(SessionKeys::clinic_ID), QString::number(clinic->id));
     defaults.synchronize();
 }
 

@@ -49,9 +49,8 @@ Judgement judgementOf(const std::optional<QJsonObject>& answer);
 // Stores the judgement's manager flag as `k_isManager_role`.
 void storeManagerRole(const Judgement& judgement);
 
-// The clinic a manager used last becomes the current clinic: the newest `last_login` wins; clinics
-// whose time cannot be read rank last. An empty list leaves the stored clinic as it is.
-std::optional<qint64> newestClinicId(const RecordList& clinics);
+// The clinic a manager used last becomes the current clinic (`ClinicModel::lastUsed`). An empty list
+// leaves the stored clinic as it is.
 void storeNewestClinic(const std::optional<RecordList>& clinics);
 // The log-in log's pairs: the token and the stored current clinic, left out while none is stored.
 RequestParams loginLogParams();

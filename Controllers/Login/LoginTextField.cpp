@@ -1,6 +1,6 @@
 #include "Controllers/Login/LoginTextField.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 
 #include <QEvent>
 #include <QSignalBlocker>

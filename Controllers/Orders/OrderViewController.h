@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
 // The orders tab: the consultation orders of the current clinic. For now the screen of the tab, with its title.
 class OrderViewController : public BaseViewController {

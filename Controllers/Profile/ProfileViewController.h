@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
 // The profile tab. For now the screen of the tab, with its title.
 class ProfileViewController : public BaseViewController {

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/BALabel.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/LongPressGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 

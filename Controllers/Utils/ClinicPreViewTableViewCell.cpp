@@ -1,6 +1,6 @@
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/MainScreen.h"
 
 ClinicPreViewTableViewCell::ClinicPreViewTableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/CustomActionSheet.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"

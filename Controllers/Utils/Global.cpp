@@ -1,6 +1,6 @@
 #include "Controllers/Utils/Global.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NavBarLeftBtn.h"
 #include "Controllers/Utils/UIButton+FillColor.h"

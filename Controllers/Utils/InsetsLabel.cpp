@@ -1,6 +1,6 @@
 #include "Controllers/Utils/InsetsLabel.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 
 namespace {
 void configure(QLabel* label)

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/PMTCustomLable.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/MainScreen.h"
 

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/PMTCustomView.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 
 #include <QFontMetrics>
 #include <QLabel>

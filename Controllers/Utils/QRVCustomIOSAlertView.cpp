@@ -1,6 +1,6 @@
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
 #include "Platform/ui/Button.h"

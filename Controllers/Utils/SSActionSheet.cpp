@@ -1,6 +1,6 @@
 #include "Controllers/Utils/SSActionSheet.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/Global.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/SubDetailCell.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/UIButton+FillColor.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayoutButton.h"
 
 #include <QAbstractButton>

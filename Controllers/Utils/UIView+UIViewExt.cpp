@@ -1,6 +1,6 @@
 #include "Controllers/Utils/UIView+UIViewExt.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/UIView+Snapshot.h"
 
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/WebViewController.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/Button.h"

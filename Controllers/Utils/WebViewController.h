@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/CustomActionSheet.h"
 #include "Models/ClinicModel.h"
 #include "Models/DocSevListModel.h"

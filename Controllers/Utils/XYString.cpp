@@ -1,6 +1,6 @@
 #include "Controllers/Utils/XYString.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/NSString+regular.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"

@@ -1,5 +1,5 @@
-#include "App/BaseNaviViewController.h"
-#include "App/BasePanGestureRecognizer.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/BasePanGestureRecognizer.h"
 #include "Platform/ui/NavigationBar.h"
 #include "ShellFixture.h"
 

@@ -1,7 +1,7 @@
-#include "App/BaseTabBarViewController.h"
+#include "Controllers/Base/BaseTabBarViewController.h"
 #include "App/MainUI.h"
-#include "App/QRVBadgeView.h"
-#include "App/TabbarButton.h"
+#include "Controllers/Base/QRVBadgeView.h"
+#include "Controllers/Base/TabbarButton.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
@@ -152,7 +152,10 @@ TEST_F(BaseTabBarTest, TheBarIgnoresTheNotificationsWhileCoveredByAPresentedScre
 TEST_F(BaseTabBarTest, TabSelectionColoursItsCellAndTheSelectedTabIgnoresTaps)
 {
     platform::Services::defaults().setObject(QStringLiteral("personType"), QStringLiteral("doctor"));
-    auto* tabs = new BaseTabBarViewController;
+    auto* tabs = new BaseTabBarViewController([](bool) {
+        return QList<platform::ViewController*> { new RecordingScreen, new RecordingScreen, new RecordingScreen,
+            new RecordingScreen };
+    });
     tabs->selectBtnIndex(3);
     EXPECT_EQ(tabs->selectedIndex(), 3);
     EXPECT_TRUE(tabs->btnArray().at(3)->isSelected());

@@ -1,4 +1,4 @@
-#include "App/BaseNaviViewController.h"
+#include "Controllers/Base/BaseNaviViewController.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

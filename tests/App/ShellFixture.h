@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/BaseNaviViewController.h"
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Platform/ui/AppWindow.h"
 #include "support/Harness.h"
 

@@ -3,7 +3,7 @@
 #include "support/fakes/FakeKits.h"
 
 #include "App/AppDelegate.h"
-#include "App/ConsultationHooks.h"
+#include "Controllers/Base/ConsultationHooks.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"

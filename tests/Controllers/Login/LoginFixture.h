@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/AccountTool.h"
+#include "Session/AccountTool.h"
 #include "App/AppDelegate.h"
-#include "App/BaseNaviViewController.h"
-#include "App/SessionKeys.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Models/SessionKeys.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Login/AgreementVC.h"

@@ -1,6 +1,6 @@
 #include "LoginFixture.h"
 
-#include "App/KeyAchiveIDTool.h"
+#include "Session/KeyAchiveIDTool.h"
 
 namespace logintest {
 namespace {

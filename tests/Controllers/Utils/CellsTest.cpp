@@ -1,4 +1,4 @@
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/BaseCell.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Controllers/Utils/OneLabelCell.h"

@@ -1,4 +1,4 @@
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/BALabel.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/InsetsLabel.h"

@@ -1,4 +1,4 @@
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/NSData+Base64Additions.h"
 #include "Controllers/Utils/NSString+CompareVersion.h"
 #include "Controllers/Utils/NSString+Valid.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/WebViewController.h"
-#include "App/BaseNaviViewController.h"
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/CustomActionSheet.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Platform/Services.h"

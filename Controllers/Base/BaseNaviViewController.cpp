@@ -1,7 +1,7 @@
-#include "App/BaseNaviViewController.h"
+#include "Controllers/Base/BaseNaviViewController.h"
 
-#include "App/BasePanGestureRecognizer.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/BasePanGestureRecognizer.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/Interaction.h"

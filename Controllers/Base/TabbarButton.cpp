@@ -1,6 +1,6 @@
-#include "App/TabbarButton.h"
+#include "Controllers/Base/TabbarButton.h"
 
-#include "App/QRVBadgeView.h"
+#include "Controllers/Base/QRVBadgeView.h"
 
 TabbarButton::TabbarButton(const QRect& frame, QWidget* parent)
     : platform::Button(parent)

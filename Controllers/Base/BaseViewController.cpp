@@ -1,6 +1,6 @@
-#include "App/BaseViewController.h"
+#include "Controllers/Base/BaseViewController.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"

@@ -1,6 +1,6 @@
-#include "App/QRVBadgeView.h"
+#include "Controllers/Base/QRVBadgeView.h"
 
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/AppStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

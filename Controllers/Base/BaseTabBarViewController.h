@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class TabbarButton;
 
@@ -22,7 +23,11 @@ public:
     static constexpr int kButtonTagBase = 200;
     static constexpr int kButtonWidth = 60;
 
-    explicit BaseTabBarViewController(QWidget* parent = nullptr);
+    // The first screen of each of the four tabs (chat list, orders, services or clinic, profile),
+    // made for the signed-in role; the application knows the areas, the tab bar does not.
+    using TabRoots = std::function<QList<platform::ViewController*>(bool isDoctor)>;
+
+    explicit BaseTabBarViewController(TabRoots makeRoots, QWidget* parent = nullptr);
     ~BaseTabBarViewController() override;
 
     // The same as a tap on that tab's button.
@@ -52,6 +57,7 @@ private:
     void slideBar(double toOffset, bool hideWhenDone);
     void placeBar();
 
+    TabRoots m_makeRoots;
     QWidget* m_bgView = nullptr;
     QList<QWidget*> m_cells;
     QList<TabbarButton*> m_btnArray;

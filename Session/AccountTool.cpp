@@ -1,9 +1,8 @@
-#include "App/AccountTool.h"
+#include "Session/AccountTool.h"
 
-#include "App/AppDelegate.h"
-#include "App/MainUI.h"
-#include "App/SessionKeys.h"
-#include "Controllers/Utils/XYString.h"
+#include "Session/AppRoots.h"
+#include "Models/CurrentRole.h"
+#include "Models/SessionKeys.h"
 #include "Models/ClinicModel.h"
 #include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
@@ -59,12 +58,12 @@ std::optional<QVariant> AccountTool::token()
 
 QString AccountTool::personType()
 {
-    return defaults().stringForKey(key(SessionKeys::personType));
+    return CurrentRole::personType();
 }
 
 bool AccountTool::isDoctor()
 {
-    return personType() == QLatin1String(SessionKeys::doctor);
+    return CurrentRole::isDoctor();
 }
 
 void AccountTool::accountWithUserName(const QString& userName, const QString& passWord, bool isDoc, TokenBlock success,
@@ -237,9 +236,8 @@ void AccountTool::upLoadDeviceIDSuccess(Block success, Block failure)
 
 void AccountTool::showMainView(bool isProfile, bool isDoc)
 {
-    platform::DrawerController* main = MainUI::build(isDoc, isProfile);
-    if (platform::AppWindow* window = AppDelegate::shared().window())
-        window->setRootViewController(main);
+    if (AppRoots* roots = AppRoots::current())
+        roots->showMainView(isProfile, isDoc);
 }
 
 void AccountTool::loginLog(const std::optional<QString>& clinicId, Block success, Block failure)
@@ -268,8 +266,8 @@ void AccountTool::selectClinicMangerListSuccess(Block success, Block failure)
                     failure();
                 return;
             }
-            QList<std::shared_ptr<ClinicModel>> clinics = records_cast<ClinicModel>(list.value_or(RecordList()));
-            if (clinics.isEmpty()) {
+            const std::shared_ptr<ClinicModel> clinic = ClinicModel::lastUsed(list.value_or(RecordList()));
+            if (!clinic) {
                 // A manager without clinics goes on without one, rather than keep another's clinic id.
                 defaults().removeObjectForKey(key(SessionKeys::clinic_ID));
                 defaults().synchronize();
@@ -277,14 +275,7 @@ void AccountTool::selectClinicMangerListSuccess(Block success, Block failure)
                     success();
                 return;
             }
-            const auto lastLogin = [](const std::shared_ptr<ClinicModel>& c) {
-                const QDateTime t = XYString::NSStringToDate(c->last_login);
-                return t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-            };
-            // Newest log-in first; clinics without a readable time rank last.
-            std::stable_sort(clinics.begin(), clinics.end(),
-                             [&](const auto& a, const auto& b) { return lastLogin(a) > lastLogin(b); });
-            defaults().setObject(key(SessionKeys::clinic_ID), QString::number(clinics.first()->id));
+            defaults().setObject(key(SessionKeys::clinic_ID), QString::number(clinic->id));
             defaults().synchronize();
             if (success)
                 success();

@@ -1,14 +1,10 @@
-#include "App/BaseTabBarViewController.h"
+#include "Controllers/Base/BaseTabBarViewController.h"
 
-#include "App/BaseNaviViewController.h"
-#include "App/BaseViewController.h"
-#include "App/TabbarButton.h"
-#include "Controllers/Chat/ChatListViewController.h"
-#include "Controllers/Clinic/QRVCloudClinicVc.h"
-#include "Controllers/Orders/OrderViewController.h"
-#include "Controllers/Profile/ProfileViewController.h"
-#include "Controllers/Services/ServiceViewController.h"
-#include "Controllers/Utils/AppStyle.h"
+#include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/BaseViewController.h"
+#include "Models/CurrentRole.h"
+#include "Controllers/Base/TabbarButton.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -52,8 +48,9 @@ void setCellColor(QWidget* cell, const QColor& color)
 
 } // namespace
 
-BaseTabBarViewController::BaseTabBarViewController(QWidget* parent)
+BaseTabBarViewController::BaseTabBarViewController(TabRoots makeRoots, QWidget* parent)
     : platform::TabBarController(parent)
+    , m_makeRoots(std::move(makeRoots))
 {
     resize(AppStyle::kScreenWidth, AppStyle::kScreenHeight);
     // Its tabs and bar exist from creation on, so that a tab can be chosen before it shows.
@@ -69,13 +66,9 @@ BaseTabBarViewController::~BaseTabBarViewController()
 void BaseTabBarViewController::viewDidLoad()
 {
     platform::TabBarController::viewDidLoad();
-    const bool isDoctor
-        = platform::Services::defaults().stringForKey(QStringLiteral("personType")) == QLatin1String("doctor");
+    const bool isDoctor = CurrentRole::isDoctor();
 
-    platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
-                                               : static_cast<platform::ViewController*>(new QRVCloudClinicVc);
-    const QList<platform::ViewController*> roots { new ChatListViewController, new OrderViewController, third,
-        new ProfileViewController };
+    const QList<platform::ViewController*> roots = m_makeRoots ? m_makeRoots(isDoctor) : QList<platform::ViewController*> {};
     QList<platform::ViewController*> tabs;
     for (platform::ViewController* root : roots)
         tabs.push_back(new BaseNaviViewController(root));

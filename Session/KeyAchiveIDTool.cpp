@@ -1,6 +1,6 @@
-#include "App/KeyAchiveIDTool.h"
+#include "Session/KeyAchiveIDTool.h"
 
-#include "App/SessionKeys.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 

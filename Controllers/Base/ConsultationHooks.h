@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Platform/Hook.h"
+
 #include <QJsonObject>
 #include <QString>
-#include <memory>
 
 namespace platform {
 class ViewController;
@@ -14,7 +15,7 @@ inline constexpr auto k_Notyfication_disMissZoomVc = "k_Notyfication_disMissZoom
 // invitation screen, its ringing, and the handling of order pushes. The consultations install their
 // implementation at start; until one is installed, invitations are not shown and order pushes are
 // only handed to the push kit.
-class ConsultationHooks {
+class ConsultationHooks : public platform::Hook<ConsultationHooks> {
 public:
     virtual ~ConsultationHooks() = default;
     // A new `ZoomVc` that was given the request token (`setRequsetToken:`).
@@ -23,7 +24,4 @@ public:
     virtual void playRinging() = 0;
     // `QRVOrderReceivedHelper handleOrderReceivingMessage:` with the whole payload.
     virtual void handleOrderReceivingMessage(const QJsonObject& payload) = 0;
-
-    static void install(std::shared_ptr<ConsultationHooks> hooks);
-    static ConsultationHooks* current();
 };

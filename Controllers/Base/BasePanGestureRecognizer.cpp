@@ -1,4 +1,4 @@
-#include "App/BasePanGestureRecognizer.h"
+#include "Controllers/Base/BasePanGestureRecognizer.h"
 
 #include <QWidget>
 
