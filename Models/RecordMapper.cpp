@@ -1,6 +1,7 @@
 #include "Models/RecordMapper.h"
 
 #include "Models/BaseInfo.h"
+#include "Models/JsonNumber.h"
 #include "Models/JsonTextReader.h"
 
 #include <QCborMap>
@@ -22,6 +23,11 @@
 #include <limits>
 
 namespace {
+
+using JsonNumber::integerOf;
+using JsonNumber::leadingNumber;
+using JsonNumber::numberOf;
+
 
 QString latin1Text(const char* first, const char* last)
 {
@@ -49,79 +55,6 @@ QString numberText(double d)
             return latin1Text(buffer, result.ptr);
     }
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
-}
-
-// Reads the number a text begins with, the way the service's clients always have: leading blanks, a
-// sign, digits, a fraction and an exponent; whatever follows is ignored; no number gives 0.
-double leadingNumber(QStringView s)
-{
-    const auto at = [&](qsizetype i) { return i < s.size() ? s[i].unicode() : u'\0'; };
-    const auto isDigit = [&](qsizetype i) { return at(i) >= u'0' && at(i) <= u'9'; };
-    qsizetype i = 0;
-    while (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\n' || at(i) == u'\r')
-        ++i;
-    const bool negative = at(i) == u'-';
-    if (at(i) == u'+' || at(i) == u'-')
-        ++i;
-    const qsizetype start = i;
-    qsizetype digits = 0;
-    for (; isDigit(i); ++i)
-        ++digits;
-    if (at(i) == u'.')
-        for (++i; isDigit(i); ++i)
-            ++digits;
-    if (digits == 0)
-        return 0;
-    if (at(i) == u'e' || at(i) == u'E') {
-        qsizetype j = i + 1;
-        if (at(j) == u'+' || at(j) == u'-')
-            ++j;
-        if (isDigit(j)) {
-            while (isDigit(j))
-                ++j;
-            i = j;
-        }
-    }
-    // Only ASCII is left between start and i.
-    QVarLengthArray<char, 64> ascii(i - start);
-    for (qsizetype k = start; k < i; ++k)
-        ascii[k - start] = char(s[k].unicode());
-    double d = 0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
-    if (result.ec != std::errc())
-        return 0; // beyond the range of a double
-    return negative ? -d : d;
-}
-
-template <class V>
-std::optional<double> numberOf(const V& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Double:
-        return v.toDouble();
-    case QJsonValue::String:
-        return leadingNumber(v.toString());
-    case QJsonValue::Bool:
-        return v.toBool() ? 1.0 : 0.0;
-    default:
-        return std::nullopt;
-    }
-}
-
-template <class Int, class V>
-Int integerOf(const V& v)
-{
-    // Huge or non-finite values are wrong values for an integer field: they leave it at zero.
-    constexpr double lowest = double(std::numeric_limits<Int>::min());
-    const std::optional<double> d = numberOf(v);
-    if (!d || !std::isfinite(*d))
-        return 0;
-    const double t = std::trunc(*d);
-    if (t < lowest || t >= -lowest)
-        return 0;
-    if (v.type() == QJsonValue::Double && t == *d)
-        return Int(v.toInteger(qint64(t))); // keeps the digits of integers beyond double precision
-    return Int(t);
 }
 
 template <class V>

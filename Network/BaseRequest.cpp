@@ -1,5 +1,6 @@
 #include "Network/BaseRequest.h"
 
+#include "Models/JsonNumber.h"
 #include "Models/RecordMapper.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/net/UrlPolicy.h"
@@ -214,16 +215,7 @@ void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObj
             list = BaseInfo::getListByJSONModel(data.toArray(), request->cls);
     }
 
-    int status = 0;
-    const QJsonValue s = envelope.value(QStringLiteral("status"));
-    if (s.isDouble()) {
-        const double d = s.toDouble();
-        status = (d >= -2147483648.0 && d <= 2147483647.0) ? int(d) : 0;
-    } else if (s.isString()) {
-        bool ok = false;
-        const qlonglong n = s.toString().trimmed().toLongLong(&ok);
-        status = ok && n >= INT_MIN && n <= INT_MAX ? int(n) : int(s.toString().trimmed().toDouble());
-    }
+    const int status = JsonNumber::integerOf<int>(envelope.value(QStringLiteral("status")));
     std::optional<QString> msg;
     const QJsonValue m = envelope.value(QStringLiteral("msg"));
     if (m.isString())
