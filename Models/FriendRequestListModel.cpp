@@ -1,6 +1,7 @@
 #include "Models/FriendRequestListModel.h"
 
 #include "Models/CurrentRole.h"
+#include "Platform/DateFormat.h"
 
 #include <QDateTime>
 
@@ -53,6 +54,6 @@ bool FriendRequestListModel::isWaitingForMyAnswer(std::optional<qint64> ownId) c
 
 qint64 FriendRequestListModel::createdAtMs() const
 {
-    const QDateTime at = QDateTime::fromString(created_at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime at = platform::DateFormat::parse(created_at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return at.isValid() ? at.toMSecsSinceEpoch() : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/NSString+regular.h"
+#include "Platform/DateFormat.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
@@ -59,14 +59,12 @@ QDateTime XYString::NSStringToDate(const QString& text)
 
 QDateTime XYString::NSStringToDate(const QString& text, const QString& format)
 {
-    if (text.isEmpty())
-        return {};
-    return QLocale().toDateTime(text, format);
+    return platform::DateFormat::parse(text, format);
 }
 
 QString XYString::NSDateToString(const QDateTime& date, const QString& format)
 {
-    return QLocale().toString(date.toLocalTime(), format);
+    return platform::DateFormat::format(date, format);
 }
 
 bool XYString::isBlankString(const QVariant& value)

@@ -17,6 +17,8 @@ public:
     // Compact JSON of an object or array; a null QString for anything else.
     static QString getJsonStringFromObject(const QJsonValue& object);
 
+    // Formats are the phone's date patterns (platform::DateFormat), not Qt's: "EEEE" is the weekday
+    // name and "a" the 上午/下午 marker. The one-argument form reads "yyyy-MM-dd HH:mm:ss".
     static QDateTime NSStringToDate(const QString& text);
     static QDateTime NSStringToDate(const QString& text, const QString& format);
     static QString NSDateToString(const QDateTime& date, const QString& format);

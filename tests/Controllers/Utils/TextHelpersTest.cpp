@@ -265,6 +265,10 @@ TEST(TextHelpers, DatesParseAndFormatInLocalTime)
     EXPECT_EQ(day, QDateTime(QDate(2016, 3, 4), QTime(0, 0)));
     EXPECT_EQ(XYString::NSDateToString(date, QStringLiteral("MM-dd HH:mm")), QString("03-04 05:06"));
     EXPECT_EQ(XYString::NSDateToString(date, QStringLiteral("yyyy年M月d日")), QString("2016年3月4日"));
+    // The phone's pattern letters, not Qt's: a weekday name and the 上午/下午 marker.
+    EXPECT_EQ(XYString::NSDateToString(date, QStringLiteral("EEEE ah:mm")), QString("星期五 上午5:06"));
+    EXPECT_EQ(XYString::NSStringToDate(QStringLiteral("2016/03/04 下午5:06"), QStringLiteral("yyyy/MM/dd ah:mm")),
+        QDateTime(QDate(2016, 3, 4), QTime(17, 6)));
 }
 
 TEST(TextHelpers, SecondsBetweenDateTexts)
