@@ -1,6 +1,5 @@
 #include "Models/BaseInfo.h"
 
-#include "Models/QRVModelCleanNil.h"
 #include "Models/RecordMapper.h"
 
 #include <QJsonDocument>
@@ -22,13 +21,12 @@ RecordList BaseInfo::getListByJSONModel(const QJsonArray& json, const RecordClas
     if (!cls)
         return list;
     list.reserve(json.size());
-    for (const QJsonValue& element : json) {
+    for (const QJsonValueConstRef element : json) {
         if (!element.isObject())
             continue;
         BaseInfoPtr record = cls->make();
-        if (!RecordMapper::fill(record.get(), record->meta(), element.toObject(), true))
-            continue;
-        list.push_back(std::move(record));
+        if (RecordMapper::fill(record.get(), record->meta(), QJsonValue(element).toObject(), true))
+            list.push_back(std::move(record));
     }
     return list;
 }
@@ -57,7 +55,8 @@ BaseInfoPtr BaseInfo::unarchive(const QByteArray& data, const RecordClass* cls)
     const QJsonDocument keyed = QJsonDocument::fromJson(data);
     if (!keyed.isObject())
         return nullptr;
-    const QJsonDocument inner = QJsonDocument::fromJson(keyed.object().value(QStringLiteral("json")).toString().toUtf8());
+    const QJsonDocument inner
+        = QJsonDocument::fromJson(keyed.object().value(QStringLiteral("json")).toString().toUtf8());
     if (!inner.isObject())
         return nullptr;
     BaseInfoPtr record = cls->make();

@@ -21,10 +21,9 @@ struct RecordClass {
     const QMetaObject* meta;
     BaseInfoPtr (*make)();
 
-    template <class T>
-    static const RecordClass* of()
+    template <class T> static const RecordClass* of()
     {
-        static const RecordClass cls{&T::staticMetaObject, []() -> BaseInfoPtr { return std::make_shared<T>(); }};
+        static const RecordClass cls { &T::staticMetaObject, []() -> BaseInfoPtr { return std::make_shared<T>(); } };
         return &cls;
     }
 };
@@ -32,9 +31,15 @@ struct RecordClass {
 // Every record of the app declares its fields with this in its class body, after Q_GADGET.
 #define QRV_RECORD(Class)                                                                                              \
 public:                                                                                                                \
-    const QMetaObject* meta() const override { return &staticMetaObject; }                                            \
+    const QMetaObject* meta() const override                                                                           \
+    {                                                                                                                  \
+        return &staticMetaObject;                                                                                      \
+    }                                                                                                                  \
     bool operator==(const Class&) const = default;                                                                     \
-    std::shared_ptr<BaseInfo> clone() const override { return std::make_shared<Class>(*this); }
+    std::shared_ptr<BaseInfo> clone() const override                                                                   \
+    {                                                                                                                  \
+        return std::make_shared<Class>(*this);                                                                         \
+    }
 
 // A transport failure as the request layer saw it.
 using TransportError = platform::NetError;
@@ -60,16 +65,14 @@ public:
     std::optional<TransportError> error;
 
     // Factories: a record of the class from one JSON object (cleaned); a list from an array
-    // (elements that do not map are left out, each record cleaned).
+    // (elements that are no objects are left out, each record cleaned).
     static BaseInfoPtr getIdentyInfoByJSONModel(const QJsonObject& json, const RecordClass* cls);
     static RecordList getListByJSONModel(const QJsonArray& json, const RecordClass* cls);
-    static bool propertyIsOptional(const QString&) { return true; }
 
     // Keyed archiving: the record's JSON text under the key "json"; restoring does not clean again.
     QByteArray archive() const;
     static BaseInfoPtr unarchive(const QByteArray& data, const RecordClass* cls);
-    template <class T>
-    static std::shared_ptr<T> unarchive(const QByteArray& data)
+    template <class T> static std::shared_ptr<T> unarchive(const QByteArray& data)
     {
         return std::dynamic_pointer_cast<T>(unarchive(data, RecordClass::of<T>()));
     }
@@ -84,14 +87,12 @@ private:
 Q_DECLARE_METATYPE(BaseInfoPtr)
 
 // Checked cast of a record handed out as a BaseInfoPtr.
-template <class T>
-std::shared_ptr<T> record_cast(const BaseInfoPtr& record)
+template <class T> std::shared_ptr<T> record_cast(const BaseInfoPtr& record)
 {
     return std::dynamic_pointer_cast<T>(record);
 }
 
-template <class T>
-QList<std::shared_ptr<T>> records_cast(const RecordList& list)
+template <class T> QList<std::shared_ptr<T>> records_cast(const RecordList& list)
 {
     QList<std::shared_ptr<T>> out;
     out.reserve(list.size());

@@ -2,13 +2,11 @@
 
 #include "Models/BaseInfo.h"
 #include "Models/JsonNumber.h"
-#include "Models/JsonTextReader.h"
 
 #include <QCborMap>
 #include <QCborValue>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonValue>
 #include <QMetaProperty>
 #include <QMetaSequence>
@@ -19,15 +17,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 using JsonNumber::integerOf;
-using JsonNumber::leadingNumber;
 using JsonNumber::numberOf;
-
 
 QString latin1Text(const char* first, const char* last)
 {
@@ -57,111 +54,23 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-template <class V>
-std::optional<QString> textOf(const V& v)
+// A value as the text of a text field: texts as they are, numbers in decimal, booleans as 1 or 0.
+std::optional<QString> textOf(QJsonValueConstRef v, QJsonValue::Type type)
 {
-    switch (v.type()) {
+    switch (type) {
     case QJsonValue::String:
         return v.toString();
-    case QJsonValue::Double:
-        if constexpr (requires { v.plainNumberText(); }) {
-            if (std::optional<QString> plain = v.plainNumberText())
-                return plain;
-        }
+    case QJsonValue::Double: {
         // Integers beyond double precision keep their digits.
-        if (const qint64 i = v.toInteger(); double(i) == v.toDouble())
+        const double d = v.toDouble();
+        if (const qint64 i = v.toInteger(); double(i) == d)
             return integerText(i);
-        return numberText(v.toDouble());
+        return numberText(d);
+    }
     case QJsonValue::Bool:
         return QString::fromLatin1(v.toBool() ? "1" : "0");
     default:
         return std::nullopt;
-    }
-}
-
-// A value of a parsed object with its type read once: Qt looks the type up anew on every call.
-struct Value {
-    QJsonValueConstRef ref;
-    QJsonValue::Type kind;
-    explicit Value(QJsonValueConstRef r) : ref(r), kind(r.type()) {}
-    QJsonValue::Type type() const { return kind; }
-    bool isArray() const { return kind == QJsonValue::Array; }
-    bool isObject() const { return kind == QJsonValue::Object; }
-    bool toBool() const { return ref.toBool(); }
-    double toDouble() const { return ref.toDouble(); }
-    qint64 toInteger(qint64 defaultValue = 0) const { return ref.toInteger(defaultValue); }
-    QString toString() const { return ref.toString(); }
-    QJsonArray toArray() const { return ref.toArray(); }
-    QJsonObject toObject() const { return ref.toObject(); }
-};
-
-// A value read from JSON text, answering the same questions as a parsed one.
-struct TextValue {
-    QJsonValue::Type kind = QJsonValue::Undefined;
-    QByteArrayView raw; // a string's bytes between the quotes, or an object's or array's whole text
-    bool escaped = false;
-    bool ascii = false;
-    bool boolean = false;
-    jsontext::Number number;
-
-    QJsonValue::Type type() const { return kind; }
-    bool isArray() const { return kind == QJsonValue::Array; }
-    bool isObject() const { return kind == QJsonValue::Object; }
-    bool toBool() const { return boolean; }
-    double toDouble() const { return kind == QJsonValue::Double ? number.value() : 0.0; }
-    qint64 toInteger(qint64 defaultValue = 0) const
-    {
-        if (kind != QJsonValue::Double)
-            return defaultValue;
-        if (number.integer)
-            return number.i;
-        // As Qt answers for a double: whole values within 64 bits.
-        const double d = number.value();
-        if (d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return qint64(d);
-        return defaultValue;
-    }
-    std::optional<QString> plainNumberText() const
-    {
-        if (kind != QJsonValue::Double || !number.plainLength)
-            return std::nullopt;
-        return QString::fromLatin1(number.literal.first(number.plainLength));
-    }
-    QString toString() const { return kind == QJsonValue::String ? jsontext::decode(raw, escaped, ascii) : QString(); }
-    // Kinds rarely met in records are handed over to Qt's parser.
-    QJsonArray toArray() const { return QJsonDocument::fromJson(raw.toByteArray()).array(); }
-    QJsonObject toObject() const { return QJsonDocument::fromJson(raw.toByteArray()).object(); }
-};
-
-// Reads the value at the reader, whose first character is `first`.
-bool readValue(jsontext::Reader& reader, char first, TextValue& value)
-{
-    switch (first) {
-    case '"':
-        value.kind = QJsonValue::String;
-        return reader.readString(value.raw, value.escaped, &value.ascii);
-    case 't':
-        value.kind = QJsonValue::Bool;
-        value.boolean = true;
-        return reader.readWord("true", 4);
-    case 'f':
-        value.kind = QJsonValue::Bool;
-        return reader.readWord("false", 5);
-    case 'n':
-        value.kind = QJsonValue::Null;
-        return reader.readWord("null", 4);
-    case '{':
-    case '[': {
-        value.kind = first == '{' ? QJsonValue::Object : QJsonValue::Array;
-        const char* start = reader.position();
-        if (!reader.skipValue())
-            return false;
-        value.raw = QByteArrayView(start, reader.position() - start);
-        return true;
-    }
-    default:
-        value.kind = QJsonValue::Double;
-        return reader.readNumber(value.number);
     }
 }
 
@@ -195,33 +104,13 @@ struct Plan {
     std::vector<Field> fields;
     QHash<QString, int> byName;
     // The keys met at each position of the last object of this type, with the field each one is:
-    // objects of one list share their keys, so a key is usually recognised by one in-place comparison.
+    // Qt keeps a parsed object's keys sorted, and the objects of one list share their keys, so a key
+    // is usually recognised by one comparison where it lies, without making a QString of it.
     struct Seen {
         QCborValue key;
         int field = -1;
     };
     std::vector<Seen> shape;
-    // The same for keys read from JSON text, where they are compared byte for byte.
-    QHash<QByteArray, int> byLatin1Name;
-    std::vector<std::pair<QByteArray, int>> textShape;
-
-    // Reads the key of the member at the reader and answers its field (-1: none); false when the key
-    // cannot be read here.
-    bool readKey(jsontext::Reader& reader, qsizetype position, int& index)
-    {
-        if (position < qsizetype(textShape.size()) && reader.consumeKnownKey(textShape[position].first)) {
-            index = textShape[position].second;
-            return true;
-        }
-        QByteArrayView key;
-        if (!reader.readName(key))
-            return false;
-        index = byLatin1Name.value(QByteArray::fromRawData(key.data(), key.size()), -1);
-        if (position >= qsizetype(textShape.size()))
-            textShape.resize(position + 1);
-        textShape[position] = {key.toByteArray(), index};
-        return true;
-    }
 };
 
 Kind kindOf(const QMetaType type, Field& field)
@@ -289,7 +178,6 @@ Plan& planFor(const QMetaObject* meta)
         f.localIndex = i - owner->propertyOffset();
         if (f.kind != Kind::Other) {
             plan->byName.insert(QString::fromLatin1(f.name), int(plan->fields.size()));
-            plan->byLatin1Name.insert(f.name, int(plan->fields.size()));
             plan->fields.push_back(std::move(f));
         }
     }
@@ -299,13 +187,24 @@ Plan& planFor(const QMetaObject* meta)
     return *plan;
 }
 
-// Writes a value of the property's exact type straight through the record's static meta-call.
-void write(const Field& f, void* gadget, void* value)
+// Reads or writes a field with a value of the property's exact type, through the generated static
+// meta-call of the class that declares it. The one place that uses Qt's meta-object internals
+// (`QMetaObject::d` is private data): QMetaProperty::readOnGadget and writeOnGadget box every value in
+// a QVariant and check its type on each call, and through them mapping a list answer cost more than
+// Qt's own parse of it. Checked on Qt 6.4.2, where a gadget's static meta-call takes the record's
+// address in place of the QObject and, as moc writes it, {value, nullptr, &status, &flags} as its
+// arguments; `value` must point to a value of the property's own type.
+void metacall(const Field& f, void* gadget, QMetaObject::Call call, void* value)
 {
     int status = -1;
     int flags = 0;
-    void* argv[] = {value, nullptr, &status, &flags};
-    f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::WriteProperty, f.localIndex, argv);
+    void* argv[] = { value, nullptr, &status, &flags };
+    f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), call, f.localIndex, argv);
+}
+
+void write(const Field& f, void* gadget, void* value)
+{
+    metacall(f, gadget, QMetaObject::WriteProperty, value);
 }
 
 // Leaves a text field as the empty (not null) text. The generated setter skips a write of an equal
@@ -318,37 +217,26 @@ void writeEmptyText(const Field& f, void* gadget)
     write(f, gadget, &empty);
 }
 
-// False when a nested record cannot be mapped, which fails the whole record.
-bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean);
+void fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean);
 
 // A text field the record cleans: what is no text or reads "null" becomes the empty text.
-template <class V>
-void fillCleanedText(const Field& f, void* gadget, const V& value)
+void fillCleanedText(const Field& f, void* gadget, QJsonValueConstRef value, QJsonValue::Type type)
 {
-    std::optional<QString> text = textOf(value);
+    std::optional<QString> text = textOf(value, type);
     if (!text || *text == QLatin1String("null"))
         writeEmptyText(f, gadget);
     else
         write(f, gadget, &*text);
 }
 
-// After the last key: the cleaned text fields the object did not carry become empty texts.
-void finish(const Plan& plan, void* gadget, const QMetaObject* meta, const QVarLengthArray<bool, 64>& met, bool clean)
-{
-    if (clean) {
-        for (qsizetype i = 0; i < met.size(); ++i) {
-            const Field& f = plan.fields[i];
-            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
-                writeEmptyText(f, gadget);
-        }
-    }
-    static_cast<BaseInfo*>(gadget)->setPresent(true);
-}
-
 // A record or list made for the time of one fill: on the stack when it fits.
 class Scratch {
 public:
-    explicit Scratch(QMetaType type) : m_type(type) { m_ptr = fits() ? m_type.construct(m_local) : m_type.create(); }
+    explicit Scratch(QMetaType type)
+        : m_type(type)
+    {
+        m_ptr = fits() ? m_type.construct(m_local) : m_type.create();
+    }
     ~Scratch() { fits() ? m_type.destruct(m_ptr) : m_type.destroy(m_ptr); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -369,101 +257,97 @@ private:
     alignas(std::max_align_t) std::byte m_local[512];
 };
 
-template <class V>
-bool fillField(Field& f, void* gadget, const V& value)
+// The records of a list field: objects are records, and objects in nested arrays count as elements
+// too; other values are left out. Qt's parser limits the nesting, which bounds the recursion.
+void addRecords(Field& f, Plan& plan, void* list, Scratch& element, const QJsonArray& array)
+{
+    for (const QJsonValueConstRef e : array) {
+        const QJsonValue::Type type = e.type();
+        if (type == QJsonValue::Array) {
+            addRecords(f, plan, list, element, QJsonValue(e).toArray());
+            continue;
+        }
+        if (type != QJsonValue::Object)
+            continue;
+        element.reset();
+        fillWith(plan, element.get(), f.recordMeta, QJsonValue(e).toObject(), false);
+        f.sequence.addValueAtEnd(list, element.get());
+    }
+}
+
+// A value of the wrong kind for its field leaves the field as it is.
+void fillField(Field& f, void* gadget, QJsonValueConstRef value, QJsonValue::Type type)
 {
     switch (f.kind) {
     case Kind::Text:
-        if (std::optional<QString> t = textOf(value))
+        if (std::optional<QString> t = textOf(value, type))
             write(f, gadget, &*t);
-        return true;
+        return;
     case Kind::Int32: {
         qint32 n = integerOf<qint32>(value);
         write(f, gadget, &n);
-        return true;
+        return;
     }
     case Kind::Int64: {
         qint64 n = integerOf<qint64>(value);
         write(f, gadget, &n);
-        return true;
+        return;
     }
     case Kind::Double: {
         const std::optional<double> d = numberOf(value);
         double n = d && std::isfinite(*d) ? *d : 0.0;
         write(f, gadget, &n);
-        return true;
+        return;
     }
     case Kind::Bool: {
         bool b = numberOf(value).value_or(0) != 0;
         write(f, gadget, &b);
-        return true;
+        return;
     }
     case Kind::StringList: {
-        if (!value.isArray())
-            return true;
+        if (type != QJsonValue::Array)
+            return;
+        const QJsonArray array = QJsonValue(value).toArray();
         QStringList list;
-        const QJsonArray array = value.toArray();
         list.reserve(array.size());
-        for (const auto e : array)
-            if (auto t = textOf(e))
-                list.push_back(*t);
+        for (const QJsonValueConstRef e : array)
+            if (std::optional<QString> t = textOf(e, e.type()))
+                list.push_back(std::move(*t));
         write(f, gadget, &list);
-        return true;
+        return;
     }
     case Kind::VariantList:
-        if (value.isArray()) {
-            QVariantList list = value.toArray().toVariantList();
+        if (type == QJsonValue::Array) {
+            QVariantList list = QJsonValue(value).toArray().toVariantList();
             write(f, gadget, &list);
         }
-        return true;
+        return;
     case Kind::VariantMap:
-        if (value.isObject()) {
-            QVariantMap map = value.toObject().toVariantMap();
+        if (type == QJsonValue::Object) {
+            QVariantMap map = QJsonValue(value).toObject().toVariantMap();
             write(f, gadget, &map);
         }
-        return true;
+        return;
     case Kind::Record: {
-        if (!value.isObject())
-            return true;
+        if (type != QJsonValue::Object)
+            return;
         Scratch record(f.type);
-        const bool ok = fillWith(f.nestedPlan(), record.get(), f.recordMeta, value.toObject(), false);
-        if (ok)
-            write(f, gadget, record.get());
-        return ok;
+        fillWith(f.nestedPlan(), record.get(), f.recordMeta, QJsonValue(value).toObject(), false);
+        write(f, gadget, record.get());
+        return;
     }
     case Kind::RecordList: {
-        if (!value.isArray())
-            return true;
+        if (type != QJsonValue::Array)
+            return;
         Scratch list(f.type);
         Scratch element(f.elementType);
-        Plan& plan = f.nestedPlan();
-        // Objects in nested arrays count as elements of the list too.
-        const auto addAll = [&](const auto& self, const QJsonArray& array) -> bool {
-            for (const auto e : array) {
-                const QJsonValue::Type type = e.type();
-                if (type == QJsonValue::Array) {
-                    if (!self(self, e.toArray()))
-                        return false;
-                    continue;
-                }
-                if (type != QJsonValue::Object)
-                    continue;
-                element.reset();
-                if (!fillWith(plan, element.get(), f.recordMeta, e.toObject(), false))
-                    return false;
-                f.sequence.addValueAtEnd(list.get(), element.get());
-            }
-            return true;
-        };
-        const bool ok = addAll(addAll, value.toArray());
-        if (ok)
-            write(f, gadget, list.get());
-        return ok;
+        addRecords(f, f.nestedPlan(), list.get(), element, QJsonValue(value).toArray());
+        write(f, gadget, list.get());
+        return;
     }
     case Kind::Other:
-        return true;
+        return;
     }
-    return true;
 }
 
 QJsonValue toJsonValue(const QVariant& v)
@@ -507,7 +391,7 @@ QJsonValue toJsonValue(const QVariant& v)
     return QJsonValue::Undefined;
 }
 
-bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
+void fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
 {
     QVarLengthArray<bool, 64> met(qsizetype(plan.fields.size()), false);
     // The parsed object's keys, shared with it, for comparing them where they lie.
@@ -524,199 +408,40 @@ bool fillWith(Plan& plan, void* gadget, const QMetaObject* meta, const QJsonObje
             index = plan.byName.value(key, -1);
             if (position >= qsizetype(plan.shape.size()))
                 plan.shape.resize(position + 1);
-            plan.shape[position] = {QCborValue(key), index};
+            plan.shape[position] = { QCborValue(key), index };
         }
         if (index < 0)
             continue;
         met[index] = true;
         Field& f = plan.fields[index];
-        const Value value(*it);
-        if (clean && f.kind == Kind::Text && f.owner == meta) {
-            fillCleanedText(f, gadget, value);
-            continue;
+        const QJsonValueConstRef value = it.value();
+        const QJsonValue::Type type = value.type();
+        if (clean && f.kind == Kind::Text && f.owner == meta)
+            fillCleanedText(f, gadget, value, type);
+        else if (type != QJsonValue::Null && type != QJsonValue::Undefined)
+            fillField(f, gadget, value, type);
+    }
+    // The cleaned text fields the object did not carry become empty texts.
+    if (clean) {
+        for (qsizetype i = 0; i < met.size(); ++i) {
+            const Field& f = plan.fields[i];
+            if (!met[i] && f.kind == Kind::Text && f.owner == meta)
+                writeEmptyText(f, gadget);
         }
-        if (value.kind == QJsonValue::Null || value.kind == QJsonValue::Undefined)
-            continue;
-        if (!fillField(f, gadget, value))
-            return false;
     }
-    finish(plan, gadget, meta, met, clean);
-    return true;
-}
-
-bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean);
-
-// The elements of a list field from text: objects are records, nested arrays are opened.
-bool addRecordsFromText(Field& f, void* list, Scratch& element, jsontext::Reader& reader)
-{
-    const jsontext::Reader::Level level(reader);
-    if (!level.allowed() || !reader.consume('['))
-        return false;
-    if (reader.consume(']'))
-        return true;
-    do {
-        const char c = reader.peek();
-        if (c == '{') {
-            element.reset();
-            if (!fillFromText(f.nestedPlan(), element.get(), f.recordMeta, reader, false))
-                return false;
-            f.sequence.addValueAtEnd(list, element.get());
-        } else if (c == '[') {
-            if (!addRecordsFromText(f, list, element, reader))
-                return false;
-        } else if (!reader.skipValue()) {
-            return false;
-        }
-    } while (reader.consume(','));
-    return reader.consume(']');
-}
-
-// Fills a record from the object at the reader, as fillWith fills it from the parsed object. False
-// when the text holds something this reader leaves to Qt (a repeated key, an escaped key, a loose
-// number): the record is then incomplete and the caller maps the parsed object instead.
-bool fillFromText(Plan& plan, void* gadget, const QMetaObject* meta, jsontext::Reader& reader, bool clean)
-{
-    const jsontext::Reader::Level level(reader);
-    if (!level.allowed() || !reader.consume('{'))
-        return false;
-    QVarLengthArray<bool, 64> met(qsizetype(plan.fields.size()), false);
-    if (!reader.consume('}')) {
-        qsizetype position = 0;
-        do {
-            int index = -1;
-            if (!plan.readKey(reader, position++, index))
-                return false;
-            if (index < 0) {
-                if (!reader.skipValue())
-                    return false;
-                continue;
-            }
-            if (met[index])
-                return false; // Qt keeps the last of repeated keys
-            met[index] = true;
-            Field& f = plan.fields[index];
-            const char next = reader.peek();
-            if (f.kind == Kind::Record && next == '{') {
-                Scratch record(f.type);
-                if (!fillFromText(f.nestedPlan(), record.get(), f.recordMeta, reader, false))
-                    return false;
-                write(f, gadget, record.get());
-                continue;
-            }
-            if (f.kind == Kind::RecordList && next == '[') {
-                Scratch list(f.type);
-                Scratch element(f.elementType);
-                if (!addRecordsFromText(f, list.get(), element, reader))
-                    return false;
-                write(f, gadget, list.get());
-                continue;
-            }
-            TextValue value;
-            if (!readValue(reader, next, value))
-                return false;
-            if (clean && f.kind == Kind::Text && f.owner == meta) {
-                // "null" is seen in the text before any string is made of it.
-                if (value.kind == QJsonValue::String && !value.escaped && value.raw == "null") {
-                    writeEmptyText(f, gadget);
-                    continue;
-                }
-                fillCleanedText(f, gadget, value);
-                continue;
-            }
-            if (value.kind == QJsonValue::Null)
-                continue;
-            if (!fillField(f, gadget, value))
-                return false;
-        } while (reader.consume(','));
-        if (!reader.consume('}'))
-            return false;
-    }
-    finish(plan, gadget, meta, met, clean);
-    return true;
-}
-
-// The records of the array at the reader; `parsed` is the same array from Qt's parse, for the
-// elements the text reader leaves to it.
-std::optional<RecordList> listFromText(jsontext::Reader& reader, const QJsonArray& parsed, const RecordClass* cls)
-{
-    RecordList list;
-    list.reserve(parsed.size());
-    if (!reader.consume('['))
-        return std::nullopt;
-    qsizetype index = 0;
-    if (!reader.consume(']')) {
-        do {
-            if (reader.peek() != '{') {
-                // Only objects are records.
-                if (!reader.skipValue())
-                    return std::nullopt;
-                ++index;
-                continue;
-            }
-            BaseInfoPtr record = cls->make();
-            const QMetaObject* meta = record->meta();
-            const char* start = reader.position();
-            if (!fillFromText(planFor(meta), record.get(), meta, reader, true)) {
-                reader.rewind(start);
-                if (!reader.skipValue() || index >= parsed.size())
-                    return std::nullopt;
-                record = cls->make();
-                if (!RecordMapper::fill(record.get(), meta, parsed.at(index).toObject(), true))
-                    record.reset();
-            }
-            if (record)
-                list.push_back(std::move(record));
-            ++index;
-        } while (reader.consume(','));
-        if (!reader.consume(']'))
-            return std::nullopt;
-    }
-    // The text must be the one Qt parsed.
-    if (index != parsed.size())
-        return std::nullopt;
-    return list;
+    static_cast<BaseInfo*>(gadget)->setPresent(true);
 }
 
 } // namespace
 
 namespace RecordMapper {
 
-std::optional<RecordList> listFromAnswerText(QByteArrayView answer, QLatin1StringView key, const QJsonArray& parsed,
-                                             const RecordClass* cls)
-{
-    if (!cls || answer.isEmpty())
-        return std::nullopt;
-    jsontext::Reader reader(answer);
-    if (!reader.consume('{'))
-        return std::nullopt;
-    std::optional<RecordList> list;
-    if (reader.consume('}'))
-        return std::nullopt;
-    do {
-        QByteArrayView name;
-        if (!reader.readName(name))
-            return std::nullopt;
-        if (name != QByteArrayView(key.data(), key.size())) {
-            if (!reader.skipValue())
-                return std::nullopt;
-            continue;
-        }
-        if (list) // Qt keeps the last of repeated keys
-            return std::nullopt;
-        list = listFromText(reader, parsed, cls);
-        if (!list)
-            return std::nullopt;
-    } while (reader.consume(','));
-    if (!reader.consume('}'))
-        return std::nullopt;
-    return list;
-}
-
 bool fill(void* gadget, const QMetaObject* meta, const QJsonObject& json, bool clean)
 {
     if (!gadget || !meta)
         return false;
-    return fillWith(planFor(meta), gadget, meta, json, clean);
+    fillWith(planFor(meta), gadget, meta, json, clean);
+    return true;
 }
 
 void cleanTexts(void* gadget, const QMetaObject* meta)
@@ -727,10 +452,7 @@ void cleanTexts(void* gadget, const QMetaObject* meta)
         if (f.kind != Kind::Text || f.owner != meta)
             continue;
         QString value;
-        int status = -1;
-        int flags = 0;
-        void* argv[] = {&value, nullptr, &status, &flags};
-        f.owner->d.static_metacall(reinterpret_cast<QObject*>(gadget), QMetaObject::ReadProperty, f.localIndex, argv);
+        metacall(f, gadget, QMetaObject::ReadProperty, &value);
         if (value.isNull() || value == QLatin1String("null"))
             writeEmptyText(f, gadget);
     }

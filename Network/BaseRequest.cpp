@@ -1,7 +1,6 @@
 #include "Network/BaseRequest.h"
 
 #include "Models/JsonNumber.h"
-#include "Models/RecordMapper.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/net/UrlPolicy.h"
 #include "Platform/Services.h"
@@ -199,7 +198,7 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
     answer(request, doc.object(), body);
 }
 
-void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView body)
+void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView)
 {
     request->done = true;
     BaseInfoPtr result = request->holder;
@@ -207,13 +206,8 @@ void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObj
     const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (data.isObject())
         result = BaseInfo::getIdentyInfoByJSONModel(data.toObject(), request->cls);
-    else if (data.isArray()) {
-        // Lists can be long: their records are read from the answer's text, which costs a fraction
-        // of mapping them from the parsed document.
-        list = RecordMapper::listFromAnswerText(body, QLatin1StringView("data"), data.toArray(), request->cls);
-        if (!list)
-            list = BaseInfo::getListByJSONModel(data.toArray(), request->cls);
-    }
+    else if (data.isArray())
+        list = BaseInfo::getListByJSONModel(data.toArray(), request->cls);
 
     const int status = JsonNumber::integerOf<int>(envelope.value(QStringLiteral("status")));
     std::optional<QString> msg;
