@@ -37,6 +37,14 @@ std::optional<double> numberOf(const V& v)
 template <class Int, class V>
 Int integerOf(const V& v)
 {
+    if (v.type() == QJsonValue::Double) {
+        // An integer Qt holds exactly (every 64-bit one) is judged by its own digits: through a
+        // double, the largest 64-bit integer would round up past the range and read as 0.
+        const qint64 exact = v.toInteger(0);
+        if (exact == v.toInteger(1))
+            return exact >= std::numeric_limits<Int>::min() && exact <= std::numeric_limits<Int>::max() ? Int(exact)
+                                                                                                        : 0;
+    }
     constexpr double lowest = double(std::numeric_limits<Int>::min());
     const std::optional<double> d = numberOf(v);
     if (!d || !std::isfinite(*d))
@@ -44,8 +52,6 @@ Int integerOf(const V& v)
     const double t = std::trunc(*d);
     if (t < lowest || t >= -lowest)
         return 0;
-    if (v.type() == QJsonValue::Double && t == *d)
-        return Int(v.toInteger(qint64(t))); // keeps the digits of integers beyond double precision
     return Int(t);
 }
 

@@ -202,6 +202,7 @@ TEST(ListMapping, NumbersOfEverySpellingIntoEveryKindOfField)
         // A text goes through a double: its digits beyond double precision are gone.
         { "\"9007199254740993\"", 0, Q_INT64_C(9007199254740992), 9007199254740992.0, true },
         { "-9223372036854775808", 0, std::numeric_limits<qint64>::min(), -9223372036854775808.0, true },
+        { "9223372036854775807", 0, std::numeric_limits<qint64>::max(), 9223372036854775807.0, true },
         { "1.5e300", 0, 0, 1.5e300, true },
         { "1E-3", 0, 0, 0.001, true },
     };
