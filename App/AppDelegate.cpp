@@ -120,6 +120,11 @@ bool AppDelegate::willFinishLaunchingWithOptions(const QVariantMap&)
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
+    // The request road's base address and its reachability handler, once for the whole run.
+    BaseRequest& road = BaseRequest::shared();
+    road.setBaseUrl(quordoctorApi::apiHost());
+    road.watchReachability();
+
     Services::get<platform::QQKit>().initWithAppId(setting("kits/qq_app_id"));
     AccountTool::statisticsAppLaunch();
     startMessagingKit(launchOptions);

@@ -18,4 +18,7 @@ public:
     QString token_type;
     // Not cleaned like the envelope's records: a missing key must stay distinguishable from an empty one.
     static accessToken fromAnswer(const QJsonObject& answer);
+    // `expires_in` in whole seconds by the app's one integer rule: the grant has sent it as 7200,
+    // "7200" and "7200.0", and none of them is an expired token.
+    qint64 lifetimeSeconds() const;
 };

@@ -64,22 +64,28 @@ QUrl BaseRequest::resolve(const QString& baseUrl, const QString& path)
 }
 
 void BaseRequest::execute(const QString& path, const RequestParams& params, const RecordClass* cls,
-                          BaseRequestCallback callback)
+    BaseRequestCallback callback, Version version)
 {
-    start(false, path, params, cls, std::move(callback));
+    start(false, path, params, cls, std::move(callback), version);
 }
 
 void BaseRequest::getExecute(const QString& path, const RequestParams& params, const RecordClass* cls,
-                             BaseRequestCallback callback)
+    BaseRequestCallback callback, Version version)
 {
-    start(true, path, params, cls, std::move(callback));
+    start(true, path, params, cls, std::move(callback), version);
+}
+
+void BaseRequest::watchReachability()
+{
+    // One handler for every request: all held requests follow the network state, not only the newest.
+    Reachability& reachability = Services::reachability();
+    reachability.setHandler([this](Reachability::Status status) { onReachability(status); });
+    reachability.startMonitoring();
 }
 
 bool BaseRequest::beforeExecute(BaseInfo&)
 {
-    Reachability& reachability = Services::reachability();
-    reachability.setHandler([this](Reachability::Status status) { onReachability(status); });
-    reachability.startMonitoring();
+    // The reachability handler is installed once at launch (watchReachability); a request is always sent.
     return true;
 }
 
@@ -99,7 +105,7 @@ void BaseRequest::onReachability(Reachability::Status status)
 }
 
 void BaseRequest::start(bool isGet, const QString& path, const RequestParams& params, const RecordClass* cls,
-                        BaseRequestCallback callback)
+    BaseRequestCallback callback, Version version)
 {
     auto request = std::make_shared<Request>();
     request->isGet = isGet;
@@ -109,7 +115,8 @@ void BaseRequest::start(bool isGet, const QString& path, const RequestParams& pa
     beforeExecute(*request->holder);
 
     RequestParams sent = params;
-    sent.set(QStringLiteral("ver"), appVersion());
+    if (version == Version::Added)
+        sent.set(QStringLiteral("ver"), appVersion());
     request->body = sent.formEncoded();
     request->url = resolve(m_baseUrl, path);
 

@@ -31,16 +31,28 @@ public:
     static constexpr int kTimeoutMs = 30000;
     static const QString kServerFailureText;
 
+    // Every call of the service carries the app's version as `ver`, but the device-id registration,
+    // which the service has always received without it.
+    enum class Version { Added, LeftOut };
+
     static BaseRequest& shared();
 
-    void execute(const QString& path, const RequestParams& params, const RecordClass* cls, BaseRequestCallback callback);
+    void execute(const QString& path, const RequestParams& params, const RecordClass* cls, BaseRequestCallback callback,
+        Version version = Version::Added);
     void getExecute(const QString& path, const RequestParams& params, const RecordClass* cls,
-                    BaseRequestCallback callback);
+        BaseRequestCallback callback, Version version = Version::Added);
+
+    // Called once at launch, next to setBaseUrl: installs the one process-wide reachability handler,
+    // which announces an unreachable network and releases the held requests when it returns.
+    void watchReachability();
+    // The app's one HTTP client: the uploader and the picture probes send through it too.
+    QNetworkAccessManager& networkAccessManager() { return *m_nam; }
 
     bool beforeExecute(BaseInfo& holder);
     void afterExecute(const BaseInfo& holder);
     void alertErrorMessage(const QString& text);
 
+    // The API host, set once at launch; paths are resolved against it.
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString& url) { m_baseUrl = url; }
 
@@ -57,7 +69,7 @@ private:
     struct Request;
     BaseRequest();
     void start(bool isGet, const QString& path, const RequestParams& params, const RecordClass* cls,
-               BaseRequestCallback callback);
+        BaseRequestCallback callback, Version version);
     void onReachability(platform::Reachability::Status status);
     void send(const std::shared_ptr<Request>& request);
     void release();

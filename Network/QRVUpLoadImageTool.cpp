@@ -1,24 +1,31 @@
 #include "Network/QRVUpLoadImageTool.h"
 
+#include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
-#include "Network/RequestParams.h"
+#include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/net/MultipartUploader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QJsonObject>
 
 QRVUpLoadImageTool::QRVUpLoadImageTool()
-    : m_uploader(std::make_unique<platform::MultipartUploader>())
+    : m_uploader(new platform::MultipartUploader(BaseRequest::shared().networkAccessManager(), this))
 {
 }
 
 QRVUpLoadImageTool& QRVUpLoadImageTool::shared()
 {
-    static QRVUpLoadImageTool tool;
-    return tool;
+    static QRVUpLoadImageTool* instance = [] {
+        auto* tool = new QRVUpLoadImageTool;
+        // Dies with the application object, with the request road whose HTTP client it uses.
+        tool->setParent(QCoreApplication::instance());
+        return tool;
+    }();
+    return *instance;
 }
 
 QString QRVUpLoadImageTool::progressText(double fractionCompleted)
@@ -68,13 +75,12 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
             bool ok = false;
             QString href;
             if (answer) {
-                const QJsonValue status = answer->value(QStringLiteral("status"));
-                const QString statusText = status.isString() ? status.toString() : RequestParams::textOf(status.toVariant());
+                const int status = JsonNumber::integerOf<int>(answer->value(QStringLiteral("status")));
                 const QJsonValue m = answer->value(QStringLiteral("msg"));
                 if (m.isString())
                     msg = m.toString();
                 href = answer->value(QStringLiteral("data")).toObject().value(QStringLiteral("image_href")).toString();
-                ok = statusText == QLatin1String("200") && !href.isEmpty();
+                ok = status == 200 && !href.isEmpty();
             }
             if (ok) {
                 if (success)

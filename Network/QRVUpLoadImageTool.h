@@ -4,10 +4,10 @@
 #include "Platform/ui/ProgressHud.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace platform {
@@ -16,7 +16,7 @@ class MultipartUploader;
 
 // Uploads one picture to the service's image store and hands back the address the service keeps it
 // under, with the upload's progress as a ring on the calling screen.
-class QRVUpLoadImageTool final {
+class QRVUpLoadImageTool final : public QObject {
 public:
     using Success = std::function<void(const QString& imageHref)>;
     using Failure = std::function<void(const std::optional<platform::NetError>& error, const std::optional<QString>& msg)>;
@@ -35,5 +35,5 @@ public:
 private:
     QRVUpLoadImageTool();
     QPointer<platform::ProgressHud> m_hud;
-    std::unique_ptr<platform::MultipartUploader> m_uploader;
+    platform::MultipartUploader* m_uploader = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "Session/AccountTool.h"
 
-#include "Session/AppRoots.h"
-#include "Models/CurrentRole.h"
-#include "Models/SessionKeys.h"
 #include "Models/ClinicModel.h"
+#include "Models/CurrentRole.h"
+#include "Models/RoleJudgement.h"
+#include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
@@ -14,13 +14,10 @@
 #include "Platform/kits/Device.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/kits/PushKit.h"
-#include "Platform/net/UrlPolicy.h"
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/DrawerController.h"
+#include "Session/AppRoots.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <algorithm>
 
 using platform::Services;
@@ -100,7 +97,7 @@ void AccountTool::saveAccessToken(const accessToken& t)
 {
     const qint64 now = Services::clock().nowMs();
     const qint64 offsetSecs = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
-    const qint64 expiresIn = t.expires_in.trimmed().toLongLong();
+    const qint64 expiresIn = t.lifetimeSeconds();
     defaults().setObject(key(SessionKeys::userToken), t.access_token);
     defaults().setObject(key(SessionKeys::userTokenTime),
                          QDateTime::fromMSecsSinceEpoch(now + (offsetSecs + expiresIn) * 1000, Qt::UTC));
@@ -210,28 +207,16 @@ void AccountTool::upLoadDeviceIDSuccess(Block success, Block failure)
         params.add("device_id", QVariant(*id));
     params.add("device_type", QVariant(QStringLiteral("1")));
 
-    // Sent through the HTTP client directly, as the service expects it: without `ver`.
-    const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/user/set-device-id")));
-    if (!platform::isAllowedServiceUrl(url)) {
-        if (failure)
-            failure();
-        return;
-    }
-    static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkRequest request(url);
-    request.setTransferTimeout(BaseRequest::kTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-    QNetworkReply* reply = nam->post(request, params.formEncoded());
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, success = std::move(success), failure = std::move(failure)] {
-                         reply->deleteLater();
-                         const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         const bool ok = reply->error() == QNetworkReply::NoError && http >= 200 && http < 300;
-                         const Block& done = ok ? success : failure;
-                         if (done)
-                             done();
-                     });
+    // The service has always received this one without `ver`.
+    BaseRequest::shared().execute(
+        quordoctorApi::getServerApi(QStringLiteral("/api/user/set-device-id")), params, nullptr,
+        [success = std::move(success), failure = std::move(failure)](
+            const auto&, int status, const auto&, const auto&, const auto&) {
+            const Block& done = status == 200 ? success : failure;
+            if (done)
+                done();
+        },
+        BaseRequest::Version::LeftOut);
 }
 
 void AccountTool::showMainView(bool isProfile, bool isDoc)
@@ -334,22 +319,19 @@ std::optional<QString> AccountTool::getHXUserName()
 
 void AccountTool::checkIsDoctor(FlagBlock doctor, FlagBlock manager)
 {
-    BaseRequest::shared().execute(
-        QStringLiteral("/api/user/judge"), {{"access_token", token()}}, nullptr,
-        [doctor = std::move(doctor), manager = std::move(manager)](const auto&, int status, const auto&,
-                                                                   const std::optional<QJsonObject>& answer,
-                                                                   const auto&) {
+    BaseRequest::shared().execute(QStringLiteral("/api/user/judge"), { { "access_token", token() } },
+        RecordClass::of<RoleJudgement>(),
+        [doctor = std::move(doctor), manager = std::move(manager)](
+            const BaseInfoPtr& result, int status, const auto&, const auto&, const auto&) {
             if (status != 200)
                 return;
-            const QJsonObject data = answer.value_or(QJsonObject()).value(QStringLiteral("data")).toObject();
-            const auto flag = [&data](const char* k) {
-                const QJsonValue v = data.value(QLatin1String(k));
-                return v.isString() ? v.toString().toLongLong() != 0 : v.toInteger() != 0;
-            };
+            // A `data` that is not an object judges like one without the keys.
+            const auto judged = record_cast<RoleJudgement>(result);
+            const RoleJudgement judgement = judged ? *judged : RoleJudgement();
             if (doctor)
-                doctor(flag("doctor"));
+                doctor(judgement.doctor != 0);
             if (manager)
-                manager(flag("manager"));
+                manager(judgement.manager != 0);
         });
 }
 

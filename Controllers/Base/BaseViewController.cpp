@@ -2,7 +2,6 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Network/BaseRequest.h"
-#include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -137,7 +136,6 @@ void BaseViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setHidesBottomBarWhenPushed(true);
-    BaseRequest::shared().setBaseUrl(quordoctorApi::apiHost());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppStyle::kBackground);
     setPalette(pal);

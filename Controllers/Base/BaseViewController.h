@@ -42,9 +42,12 @@ public:
 
     // Request parameters written as the screens write them: value, key, value, key... A value that is
     // absent (std::nullopt, an empty std::optional, an invalid QVariant) leaves out its own pair and only
-    // that one; a value without a key is dropped.
+    // that one; so does an absent key.
     template <class... Args> static RequestParams valueKeys(Args&&... args)
     {
+        // An odd list has lost a key or a value somewhere, and every pair after the gap would be sent
+        // under the wrong name.
+        static_assert(sizeof...(Args) % 2 == 0, "valueKeys takes value, key pairs");
         RequestParams params;
         addValueKeys(params, std::forward<Args>(args)...);
         return params;
@@ -124,7 +127,6 @@ private:
         LoadingHud hud, bool useLoadingLabel);
 
     static void addValueKeys(RequestParams&) { }
-    template <class V> static void addValueKeys(RequestParams&, V&&) { }
     template <class V, class K, class... Rest>
     static void addValueKeys(RequestParams& params, V&& value, K&& key, Rest&&... rest)
     {

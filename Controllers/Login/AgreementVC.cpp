@@ -186,15 +186,26 @@ void AgreementVC::leftAc()
     });
 }
 
+namespace {
+// Request tags: the role's creation, then the new role's record and, for a manager, the clinics and
+// the log-in record.
+constexpr auto kTagCreateDoc = "createDoc";
+constexpr auto kTagCreateClinic = "createClinic";
+constexpr auto kTagDoctorInfo = "doctorInfo";
+constexpr auto kTagManagerInfo = "managerInfo";
+constexpr auto kTagClinicMangerList = "clinicMangerList";
+constexpr auto kTagLoginLog = "loginLog";
+} // namespace
+
 void AgreementVC::btnClick()
 {
     if (!m_agreed)
         return;
     const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_realName, "realname");
     if (createsDoctor())
-        post(QStringLiteral("createDoc"), QStringLiteral("/api/doctor/create"), nullptr, params);
+        post(QString::fromLatin1(kTagCreateDoc), QStringLiteral("/api/doctor/create"), nullptr, params);
     else if (createsClinic())
-        post(QStringLiteral("createClinic"), QStringLiteral("/api/clinic/create"), nullptr, params);
+        post(QString::fromLatin1(kTagCreateClinic), QStringLiteral("/api/clinic/create"), nullptr, params);
 }
 
 void AgreementVC::roleCreated()
@@ -203,12 +214,12 @@ void AgreementVC::roleCreated()
         LoginSession::storeCredentials(m_telNumber, m_userPwd);
     if (createsDoctor() || m_isFrombanding) {
         storePersonType(SessionKeys::doctor);
-        post(QStringLiteral("doctorInfo"), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
-            valueKeys(AccountTool::token(), "access_token"));
+        post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"),
+            RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
     } else {
         storePersonType(SessionKeys::manager);
-        post(QStringLiteral("managerInfo"), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
-            valueKeys(AccountTool::token(), "access_token"));
+        post(QString::fromLatin1(kTagManagerInfo), QStringLiteral("/api/manager/info"),
+            RecordClass::of<ManagerinfoModel>(), valueKeys(AccountTool::token(), "access_token"));
     }
     Services::defaults().synchronize();
 }
@@ -216,7 +227,7 @@ void AgreementVC::roleCreated()
 void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>& msg, const std::optional<QJsonObject>&, const std::optional<RecordList>& dataList)
 {
-    if (tag == QLatin1String("createDoc") || tag == QLatin1String("createClinic")) {
+    if (tag == QLatin1String(kTagCreateDoc) || tag == QLatin1String(kTagCreateClinic)) {
         if (status != 200) {
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
@@ -226,7 +237,7 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
     }
     // The main UI waits for the user's record of the new role: without it there is no messaging
     // account and nobody to show, so the user stays here and is told.
-    if (tag == QLatin1String("doctorInfo")) {
+    if (tag == QLatin1String(kTagDoctorInfo)) {
         const auto doctor = record_cast<DoctorInfoModel>(response);
         if (status != 200 || !doctor) {
             showMbHudWithInfo(LoginSession::failureText(msg));
@@ -242,7 +253,7 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         }
         return;
     }
-    if (tag == QLatin1String("managerInfo")) {
+    if (tag == QLatin1String(kTagManagerInfo)) {
         const auto manager = record_cast<ManagerinfoModel>(response);
         if (status != 200 || !manager) {
             showMbHudWithInfo(LoginSession::failureText(msg));
@@ -251,17 +262,17 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         AccountTool::storeManagerInfo(*manager);
         AccountTool::loginHX();
         AccountTool::showMainView(false, AccountTool::isDoctor());
-        postWithNoHud(QStringLiteral("clinicMangerList"), QStringLiteral("api/manager/clinic-list"),
+        postWithNoHud(QString::fromLatin1(kTagClinicMangerList), QStringLiteral("api/manager/clinic-list"),
             RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
         return;
     }
-    if (tag == QLatin1String("clinicMangerList")) {
+    if (tag == QLatin1String(kTagClinicMangerList)) {
         if (status != 200) {
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
         LoginSession::storeNewestClinic(dataList);
-        postWithNoHud(QStringLiteral("loginLog"), QStringLiteral("api/manager/login-log"), nullptr,
+        postWithNoHud(QString::fromLatin1(kTagLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
             LoginSession::loginLogParams());
     }
 }

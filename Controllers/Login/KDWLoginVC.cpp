@@ -1,15 +1,15 @@
 #include "Controllers/Login/KDWLoginVC.h"
 
-#include "Session/AccountTool.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Models/DoctorInfoModel.h"
-#include "Network/BaseRequest.h"
+#include "Models/JsonNumber.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
 
 using platform::Services;
 
@@ -53,16 +53,20 @@ void KDWLoginVC::EnterBtnClick()
         nav->pushViewController(new KDWMangerLoginVC, true);
 }
 
+namespace {
+// Request tags: the doctor's record right after the token, the registration step, and the doctor's
+// record at the end of the log-in.
+constexpr auto kTagDoctorInfoAfterToken = "doctorInfoAfterToken";
+constexpr auto kTagStep = "doctorStep";
+constexpr auto kTagDoctorInfo = "doctorInfo";
+} // namespace
+
 void KDWLoginVC::tokenReceived()
 {
     storeAccount();
-    const platform::Retained<KDWLoginVC> screen(this);
-    BaseRequest::shared().execute(QStringLiteral("/api/doctor/info"), { { "access_token", AccountTool::token() } },
-        RecordClass::of<DoctorInfoModel>(),
-        [screen](const BaseInfoPtr& result, int status, const std::optional<QString>& msg, const auto&, const auto&) {
-            if (KDWLoginVC* self = screen.get())
-                self->doctorInfoAnswered(result, status, msg);
-        });
+    // Under the loading HUD of the grant, which stays up until a later step ends it.
+    postWithNoHud(QString::fromLatin1(kTagDoctorInfoAfterToken), QStringLiteral("/api/doctor/info"),
+        RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
 }
 
 void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, const std::optional<QString>& msg)
@@ -78,16 +82,9 @@ void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, co
         KDWlogin();
         return;
     }
-    const platform::Retained<KDWLoginVC> screen(this);
-    BaseRequest::shared().execute(QStringLiteral("/api/doctor/step"),
-        { { "access_token", AccountTool::token() }, { "user_type", QVariant(QStringLiteral("2")) },
-            { "member_id", QVariant(qint64(doctor->id)) } },
-        nullptr,
-        [screen](const auto&, int status, const std::optional<QString>& msg, const std::optional<QJsonObject>& answer,
-            const auto&) {
-            if (KDWLoginVC* self = screen.get())
-                self->stepAnswered(status, msg, answer);
-        });
+    postWithNoHud(QString::fromLatin1(kTagStep), QStringLiteral("/api/doctor/step"), nullptr,
+        valueKeys(
+            AccountTool::token(), "access_token", QStringLiteral("2"), "user_type", qint64(doctor->id), "member_id"));
 }
 
 void KDWLoginVC::stepAnswered(
@@ -98,7 +95,7 @@ void KDWLoginVC::stepAnswered(
         return;
     }
     const QJsonObject data = answer.value_or(QJsonObject()).value(QStringLiteral("data")).toObject();
-    const qint64 step = LoginSession::integerOf(data.value(QStringLiteral("step")));
+    const qint64 step = JsonNumber::integerOf<qint64>(data.value(QStringLiteral("step")));
     LoginSession::dismissLoadingHud();
     if (step == Complete)
         KDWlogin();
@@ -137,7 +134,7 @@ void KDWLoginVC::user_login()
 {
     platform::UserDefaults& defaults = Services::defaults();
     defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
-    post(QStringLiteral("doctorInfo"), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+    post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
         valueKeys(AccountTool::token(), "access_token"));
     defaults.synchronize();
 }
@@ -146,7 +143,15 @@ void KDWLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respon
     const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
     const std::optional<RecordList>& dataList)
 {
-    if (tag != QLatin1String("doctorInfo")) {
+    if (tag == QLatin1String(kTagDoctorInfoAfterToken)) {
+        doctorInfoAnswered(response, status, msg);
+        return;
+    }
+    if (tag == QLatin1String(kTagStep)) {
+        stepAnswered(status, msg, result);
+        return;
+    }
+    if (tag != QLatin1String(kTagDoctorInfo)) {
         LoginScreen::onRequestFinished(tag, response, status, msg, result, dataList);
         return;
     }

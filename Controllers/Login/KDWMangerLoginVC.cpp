@@ -73,11 +73,18 @@ std::optional<int> KDWMangerLoginVC::agreementStatusFor(const LoginSession::Judg
     return std::nullopt;
 }
 
+namespace {
+// Request tags, in the order the log-in sends them after the judgement.
+constexpr auto kTagManagerInfo = "managerInfo";
+constexpr auto kTagClinicMangerList = "clinicMangerList";
+constexpr auto kTagLoginLog = "loginLog";
+} // namespace
+
 void KDWMangerLoginVC::user_login()
 {
     platform::UserDefaults& defaults = Services::defaults();
     defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::manager));
-    post(QStringLiteral("managerInfo"), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
+    post(QString::fromLatin1(kTagManagerInfo), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
         valueKeys(AccountTool::token(), "access_token"));
     defaults.synchronize();
 }
@@ -86,7 +93,7 @@ void KDWMangerLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& 
     const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
     const std::optional<RecordList>& dataList)
 {
-    if (tag == QLatin1String("managerInfo")) {
+    if (tag == QLatin1String(kTagManagerInfo)) {
         // Without the manager's record there is no messaging account and no manager to show: the
         // manager stays here and is told.
         const auto manager = record_cast<ManagerinfoModel>(response);
@@ -94,22 +101,22 @@ void KDWMangerLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& 
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
-        postWithNoHud(QStringLiteral("clinicMangerList"), QStringLiteral("api/manager/clinic-list"),
+        postWithNoHud(QString::fromLatin1(kTagClinicMangerList), QStringLiteral("api/manager/clinic-list"),
             RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
         AccountTool::storeManagerInfo(*manager);
         return;
     }
-    if (tag == QLatin1String("clinicMangerList")) {
+    if (tag == QLatin1String(kTagClinicMangerList)) {
         if (status != 200) {
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
         LoginSession::storeNewestClinic(dataList);
-        postWithNoHud(QStringLiteral("loginLog"), QStringLiteral("api/manager/login-log"), nullptr,
+        postWithNoHud(QString::fromLatin1(kTagLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
             LoginSession::loginLogParams());
         return;
     }
-    if (tag == QLatin1String("loginLog")) {
+    if (tag == QLatin1String(kTagLoginLog)) {
         // The log-in record is the last word of the service on this log-in: refused, the manager is
         // told and stays here, and nobody is logged into messaging.
         if (status != 200) {

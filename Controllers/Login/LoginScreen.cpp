@@ -332,25 +332,33 @@ void LoginScreen::alertErrorMessage(const QString& text)
     LoginSession::showInfo(text);
 }
 
+namespace {
+// The request tag of the role judgement.
+constexpr auto kTagUserType = "userType";
+} // namespace
+
 void LoginScreen::userJudge()
 {
-    post(QStringLiteral("userType"), QStringLiteral("/api/user/judge"), nullptr,
+    post(QString::fromLatin1(kTagUserType), QStringLiteral("/api/user/judge"), RecordClass::of<RoleJudgement>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
-void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
-    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>&)
+void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
-    if (tag != QLatin1String("userType"))
+    if (tag != QLatin1String(kTagUserType))
         return;
     if (status != 200) {
         judgementRefused();
         return;
     }
-    const LoginSession::Judgement judgement = LoginSession::judgementOf(result);
+    const LoginSession::Judgement judgement = LoginSession::judgementOf(response);
     LoginSession::storeManagerRole(judgement);
+    // A name the service does not know (null or missing) is no name: the role is created without one.
+    const std::optional<QString> realName
+        = judgement.realname.isEmpty() ? std::nullopt : std::optional<QString>(judgement.realname);
     if (const std::optional<int> agreement = agreementStatusFor(judgement))
-        openAgreement(*agreement, judgement.realname);
+        openAgreement(*agreement, realName);
     else
         user_login();
 }

@@ -10,8 +10,6 @@
 #include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"
 
-#include <limits>
-
 using platform::Services;
 
 namespace LoginSession {
@@ -85,29 +83,10 @@ bool isTrial()
     return Services::defaults().contains(key(SessionKeys::isTY));
 }
 
-qint64 integerOf(const QJsonValue& value)
+Judgement judgementOf(const BaseInfoPtr& response)
 {
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    if (value.isDouble())
-        return value.toInteger();
-    if (value.isBool())
-        return value.toBool() ? 1 : 0;
-    return 0;
-}
-
-Judgement judgementOf(const std::optional<QJsonObject>& answer)
-{
-    const QJsonObject data = answer.value_or(QJsonObject()).value(QStringLiteral("data")).toObject();
-    Judgement judgement;
-    judgement.doctor = integerOf(data.value(QStringLiteral("doctor")));
-    judgement.manager = integerOf(data.value(QStringLiteral("manager")));
-    if (const QJsonValue name = data.value(QStringLiteral("realname")); name.isString())
-        judgement.realname = name.toString();
-    return judgement;
+    const auto judged = record_cast<RoleJudgement>(response);
+    return judged ? *judged : Judgement();
 }
 
 void storeManagerRole(const Judgement& judgement)

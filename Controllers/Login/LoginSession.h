@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Models/BaseInfo.h"
+#include "Models/RoleJudgement.h"
 #include "Network/RequestParams.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QString>
 #include <optional>
 
@@ -35,17 +34,10 @@ void storeTrialAccount(const QString& name, const QString& password);
 void removeTrialMark();
 bool isTrial();
 
-// A number or a numeric text as an integer; anything else is 0.
-qint64 integerOf(const QJsonValue& value);
-
-// The `data` of the role judgement; a missing key reads as 0, and a realname that is null or not a
-// text as no name.
-struct Judgement {
-    qint64 doctor = 0;
-    qint64 manager = 0;
-    std::optional<QString> realname;
-};
-Judgement judgementOf(const std::optional<QJsonObject>& answer);
+// The role judgement, as the request road maps it (`data` of "/api/user/judge"); a `data` that is not
+// an object judges like one without the keys.
+using Judgement = RoleJudgement;
+Judgement judgementOf(const BaseInfoPtr& response);
 // Stores the judgement's manager flag as `k_isManager_role`.
 void storeManagerRole(const Judgement& judgement);
 

@@ -1,12 +1,11 @@
 #include "Controllers/Utils/UIImage+LK.h"
 
+#include "Network/BaseRequest.h"
 #include "Platform/ui/Image.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
@@ -64,22 +63,29 @@ bool isWebUrl(const QUrl& url)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QByteArray fetch(const QUrl& url, const QByteArray& range)
+constexpr int kFetchTimeoutMs = 15000;
+
+// The bytes that came for the address (the status and any error do not matter), through the request
+// road's HTTP client. Asynchronous: a nested event loop here would deliver taps to screens whose code
+// is still on the stack.
+void fetch(const QUrl& url, const QByteArray& range, std::function<void(const QByteArray&)> done)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     if (!range.isEmpty())
         request.setRawHeader("Range", range);
-    request.setTransferTimeout(15000);
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    // The status and any error do not matter: what counts is the bytes that came.
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
+    request.setTransferTimeout(kFetchTimeoutMs);
+    QNetworkReply* reply = BaseRequest::shared().networkAccessManager().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        done(reply->readAll());
+    });
+}
+
+// Calls back later, never from inside the caller's own call.
+void later(SizeCallback done, QSize size)
+{
+    QMetaObject::invokeMethod(
+        &BaseRequest::shared(), [done = std::move(done), size] { done(size); }, Qt::QueuedConnection);
 }
 
 quint32 be32(const QByteArray& b, int at)
@@ -267,49 +273,54 @@ QImage imageWithImagePixelOperationBlock(const QImage& image, const PixelOperati
     return out;
 }
 
-QSize downloadImageSizeWithURL(const QString& url)
+void downloadImageSizeWithURL(const QString& url, SizeCallback done)
 {
-    return downloadImageSizeWithURL(QUrl(url, QUrl::StrictMode));
+    downloadImageSizeWithURL(QUrl(url, QUrl::StrictMode), std::move(done));
 }
 
-QSize downloadImageSizeWithURL(const QUrl& url)
+void downloadImageSizeWithURL(const QUrl& url, SizeCallback done)
 {
     // Only web addresses: the HTTP client would read local and resource files too.
-    if (!isWebUrl(url))
-        return { 0, 0 };
+    if (!isWebUrl(url)) {
+        later(std::move(done), QSize(0, 0));
+        return;
+    }
+    auto whole = [url, done](QSize size) {
+        if (size.width() > 0 || size.height() > 0) {
+            done(size);
+            return;
+        }
+        fetch(url, {}, [done](const QByteArray& bytes) {
+            const QImage image = QImage::fromData(bytes);
+            done(image.isNull() ? QSize(0, 0) : image.size());
+        });
+    };
     const QString ext = QFileInfo(url.path()).suffix().toLower();
-    QSize size;
     if (ext == QLatin1String("png"))
-        size = downloadPNGImageSizeWithRequest(url);
+        downloadPNGImageSizeWithRequest(url, std::move(whole));
     else if (ext == QLatin1String("gif"))
-        size = downloadGIFImageSizeWithRequest(url);
+        downloadGIFImageSizeWithRequest(url, std::move(whole));
     else
-        size = downloadJPGImageSizeWithRequest(url);
-    if (size.width() > 0 || size.height() > 0)
-        return size;
-    const QImage whole = QImage::fromData(fetch(url, {}));
-    return whole.isNull() ? QSize(0, 0) : whole.size();
+        downloadJPGImageSizeWithRequest(url, std::move(whole));
 }
 
-QSize downloadPNGImageSizeWithRequest(const QUrl& url)
+void downloadPNGImageSizeWithRequest(const QUrl& url, SizeCallback done)
 {
-    const QByteArray b = fetch(url, "bytes=16-23");
-    if (b.size() != 8)
-        return { 0, 0 };
-    return QSize(int(be32(b, 0)), int(be32(b, 4)));
+    fetch(url, "bytes=16-23", [done = std::move(done)](const QByteArray& b) {
+        done(b.size() == 8 ? QSize(int(be32(b, 0)), int(be32(b, 4))) : QSize(0, 0));
+    });
 }
 
-QSize downloadGIFImageSizeWithRequest(const QUrl& url)
+void downloadGIFImageSizeWithRequest(const QUrl& url, SizeCallback done)
 {
-    const QByteArray b = fetch(url, "bytes=6-9");
-    if (b.size() != 4)
-        return { 0, 0 };
-    return QSize(le16(b, 0), le16(b, 2));
+    fetch(url, "bytes=6-9", [done = std::move(done)](const QByteArray& b) {
+        done(b.size() == 4 ? QSize(le16(b, 0), le16(b, 2)) : QSize(0, 0));
+    });
 }
 
-QSize downloadJPGImageSizeWithRequest(const QUrl& url)
+namespace {
+QSize jpegSize(const QByteArray& b)
 {
-    const QByteArray b = fetch(url, "bytes=0-209");
     if (b.size() < 89)
         return { 0, 0 };
     const auto at = [&b](int heightAt) {
@@ -323,6 +334,12 @@ QSize downloadJPGImageSizeWithRequest(const QUrl& url)
     if (uchar(b[21]) != 0xDB)
         return { 0, 0 };
     return uchar(b[90]) == 0xDB ? at(163) : at(94);
+}
+} // namespace
+
+void downloadJPGImageSizeWithRequest(const QUrl& url, SizeCallback done)
+{
+    fetch(url, "bytes=0-209", [done = std::move(done)](const QByteArray& b) { done(jpegSize(b)); });
 }
 
 QByteArray diskImageDataBySearchingAllPathsForKey(const QString& key)

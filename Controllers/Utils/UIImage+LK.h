@@ -67,13 +67,14 @@ QImage imageWithImagePixelOperationBlock(const QImage& image, const PixelOperati
 
 // A remote picture's pixel size from its header bytes, fetched with an HTTP range request chosen by
 // the path's extension (png, gif, anything else as JPEG); when that gives nothing, the whole picture
-// is fetched and decoded. 0 x 0 when the address is not an http(s) URL or nothing works. Blocks until
-// the answers are in (the event loop runs meanwhile).
-QSize downloadImageSizeWithURL(const QUrl& url);
-QSize downloadImageSizeWithURL(const QString& url);
-QSize downloadPNGImageSizeWithRequest(const QUrl& url);
-QSize downloadGIFImageSizeWithRequest(const QUrl& url);
-QSize downloadJPGImageSizeWithRequest(const QUrl& url);
+// is fetched and decoded. The size comes to `done` on the GUI thread, once, never from inside the
+// call: 0 x 0 when the address is not an http(s) URL or nothing works (each fetch gives up after 15 s).
+using SizeCallback = std::function<void(QSize size)>;
+void downloadImageSizeWithURL(const QUrl& url, SizeCallback done);
+void downloadImageSizeWithURL(const QString& url, SizeCallback done);
+void downloadPNGImageSizeWithRequest(const QUrl& url, SizeCallback done);
+void downloadGIFImageSizeWithRequest(const QUrl& url, SizeCallback done);
+void downloadJPGImageSizeWithRequest(const QUrl& url, SizeCallback done);
 
 // There is no disk cache to search: always empty.
 QByteArray diskImageDataBySearchingAllPathsForKey(const QString& key);

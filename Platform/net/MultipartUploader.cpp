@@ -49,11 +49,10 @@ bool isJsonContentType(const QString& header)
 }
 } // namespace
 
-MultipartUploader::MultipartUploader(QObject* parent)
+MultipartUploader::MultipartUploader(QNetworkAccessManager& manager, QObject* parent)
     : QObject(parent)
-    , m_nam(new QNetworkAccessManager(this))
+    , m_nam(&manager)
 {
-    m_nam->setAutoDeleteReplies(false);
 }
 
 MultipartUploader::~MultipartUploader()
@@ -89,15 +88,12 @@ void MultipartUploader::upload(
     upload->completion = std::move(completion);
     m_running.push_back(upload);
 
-    if (!isAllowedServiceUrl(url)) {
-        // Never send a session over plain http to another machine. Still called back later, never
-        // from inside this call.
+    if (!isAllowedServiceUrl(url) || !m_nam) {
+        // Never send a session over plain http to another machine; nor anything once the client has
+        // gone at exit. Still called back later, never from inside this call.
+        const NetError error { -1, m_nam ? QStringLiteral("refused address") : QStringLiteral("no HTTP client") };
         QMetaObject::invokeMethod(
-            this,
-            [this, upload] {
-                fail(upload, { -1, QStringLiteral("refused address") });
-            },
-            Qt::QueuedConnection);
+            this, [this, upload, error] { fail(upload, error); }, Qt::QueuedConnection);
         return;
     }
 

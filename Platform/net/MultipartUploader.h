@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -28,7 +29,8 @@ struct UploadFilePart {
 
 // POSTs multipart/form-data (the form fields in order, then the file part) with progress. Progress
 // and completion come on the GUI thread; exactly one completion per upload. Only addresses that
-// isAllowedServiceUrl accepts are contacted.
+// isAllowedServiceUrl accepts are contacted. It sends through the HTTP client it is given, which
+// belongs to the app's request road and outlives it.
 class MultipartUploader final : public QObject {
 public:
     using FormFields = QList<QPair<QString, QString>>;
@@ -42,7 +44,7 @@ public:
     // An upload with no progress for this long fails.
     static constexpr int kTimeoutMs = 30000;
 
-    explicit MultipartUploader(QObject* parent = nullptr);
+    explicit MultipartUploader(QNetworkAccessManager& manager, QObject* parent = nullptr);
     ~MultipartUploader() override;
 
     void upload(const QUrl& url, const FormFields& fields, const UploadFilePart& file, Progress progress,
@@ -60,7 +62,7 @@ private:
     void finish(const std::shared_ptr<Upload>& upload);
     void fail(const std::shared_ptr<Upload>& upload, const NetError& error, int httpStatus = 0);
 
-    QNetworkAccessManager* m_nam = nullptr;
+    QPointer<QNetworkAccessManager> m_nam;
     std::vector<std::shared_ptr<Upload>> m_running;
 };
 

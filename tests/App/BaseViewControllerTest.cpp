@@ -9,6 +9,7 @@
 #include "Platform/ui/TableViewCell.h"
 #include "ShellFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -129,25 +130,70 @@ TEST_F(BaseViewControllerTest, ATransportFailureCallsBackWithStatusZeroAndTheHud
     EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Hidden);
 }
 
-TEST_F(BaseViewControllerTest, TheHelpersWithoutHudLeaveTheHudAloneAndTheDictionaryOnesDismissAtOnce)
+TEST_F(BaseViewControllerTest, EachRequestHelperSendsItsMethodUnderItsLoadingSign)
 {
     server().on("/api/x", Answer::envelope(QJsonValue::Undefined));
     RecordingScreen* screen = showScreen();
-    screen->postWithNoHud("a", "/api/x", nullptr, {});
-    EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Hidden);
-    ASSERT_TRUE(harness::waitUntil([&] { return screen->calls.size() == 1; }));
+    auto* label = new QLabel(QStringLiteral("加载中"), screen);
+    label->hide();
+    screen->setLoadingLabel(label);
 
-    screen->postWithDic("b", "/api/x", nullptr, std::nullopt);
-    EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Loading);
-    ASSERT_TRUE(harness::waitUntil([&] { return screen->calls.size() == 2; }));
-    EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Hidden);
+    using Send = void (*)(RecordingScreen*, const QString&);
+    enum class Hud { None, DismissedHalfASecondLater, DismissedAtOnce };
+    const struct {
+        const char* helper;
+        Send send;
+        const char* method;
+        Hud hud;
+        bool loadingLabel;
+    } cases[] = {
+        { "post", [](RecordingScreen* s, const QString& t) { s->post(t, "/api/x", nullptr, {}); }, "POST",
+            Hud::DismissedHalfASecondLater, false },
+        { "postWithNoHud", [](RecordingScreen* s, const QString& t) { s->postWithNoHud(t, "/api/x", nullptr, {}); },
+            "POST", Hud::None, false },
+        { "postWithDic",
+            [](RecordingScreen* s, const QString& t) { s->postWithDic(t, "/api/x", nullptr, std::nullopt); }, "POST",
+            Hud::DismissedAtOnce, false },
+        { "postWithDicAndNoHud",
+            [](RecordingScreen* s, const QString& t) { s->postWithDicAndNoHud(t, "/api/x", nullptr, std::nullopt); },
+            "POST", Hud::None, false },
+        { "getWithDic", [](RecordingScreen* s, const QString& t) { s->getWithDic(t, "/api/x", nullptr, std::nullopt); },
+            "GET", Hud::DismissedAtOnce, false },
+        { "getWithNoHud", [](RecordingScreen* s, const QString& t) { s->getWithNoHud(t, "/api/x", nullptr, {}); },
+            "GET", Hud::None, false },
+        { "load", [](RecordingScreen* s, const QString& t) { s->load(t, "/api/x", nullptr, {}); }, "POST", Hud::None,
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.helper);
+        statusHud().dismiss();
+        server().clearLog();
+        screen->calls.clear();
 
-    screen->getWithNoHud("c", "/api/x", nullptr, {});
-    ASSERT_TRUE(harness::waitUntil([&] { return screen->calls.size() == 3; }));
-    const auto log = server().requestsTo("/api/x");
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_EQ(log[1].keys(), QStringList { "ver" }) << "an absent dictionary sends ver only";
-    EXPECT_EQ(log[2].method, QStringLiteral("GET"));
+        c.send(screen, QString::fromLatin1(c.helper));
+        if (c.hud == Hud::None) {
+            EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Hidden);
+        } else {
+            EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Loading);
+            EXPECT_EQ(statusHud().text(), QStringLiteral("正在加载..."));
+        }
+        EXPECT_EQ(!label->isHidden(), c.loadingLabel);
+
+        ASSERT_TRUE(harness::waitUntil([&] { return screen->calls.size() == 1; }));
+        EXPECT_EQ(screen->calls[0].tag, QString::fromLatin1(c.helper));
+        EXPECT_EQ(screen->calls[0].status, 200);
+        EXPECT_TRUE(label->isHidden());
+        if (c.hud == Hud::DismissedHalfASecondLater) {
+            EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Loading);
+            advance(500);
+        }
+        EXPECT_EQ(statusHud().form(), platform::StatusHud::Form::Hidden);
+
+        const auto log = server().requestsTo("/api/x");
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].method, QString::fromLatin1(c.method));
+        EXPECT_EQ(log[0].keys(), QStringList { "ver" }) << "no parameters, or an absent dictionary: ver only";
+    }
 }
 
 TEST_F(BaseViewControllerTest, ValueKeyListsDropOnlyThePairsWithoutValueOrKey)
@@ -164,7 +210,7 @@ TEST_F(BaseViewControllerTest, ValueKeyListsDropOnlyThePairsWithoutValueOrKey)
             { "access_token", "size" } },
         { "absent first value", BaseViewController::valueKeys(noToken, "access_token", QStringLiteral("7"), "id"),
             { "id" } },
-        { "value without key at the end", BaseViewController::valueKeys("x", "a", "dangling"), { "a" } },
+        { "absent key", BaseViewController::valueKeys("x", "a", "y", std::nullopt, "z", "c"), { "a", "c" } },
         { "invalid variant", BaseViewController::valueKeys(QVariant(), "a", true, "flag"), { "flag" } },
         { "empty text is a value", BaseViewController::valueKeys(QString(""), "remark"), { "remark" } },
     };

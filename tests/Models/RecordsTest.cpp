@@ -405,3 +405,37 @@ TEST_F(OwnIdTest, OwnIdIsTheIdOfTheSignedInRole)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Records, LastUsedClinicIsTheNewestLogIn)
+{
+    const auto clinic = [](qint64 id, const char* lastLogin) {
+        auto c = std::make_shared<ClinicModel>();
+        c->id = id;
+        c->last_login = QString::fromLatin1(lastLogin);
+        return BaseInfoPtr(c);
+    };
+    const struct {
+        const char* name;
+        RecordList clinics;
+        std::optional<qint64> chosen;
+    } cases[] = {
+        { "newest wins",
+            { clinic(1, "2026-01-02 08:00:00"), clinic(2, "2026-03-01 09:30:00"), clinic(3, "2026-02-15 23:59:59") },
+            2 },
+        { "equal times keep the first", { clinic(4, "2026-03-01 09:30:00"), clinic(5, "2026-03-01 09:30:00") }, 4 },
+        { "unreadable times rank last", { clinic(6, ""), clinic(7, "yesterday"), clinic(8, "2016-01-01 00:00:00") },
+            8 },
+        { "only unreadable times: the first", { clinic(9, "x"), clinic(10, "") }, 9 },
+        { "records of another kind are passed over", { std::make_shared<BaseInfo>(), clinic(11, "") }, 11 },
+        { "empty list: none", {}, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<ClinicModel> chosen = ClinicModel::lastUsed(c.clinics);
+        EXPECT_EQ(chosen ? std::optional<qint64>(chosen->id) : std::nullopt, c.chosen);
+    }
+}
+
+} // namespace

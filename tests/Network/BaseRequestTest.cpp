@@ -3,7 +3,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
-#include "Platform/net/UrlPolicy.h"
 #include "support/Harness.h"
 
 #include <QJsonArray>
@@ -194,17 +193,40 @@ TEST_F(BaseRequestTest, TransportFailuresReachTheCallerWithStatusZero)
     }
 }
 
-TEST_F(BaseRequestTest, PlainHttpIsRefusedExceptOnThisMachine)
+// The address rule itself is tested with the platform (UrlPolicyTest); here, that the road follows it.
+TEST_F(BaseRequestTest, PlainHttpToAnotherMachineIsRefusedBeforeSending)
 {
-    EXPECT_TRUE(platform::isAllowedServiceUrl(QUrl("https://api.example.com/x")));
-    EXPECT_TRUE(platform::isAllowedServiceUrl(QUrl("http://127.0.0.1:8600/x")));
-    EXPECT_TRUE(platform::isAllowedServiceUrl(QUrl("http://localhost/x")));
-    EXPECT_TRUE(platform::isAllowedServiceUrl(QUrl("http://[::1]:80/x")));
-    EXPECT_FALSE(platform::isAllowedServiceUrl(QUrl("http://api.example.com/x")));
-    EXPECT_FALSE(platform::isAllowedServiceUrl(QUrl("ftp://127.0.0.1/x")));
     const Outcome o = run("http://api.example.com/api/x");
     EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.result->error.has_value());
+    ASSERT_TRUE(o.result && o.result->error);
+    EXPECT_EQ(o.result->error->description, "refused address");
+}
+
+TEST_F(BaseRequestTest, StatusIsReadByTheOneIntegerRule)
+{
+    // Texts by their leading number; anything an int cannot hold, or no number at all, is 0.
+    const struct {
+        const char* status;
+        int expected;
+    } cases[] = {
+        { R"("1e99")", 0 },
+        { R"("nan")", 0 },
+        { R"("-1e99")", 0 },
+        { R"("2147483648")", 0 },
+        { R"("12kg")", 12 },
+        { R"("200")", 200 },
+        { "200.0", 200 },
+        { "200", 200 },
+        { "1e99", 0 },
+        { "-2147483648", -2147483647 - 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server().on("/api/s", Answer::raw(QByteArray(R"({"status":)") + c.status + "}", "application/json"));
+        const Outcome o = run("/api/s");
+        ASSERT_TRUE(o.answer.has_value());
+        EXPECT_EQ(o.status, c.expected);
+    }
 }
 
 TEST_F(BaseRequestTest, UnreachableNetworkIsAnnouncedAndRequestsWaitForIt)

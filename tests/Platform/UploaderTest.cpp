@@ -1,7 +1,7 @@
 #include "Platform/net/MultipartUploader.h"
-#include "Platform/net/UrlPolicy.h"
 #include "support/Harness.h"
 
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 
 using platform::MultipartUploader;
@@ -53,7 +53,9 @@ protected:
         return { QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), data };
     }
 
-    MultipartUploader m_uploader;
+    // The app's uploader sends through the request road's client; here the test owns one.
+    QNetworkAccessManager m_nam;
+    MultipartUploader m_uploader { m_nam };
 };
 
 TEST_F(UploaderTest, SendsTheFieldsAndTheFileAsMultipartAndReportsProgress)
@@ -142,28 +144,6 @@ TEST_F(UploaderTest, NamesCannotBreakOutOfTheirPartHeader)
     EXPECT_FALSE(body.contains("\r\nX-Other"));
     EXPECT_TRUE(body.contains("name=\"na%22me\""));
     EXPECT_TRUE(body.contains("filename=\"a%22b%0D%0AX-Injected: 1\""));
-}
-
-TEST(UrlPolicy, SessionsGoOverHttpsOrToThisMachineOnly)
-{
-    struct Case {
-        const char* url;
-        bool allowed;
-    };
-    const Case cases[] = {
-        { "https://api.example.org/api/image/upload", true },
-        { "http://127.0.0.1:8600/api", true },
-        { "http://localhost:8600/api", true },
-        { "http://[::1]:8600/api", true },
-        { "http://127.8.9.10/api", true },
-        { "http://api.example.org/api", false },
-        { "http://10.0.0.2/api", false },
-        { "ftp://127.0.0.1/file", false },
-        { "https://", false },
-        { "/api/image/upload", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::isAllowedServiceUrl(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-#include "Session/AccountTool.h"
-#include "Session/KeyAchiveIDTool.h"
 #include "Models/SessionKeys.h"
+#include "Network/BaseRequest.h"
 #include "Platform/Keychain.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Session/AccountTool.h"
+#include "Session/KeyAchiveIDTool.h"
 #include "support/Harness.h"
 
 #include <QFile>
@@ -58,6 +60,26 @@ TEST_F(SessionTest, TokenIsValidUntilItsLifetimeHasPassed)
     signIn();
     defaults().removeObjectForKey("userToken");
     EXPECT_TRUE(AccountTool::checkToken());
+}
+
+TEST_F(SessionTest, TokenLifetimeWrittenAsADecimalIsStillItsSeconds)
+{
+    // The grant has sent its lifetime as an integer, a decimal and a text of either.
+    for (const char* expiresIn : { "7200", "7200.0", R"("7200")", R"("7200.0")" }) {
+        SCOPED_TRACE(expiresIn);
+        server().on("/oauth/auth",
+            Answer::raw(QByteArray(R"({"access_token":"abc","expires_in":)") + expiresIn + "}", "application/json"));
+        std::optional<accessToken> got;
+        AccountTool::accountWithUserName("13800000001", "x", true, [&](const accessToken& t) { got = t; }, {});
+        ASSERT_TRUE(harness::waitUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->lifetimeSeconds(), 7200);
+        AccountTool::saveAccessToken(*got);
+        EXPECT_FALSE(AccountTool::checkToken());
+        advance(7199'000);
+        EXPECT_FALSE(AccountTool::checkToken());
+        advance(1'000);
+        EXPECT_TRUE(AccountTool::checkToken());
+    }
 }
 
 TEST_F(SessionTest, PasswordGrantSendsTheRolesClientAndHandsBackTheToken)
@@ -136,7 +158,7 @@ TEST_F(SessionTest, AnotherAccountSigningInLeavesNothingOfThePreviousOne)
     EXPECT_FALSE(Services::keychain().read("easemobpassword").has_value());
 }
 
-TEST_F(SessionTest, ManagersCurrentClinicIsTheOneWithTheNewestLogIn)
+TEST_F(SessionTest, ClinicListMakesTheNewestLogInCurrentAndAnEmptyListRemovesTheStoredClinic)
 {
     signIn();
     server().on("/api/manager/clinic-list",
@@ -201,6 +223,66 @@ TEST_F(SessionTest, DeviceIdGoesWithoutVersionAndNeverFromTheSimulator)
     harness::processEvents(10);
     EXPECT_FALSE(called);
     EXPECT_EQ(server().requestsTo("/api/user/set-device-id").size(), 2);
+}
+
+TEST_F(SessionTest, DeviceIdWaitsForAnUnreachableNetworkLikeAnyRequest)
+{
+    signIn();
+    server().on("/api/user/set-device-id", Answer::envelope(QJsonValue::Undefined));
+    int announced = 0;
+    QObject owner;
+    Services::notifications().addObserver(K_NET_NOCONNECT, &owner, [&](const auto&) { ++announced; });
+    reachability().setStatus(platform::Reachability::Status::NotReachable);
+    EXPECT_EQ(announced, 1);
+
+    QString result;
+    AccountTool::upLoadDeviceIDSuccess([&] { result = "success"; }, [&] { result = "failure"; });
+    harness::processEvents();
+    EXPECT_TRUE(result.isEmpty());
+    EXPECT_EQ(BaseRequest::shared().heldCount(), 1);
+    EXPECT_TRUE(server().log().isEmpty());
+
+    reachability().setStatus(platform::Reachability::Status::ReachableViaWWAN);
+    ASSERT_TRUE(harness::waitUntil([&] { return !result.isEmpty(); }));
+    EXPECT_EQ(result, "success");
+    EXPECT_FALSE(server().requestsTo("/api/user/set-device-id").at(0).has("ver"));
+
+    // Unreachable until the time-out: it ends as a transport failure, as any request does.
+    reachability().setStatus(platform::Reachability::Status::NotReachable);
+    result.clear();
+    AccountTool::upLoadDeviceIDSuccess([&] { result = "success"; }, [&] { result = "failure"; });
+    advance(BaseRequest::kTimeoutMs);
+    EXPECT_EQ(result, "failure");
+    EXPECT_EQ(server().requestsTo("/api/user/set-device-id").size(), 1);
+}
+
+TEST_F(SessionTest, ManagersMessagingLogInUsesTheManagersPasswordWhereBothRolesShareAPhone)
+{
+    // One phone, two accounts of the messaging service: the doctor's and the manager's.
+    defaults().setObject("name", "13800000001");
+    DoctorInfoModel doctor;
+    doctor.id = 15;
+    doctor.easemobusername = "doc15";
+    doctor.easemobpassword = "doctor-im-secret";
+    AccountTool::storeDoctorInfo(doctor);
+    ManagerinfoModel manager;
+    manager.id = 21;
+    manager.easemobusername = "mgr21";
+    manager.easemobpassword = "manager-im-secret";
+    AccountTool::storeManagerInfo(manager);
+    EXPECT_EQ(Services::keychain().read("easemobpassword.manager"), "manager-im-secret");
+    EXPECT_EQ(Services::keychain().read("easemobpassword"), "doctor-im-secret");
+
+    kits().messaging->answerLoginsWithSuccess();
+    for (const char* role : { "manager", "doctor" }) {
+        defaults().setObject("personType", role);
+        AccountTool::loginHX();
+    }
+    ASSERT_TRUE(harness::waitUntil([&] { return kits().messaging->loginCalls.size() == 2; }));
+    EXPECT_EQ(kits().messaging->loginCalls.at(0).username, "mgr21");
+    EXPECT_EQ(kits().messaging->loginCalls.at(0).password, "manager-im-secret");
+    EXPECT_EQ(kits().messaging->loginCalls.at(1).username, "doc15");
+    EXPECT_EQ(kits().messaging->loginCalls.at(1).password, "doctor-im-secret");
 }
 
 TEST_F(SessionTest, MessagingLogInFollowsTheStoredRecordAndKeepsLoginEM)

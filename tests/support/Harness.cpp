@@ -161,8 +161,10 @@ void AppTest::SetUp()
 
     m_kits = fakes::installFakeKits();
 
+    // What the launch does for the request road, for tests that make screens and requests without it.
     BaseRequest::shared().reset();
     BaseRequest::shared().setBaseUrl(m_server->baseUrl());
+    BaseRequest::shared().watchReachability();
 }
 
 void AppTest::setSetting(const QString& key, const QString& value)

@@ -169,6 +169,10 @@ TEST_F(LoginScreenTest, DoctorJudgementRoutes)
         { "0", "1", 15, 1 },
         { QJsonValue::Undefined, QJsonValue::Undefined, 0, 0 },
         { 2, 0, -1, 0 },
+        // The judgement is read by the app's one integer rule, as every record is.
+        { "1.0", 0, -1, 0 },
+        { true, QJsonValue::Undefined, -1, 0 },
+        { "1e99", 0, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.doctor.toVariant().toString().toStdString() << "/"
@@ -338,7 +342,7 @@ TEST_F(LoginScreenTest, ManagersRefusalsAfterTheJudgementBuildNoMainUIAndNoMessa
     }
 }
 
-TEST_F(LoginScreenTest, ManagersCurrentClinicIsTheOneUsedLast)
+TEST_F(LoginScreenTest, ManagersLogInMakesTheClinicUsedLastCurrentAndAnEmptyListKeepsTheStoredClinic)
 {
     judge(0, 1);
     server().on("/api/manager/clinic-list",

@@ -310,16 +310,43 @@ TEST_F(CategoriesTest, RemotePictureSizesFromAFewBytes)
         { QStringLiteral("/a.jpg"), QSize(321, 54), 1 },
         { QStringLiteral("/b"), QSize(321, 54), 2 },
     };
+    // The size arrives once, later: never from inside the call.
+    const auto sizeOf = [](const QString& url) {
+        QList<QSize> sizes;
+        UIImageLK::downloadImageSizeWithURL(url, [&sizes](QSize size) { sizes << size; });
+        EXPECT_TRUE(sizes.isEmpty()) << "called back from inside the call";
+        EXPECT_TRUE(harness::waitUntil([&] { return !sizes.isEmpty(); }));
+        harness::processEvents();
+        EXPECT_EQ(sizes.size(), 1);
+        return sizes.value(0, QSize(-1, -1));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         server().clearLog();
-        EXPECT_EQ(UIImageLK::downloadImageSizeWithURL(base + c.path), c.size);
+        EXPECT_EQ(sizeOf(base + c.path), c.size);
         EXPECT_EQ(server().log().size(), c.requests);
     }
     server().clearLog();
-    EXPECT_EQ(UIImageLK::downloadImageSizeWithURL(QStringLiteral("file:///etc/hostname")), QSize(0, 0));
-    EXPECT_EQ(UIImageLK::downloadImageSizeWithURL(QStringLiteral("not a url")), QSize(0, 0));
+    EXPECT_EQ(sizeOf(QStringLiteral("file:///etc/hostname")), QSize(0, 0));
+    EXPECT_EQ(sizeOf(QStringLiteral("not a url")), QSize(0, 0));
     EXPECT_TRUE(server().log().isEmpty());
+}
+
+TEST_F(CategoriesTest, RemotePictureSizeRunsNoNestedEventLoop)
+{
+    // Events that arrive while the size is fetched (a tap, say) are handled after the caller has
+    // returned, so none can delete the screen whose function asked.
+    server().on(QStringLiteral("/p.png"), serve(encoded(filled(QSize(10, 20), Qt::red), "PNG"), true));
+    bool inCall = true;
+    bool eventRanInCall = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { eventRanInCall = inCall; }, Qt::QueuedConnection);
+    QSize size;
+    UIImageLK::downloadImageSizeWithURL(server().baseUrl() + QStringLiteral("/p.png"), [&size](QSize s) { size = s; });
+    inCall = false;
+    ASSERT_TRUE(harness::waitUntil([&] { return size.isValid(); }));
+    EXPECT_FALSE(eventRanInCall);
+    EXPECT_EQ(size, QSize(10, 20));
 }
 
 TEST_F(CategoriesTest, TapAnywhereEndsEditingOnlyWhileTheKeyboardIsUp)
