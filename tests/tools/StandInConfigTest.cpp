@@ -38,8 +38,9 @@ TEST(StandInConfig, WrittenForTheOwnerOnlyReplacingWhateverStoodAtThePath)
         const QString base = dir.filePath(QString::number(int(before)));
         const QString path = base + QStringLiteral("/run/config.ini");
         const QString elsewhere = base + QStringLiteral("/elsewhere.ini");
-        if (before != Before::Nothing)
+        if (before != Before::Nothing) {
             ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/run")));
+        }
         switch (before) {
         case Before::Nothing:
             break;
@@ -78,10 +79,12 @@ TEST(StandInConfig, WrittenForTheOwnerOnlyReplacingWhateverStoodAtThePath)
                 .value(QStringLiteral("doctor_client_secret"))
                 .toString());
         // The link's target is left as it was: nothing written through it.
-        if (before == Before::LinkToAFile)
+        if (before == Before::LinkToAFile) {
             EXPECT_EQ(contentsOf(elsewhere), theirs);
-        if (before == Before::DanglingLink)
+        }
+        if (before == Before::DanglingLink) {
             EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        }
     }
 }
 
