@@ -267,14 +267,14 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo,
             receiveZoomVideo(requestToken);
             pushIndex = kInvitationHandledWhileActive;
         }
-    } else if (pushIndex == 102) {
+    } else if (pushIndex == kInvitationWithdrawnPush) {
         Services::notifications().post(QString::fromLatin1(k_Notyfication_disMissZoomVc));
     } else {
         Services::get<platform::PushKit>().handleRemoteNotification(userInfo);
         if (alertText(userInfo) != QStringLiteral("Zoom视频邀请")) {
             if (ConsultationHooks* hooks = ConsultationHooks::current())
                 hooks->handleOrderReceivingMessage(userInfo);
-            if (pushIndex != 103 && pushIndex != 104)
+            if (pushIndex != kNewOrderPush && pushIndex != kCancelledOrderPush)
                 addAlertView(userInfo, QStringLiteral("推送消息"));
         }
     }
@@ -366,17 +366,14 @@ void AppDelegate::pushZoomVc(const QString& token)
     if (!hooks || !m_window || !m_window->rootViewController())
         return;
     platform::ViewController* root = m_window->rootViewController();
-    platform::ViewController* presented = root->presentedViewController();
-    if (!presented && !root->presentingViewController()) {
-        auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
-        root->presentViewController(navi, true, [] {
-            if (ConsultationHooks* current = ConsultationHooks::current())
-                current->playRinging();
-        });
-    } else if (presented && presented->inherits("platform::ImagePickerController")) {
-        auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
-        presented->presentViewController(navi, true);
-    }
+    // Over a screen already presented, the invitation is not shown.
+    if (root->presentedViewController() || root->presentingViewController())
+        return;
+    auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
+    root->presentViewController(navi, true, [] {
+        if (ConsultationHooks* current = ConsultationHooks::current())
+            current->playRinging();
+    });
 }
 
 void AppDelegate::addAlertView(const QJsonObject& userInfo, const QString& title)

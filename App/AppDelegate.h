@@ -25,7 +25,11 @@ public:
     // `pushIndex` after an invitation was handled while active, and on activation.
     static constexpr int kInvitationHandledWhileActive = -1000000;
     static constexpr int kInvitationHandledOnActivation = -1000001;
+    // The push types (`extras.type`) that are routed apart; any other is a plain message.
     static constexpr int kInvitationPush = 101;
+    static constexpr int kInvitationWithdrawnPush = 102;
+    static constexpr int kNewOrderPush = 103;
+    static constexpr int kCancelledOrderPush = 104;
 
     static AppDelegate& shared();
     // Drops the process's delegate and its window (tests start each case afresh).
@@ -75,8 +79,6 @@ public:
 
     int pushIndex = 0;
     QString requestToken;
-    bool isConnectPhone = false;
-    QString voiceID;
 
 private:
     AppDelegate();

@@ -3,13 +3,13 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Chat/ChatListViewController.h"
 #include "Controllers/Clinic/LeftViewController.h"
+#include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 #include "Controllers/Orders/OrderViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ServiceViewController.h"
-#include "Controllers/Clinic/ManagerLeftVC.h"
-#include "Controllers/Base/AppStyle.h"
 #include "Platform/ui/DrawerController.h"
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 
 platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
@@ -26,7 +26,7 @@ platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
                                                       : static_cast<platform::ViewController*>(new ManagerLeftVC);
     auto* drawerStack = new platform::NavigationController(drawerScreen);
     auto* drawer = new platform::DrawerController(tabs, drawerStack);
-    drawer->setMaximumLeftDrawerWidth(AppStyle::kScreenWidth);
+    drawer->setMaximumLeftDrawerWidth(platform::MainScreen::main().width());
     drawer->setOpenDrawerGestureModeMask(platform::DrawerController::OpenPanningNavigationBar);
     drawer->setCloseDrawerGestureModeMask(platform::DrawerController::CloseAll);
     return drawer;

@@ -1,6 +1,7 @@
 #include "Platform/Keychain.h"
 
 #include <QEventLoop>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace platform {
@@ -25,15 +26,35 @@ void MemoryKeychain::remove(const QString& key)
 }
 
 namespace {
+struct JobOutcome {
+    QKeychain::Error error = QKeychain::OtherError;
+    QString text;
+};
+
 // QtKeychain jobs are asynchronous; the app reads and writes secrets as plain calls, so each job is
-// waited for here. A job against a missing secret service fails within milliseconds.
-void runJob(QKeychain::Job& job)
+// waited for here, at most kSecretServiceWaitMs. A job against a missing secret service fails within
+// milliseconds, but one against a keyring that prompts or hangs may never finish. Such a job is left
+// to finish (and delete itself) whenever it does: QtKeychain's back end still holds it, so it cannot
+// be destroyed early. The bound is a real timer, not the app's scheduler, because nothing else runs
+// the scheduler's time while the caller waits. Empty when the service did not answer in time.
+std::optional<JobOutcome> runJob(QKeychain::Job* job)
 {
+    std::optional<JobOutcome> outcome;
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&outcome, &loop](QKeychain::Job* done) {
+        JobOutcome o;
+        o.error = done->error();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            o.text = read->textData();
+        outcome = o;
+        loop.quit();
+    });
+    QTimer::singleShot(SecretServiceKeychain::kSecretServiceWaitMs, &loop, &QEventLoop::quit);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return outcome;
 }
 } // namespace
 
@@ -46,26 +67,34 @@ std::optional<QString> SecretServiceKeychain::read(const QString& key)
 {
     if (auto cached = m_session.read(key))
         return cached;
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(key);
-    runJob(job);
-    if (job.error() != QKeychain::NoError)
+    if (!m_answering)
         return std::nullopt;
-    const QString value = job.textData();
-    m_session.write(key, value);
-    return value;
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    const std::optional<JobOutcome> outcome = runJob(job);
+    if (!outcome) {
+        m_answering = false;
+        m_persistent = false;
+        return std::nullopt;
+    }
+    if (outcome->error != QKeychain::NoError)
+        return std::nullopt;
+    m_session.write(key, outcome->text);
+    return outcome->text;
 }
 
 bool SecretServiceKeychain::write(const QString& key, const QString& value)
 {
     m_session.write(key, value);
-    QKeychain::WritePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(key);
-    job.setTextData(value);
-    runJob(job);
-    if (job.error() != QKeychain::NoError) {
+    if (!m_answering)
+        return false;
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(value);
+    const std::optional<JobOutcome> outcome = runJob(job);
+    if (!outcome)
+        m_answering = false;
+    if (!outcome || outcome->error != QKeychain::NoError) {
         m_persistent = false;
         return false;
     }
@@ -75,10 +104,14 @@ bool SecretServiceKeychain::write(const QString& key, const QString& value)
 void SecretServiceKeychain::remove(const QString& key)
 {
     m_session.remove(key);
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(key);
-    runJob(job);
+    if (!m_answering)
+        return;
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(key);
+    if (!runJob(job)) {
+        m_answering = false;
+        m_persistent = false;
+    }
 }
 
 } // namespace platform

@@ -2,13 +2,13 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/CurrentRole.h"
 #include "Controllers/Base/TabbarButton.h"
-#include "Controllers/Base/AppStyle.h"
+#include "Models/CurrentRole.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
 
 #include <QPainter>
 #include <cmath>
@@ -52,7 +52,7 @@ BaseTabBarViewController::BaseTabBarViewController(TabRoots makeRoots, QWidget* 
     : platform::TabBarController(parent)
     , m_makeRoots(std::move(makeRoots))
 {
-    resize(AppStyle::kScreenWidth, AppStyle::kScreenHeight);
+    resize(platform::MainScreen::main().bounds());
     // Its tabs and bar exist from creation on, so that a tab can be chosen before it shows.
     loadViewIfNeeded();
 }
@@ -68,7 +68,8 @@ void BaseTabBarViewController::viewDidLoad()
     platform::TabBarController::viewDidLoad();
     const bool isDoctor = CurrentRole::isDoctor();
 
-    const QList<platform::ViewController*> roots = m_makeRoots ? m_makeRoots(isDoctor) : QList<platform::ViewController*> {};
+    const QList<platform::ViewController*> roots
+        = m_makeRoots ? m_makeRoots(isDoctor) : QList<platform::ViewController*> {};
     QList<platform::ViewController*> tabs;
     for (platform::ViewController* root : roots)
         tabs.push_back(new BaseNaviViewController(root));

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The chat tab: the conversations with their unread counts. For now the screen of the tab, with its title.
+// The chat tab: the root screen of the first tab, showing its title.
 class ChatListViewController : public BaseViewController {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The doctor's clinic drawer. For now the drawer's screen, with its title.
+// The doctor's clinic drawer: the first screen of a doctor's drawer, showing its title.
 class LeftViewController : public BaseViewController {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The manager's clinic drawer. For now the drawer's screen, with its title.
+// The manager's clinic drawer: the first screen of a manager's drawer, showing its title.
 class ManagerLeftVC : public BaseViewController {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The manager's clinic tab. For now the screen of the tab, with its title.
+// The manager's clinic tab: the root screen of a manager's third tab, showing its title.
 class QRVCloudClinicVc : public BaseViewController {
     Q_OBJECT
 public:

@@ -99,8 +99,8 @@ void KDWLoginVC::stepAnswered(
     LoginSession::dismissLoadingHud();
     if (step == Complete)
         KDWlogin();
-    // Steps 2 and 3 of the doctor's registration are not part of this app yet: an unfinished
-    // registration has nowhere to resume, and the doctor stays on this screen.
+    // An unfinished registration (steps 2 and 3) has no screen to resume in this app: the doctor
+    // stays on this screen.
 }
 
 void KDWLoginVC::KDWlogin()

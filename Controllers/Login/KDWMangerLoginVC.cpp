@@ -42,7 +42,7 @@ void KDWMangerLoginVC::setUpNavigationBar()
 void KDWMangerLoginVC::EnterBtnClick()
 {
     endEditing();
-    // The clinic's registration by SMS is not part of this app yet: the button stays, and opens nothing.
+    // This app has no clinic registration by SMS: the button is shown and opens nothing.
 }
 
 void KDWMangerLoginVC::tokenReceived()

@@ -184,7 +184,7 @@ void LoginScreen::initUI()
         LayerBorder::apply(reg, 1, AppStyle::kGreen, 3);
         connect(reg, &QAbstractButton::clicked, this, [this] {
             endEditing();
-            // Doctor registration is not part of this app yet: the button stays, and opens nothing.
+            // This app has no doctor registration: the button is shown and opens nothing.
         });
         lowest = reg->geometry().bottom() + 1;
     }
@@ -274,7 +274,7 @@ void LoginScreen::experienceBtnClick()
 void LoginScreen::forgetBtnClick()
 {
     endEditing();
-    // Password reset by SMS is not part of this app yet: the button stays, and opens nothing.
+    // This app has no password reset by SMS: the button is shown and opens nothing.
 }
 
 void LoginScreen::EnterBtnClick()

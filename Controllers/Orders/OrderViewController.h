@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The orders tab: the consultation orders of the current clinic. For now the screen of the tab, with its title.
+// The orders tab: the root screen of the second tab, showing its title.
 class OrderViewController : public BaseViewController {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The profile tab. For now the screen of the tab, with its title.
+// The profile tab: the root screen of the fourth tab, showing its title.
 class ProfileViewController : public BaseViewController {
     Q_OBJECT
 public:

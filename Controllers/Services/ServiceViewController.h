@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 
-// The doctor's services tab. For now the screen of the tab, with its title.
+// The doctor's services tab: the root screen of a doctor's third tab, showing its title.
 class ServiceViewController : public BaseViewController {
     Q_OBJECT
 public:

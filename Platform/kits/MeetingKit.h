@@ -6,9 +6,8 @@
 
 namespace platform {
 
-// The hosted video-meeting service's client kit. For now it follows the application's life cycle,
-// which a running meeting needs (pause its audio and video when the application leaves the front);
-// joining, the meeting view and the meeting-state callbacks come with the video consultation.
+// The hosted video-meeting service's client kit: it follows the application's life cycle, which a
+// running meeting needs (pause its audio and video when the application leaves the front).
 class MeetingKit {
 public:
     virtual ~MeetingKit() = default;

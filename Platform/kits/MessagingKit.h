@@ -34,8 +34,7 @@ struct MessagingLoginInfo {
 
 enum class MessagingConversationType { Chat, GroupChat, ChatRoom };
 
-// One conversation of the kit's local store. Messages, unread counts and groups come with the chat
-// screens; the store is empty until then.
+// One conversation of the kit's local store: who it is with and of which kind.
 struct MessagingConversation {
     QString chatter;
     MessagingConversationType type = MessagingConversationType::Chat;

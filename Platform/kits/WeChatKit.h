@@ -22,7 +22,7 @@ inline constexpr int AuthDeny = -4;
 inline constexpr int Unsupport = -5;
 } // namespace WeChatErrCode
 
-// What the application sends: a text (bText) to a scene. Web pages come with the screens that share them.
+// What the application sends: a text (bText) to a scene.
 struct WeChatSendMessageReq {
     QString text;
     bool bText = true;

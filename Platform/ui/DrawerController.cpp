@@ -1,5 +1,6 @@
 #include "Platform/ui/DrawerController.h"
 
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
@@ -121,7 +122,7 @@ DrawerController::DrawerController(ViewController* center, ViewController* leftD
         addChildViewController(leftDrawer);
         leftDrawer->setParent(m_drawerContainer);
     }
-    resize(375, 667);
+    resize(MainScreen::main().bounds());
     setCenterViewController(center);
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/ui/HudIndicators.h"
 #include "Platform/ui/OverlayHost.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,6 +51,13 @@ ProgressHud::ProgressHud(QWidget* view)
     if (view) {
         setGeometry(view->rect());
         followSizeOf(view);
+    } else {
+        // Made before there is a window, nothing owns the HUD until it goes onto one: the application
+        // does, and it is removed when hidden while still windowless (see done()).
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!parentWidget())
+                deleteLater();
+        });
     }
     updateIndicator();
     QWidget::hide();
@@ -200,7 +208,7 @@ void ProgressHud::done()
         auto completion = m_completion;
         completion();
     }
-    if (guard && m_removeFromSuperViewOnHide)
+    if (guard && (m_removeFromSuperViewOnHide || !parentWidget()))
         deleteLater();
 }
 
@@ -476,9 +484,5 @@ void ProgressHud::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(m_bezel), m_cornerRadius, m_cornerRadius);
     p.fillPath(box, m_color);
 }
-
-
-
-
 
 } // namespace platform

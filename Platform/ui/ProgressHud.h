@@ -3,10 +3,10 @@
 #include "Platform/Time.h"
 #include "Platform/ui/Animation.h"
 
+#include "Platform/ui/OverlayWidget.h"
 #include <QColor>
 #include <QFont>
 #include <QPointer>
-#include "Platform/ui/OverlayWidget.h"
 
 #include <QWidget>
 #include <functional>
@@ -21,7 +21,8 @@ class SpinnerView;
 // A HUD laid over a given view: a rounded translucent box in the middle of the view with an
 // indicator (spinner, ring, a custom view or none), a one-line label and a multi-line detail text.
 // It covers the whole view and, while shown, takes the view's touches unless user interaction is
-// off. Made hidden; show() brings it in.
+// off. Made hidden; show() brings it in. Made without a view, it goes onto the app's window when shown;
+// until then the application owns it, and hiding it removes it.
 class ProgressHud : public OverlayWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "Platform/ui/TabBarController.h"
 
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ TabBarController::TabBarController(QWidget* parent)
 {
     m_content = new QWidget(this);
     m_bar = new PlatformTabBar(this);
-    resize(375, 667);
+    resize(MainScreen::main().bounds());
 }
 
 TabBarController::~TabBarController() = default;

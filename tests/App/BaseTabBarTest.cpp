@@ -1,5 +1,5 @@
-#include "Controllers/Base/BaseTabBarViewController.h"
 #include "App/MainUI.h"
+#include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Base/QRVBadgeView.h"
 #include "Controllers/Base/TabbarButton.h"
 #include "Controllers/Clinic/LeftViewController.h"
@@ -11,6 +11,7 @@
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/DrawerController.h"
+#include "Platform/ui/MainScreen.h"
 #include "ShellFixture.h"
 
 using shelltest::RecordingScreen;
@@ -135,6 +136,35 @@ TEST_F(BaseTabBarTest, PushingSlidesTheBarOutAndPoppingBackBringsItIn)
     EXPECT_EQ(bar->y(), restY);
 }
 
+TEST_F(BaseTabBarTest, TheBarFollowsTheLastNotificationEvenMidSlide)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool shown;
+    };
+    for (const Case& c : { Case { "hidetabbar", "showtabbar", true }, Case { "showtabbar", "hidetabbar", false } }) {
+        SCOPED_TRACE(c.second);
+        BaseTabBarViewController* tabs = tabsOf(showMainUI(true));
+        QWidget* bar = tabs->bgView();
+        const int restY = 667 - 49;
+        if (QByteArray(c.first) == "showtabbar") {
+            // Start from the bar out of sight, so that the first notification slides it.
+            platform::Services::notifications().post("hidetabbar");
+            settle(400);
+            ASSERT_TRUE(bar->isHidden());
+        }
+        platform::Services::notifications().post(c.first);
+        settle(150);
+        ASSERT_GT(bar->y(), restY) << "caught mid-slide";
+        ASSERT_LT(bar->y(), 667) << "caught mid-slide";
+        platform::Services::notifications().post(c.second);
+        settle(1000);
+        EXPECT_EQ(bar->isVisible(), c.shown);
+        EXPECT_EQ(bar->y(), c.shown ? restY : 667);
+    }
+}
+
 TEST_F(BaseTabBarTest, TheBarIgnoresTheNotificationsWhileCoveredByAPresentedScreen)
 {
     BaseTabBarViewController* tabs = tabsOf(showMainUI(true));
@@ -217,6 +247,30 @@ TEST_F(BaseTabBarTest, BadgeTextsAndSizesFollowTheCount)
     EXPECT_FALSE(button.badgeView()->isVisibleTo(&button));
     button.setHighlighted(true);
     EXPECT_FALSE(button.isHighlighted());
+}
+
+TEST_F(BaseTabBarTest, OnA320PointScreenTheBarAndTheDrawerTakeTheScreensWidth)
+{
+    platform::Services::install<platform::MainScreen>(
+        std::make_shared<platform::MainScreen>(QSize(320, 568), QSize(640, 1136)));
+    platform::Services::defaults().setObject(QStringLiteral("personType"), QStringLiteral("doctor"));
+    const std::unique_ptr<platform::DrawerController> drawer(MainUI::build(true));
+    EXPECT_EQ(drawer->width(), 320);
+    EXPECT_EQ(drawer->maximumLeftDrawerWidth(), 320);
+    BaseTabBarViewController* tabs = tabsOf(drawer.get());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->bgView()->geometry(), QRect(0, 568 - 49, 320, 49));
+    for (int i = 0; i < BaseTabBarViewController::kTabCount; ++i) {
+        SCOPED_TRACE(i);
+        QWidget* cell = tabs->cellWithTag(BaseTabBarViewController::kCellTagBase + i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->x(), i * 80);
+        EXPECT_EQ(cell->width(), 80);
+        TabbarButton* button = tabs->btnArray().at(i);
+        EXPECT_EQ(button->parentWidget(), cell);
+        EXPECT_EQ(button->x(), 10);
+        EXPECT_EQ(button->badgeView()->x(), 45);
+    }
 }
 
 TEST_F(BaseTabBarTest, TheDoctorMainUILooksLikeThePhoneApp)

@@ -187,6 +187,40 @@ TEST_F(HudTest, WithoutAWindowTheHudKeepsItsStateAndTiming)
     EXPECT_EQ(hud.form(), StatusHud::Form::Hidden);
 }
 
+TEST_F(HudTest, AProgressHudMadeWithoutAWindowIsRemovedWhenHidden)
+{
+    platform::OverlayHost::setWindow(nullptr);
+    window->hide();
+    auto deleted = [](const QPointer<ProgressHud>& hud) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return hud.isNull();
+    };
+
+    // Nothing to show it on: shown and hidden at once, or after the base screen's delay.
+    QPointer<ProgressHud> hud = new ProgressHud(nullptr);
+    hud->show(true);
+    EXPECT_FALSE(hud->isVisible());
+    hud->hide(true);
+    EXPECT_TRUE(deleted(hud));
+
+    QPointer<ProgressHud> delayed = new ProgressHud(nullptr);
+    delayed->setMode(ProgressHud::Mode::Text);
+    delayed->show(true);
+    delayed->hide(true, 1500);
+    advance(1500 + ProgressHud::kAnimationMs + 20);
+    EXPECT_TRUE(deleted(delayed));
+
+    // Once shown on a window, the window owns it; hidden, it stays there like any HUD on a view.
+    window->show();
+    platform::OverlayHost::setWindow(window);
+    QPointer<ProgressHud> onWindow = new ProgressHud(nullptr);
+    onWindow->show(false);
+    EXPECT_EQ(onWindow->parentWidget(), window.data());
+    onWindow->hide(false);
+    EXPECT_FALSE(deleted(onWindow));
+    EXPECT_EQ(ProgressHud::HUDForView(window), onWindow.data());
+}
+
 TEST_F(HudTest, ProgressHudAddedToAViewComesAndGoes)
 {
     QWidget* view = window;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace standin {
@@ -663,12 +664,23 @@ Answer DemoService::helpPage(const QString& name) const
     return Answer::raw(html.toUtf8(), "text/html; charset=utf-8");
 }
 
+// The file names the hosts the app trusts and holds the demo's client secrets: another local user
+// must neither read it nor, through a link placed at the path beforehand, choose where it goes.
 bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
         return false;
+    // QSaveFile would write to a link's target; the link itself goes first.
+    if (target.isSymLink() && !QFile::remove(path))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
     const QJsonObject app = fixture(QStringLiteral("app_config"));
     QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + baseUrl.toUtf8() + "\n";
     for (auto group = app.begin(); group != app.end(); ++group) {
@@ -677,7 +689,11 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         for (auto it = values.begin(); it != values.end(); ++it)
             ini += it.key().toUtf8() + " = " + it.value().toString().toUtf8() + "\n";
     }
-    return f.write(ini) == ini.size();
+    if (f.write(ini) != ini.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }
 
 } // namespace standin

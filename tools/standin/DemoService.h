@@ -18,7 +18,8 @@ public:
     // The handlers keep a pointer to this service: it must outlive the server's routes.
     void install(StandInServer& server);
 
-    // The app's configuration pointing at this service, with the demo's client secrets and kit ids.
+    // The app's configuration pointing at this service, with the demo's client secrets and kit ids,
+    // written whole, readable by its owner only; a link at the path is replaced, not followed.
     bool writeAppConfig(const QString& path, const QString& baseUrl) const;
 
     static QJsonObject fixture(const QString& name); // ":/fixtures/<name>.json"
