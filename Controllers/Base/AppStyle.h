@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <QWidget>
 
 // What every screen shares: the phone's size and the app's font and brand colours.
 namespace AppStyle {
@@ -15,14 +17,24 @@ inline constexpr auto kFontFamily = "WenQuanYi Micro Hei";
 
 inline QFont systemFont(qreal pointSize, bool bold = false)
 {
-    QFont f{QString::fromLatin1(kFontFamily)};
+    QFont f { QString::fromLatin1(kFontFamily) };
     f.setPixelSize(int(pointSize));
     f.setBold(bold);
     return f;
 }
 
-inline const QColor kGreen{34, 173, 56};
-inline const QColor kPressedGreen{40, 147, 74};
-inline const QColor kBackground{248, 248, 248};
+inline const QColor kGreen { 34, 173, 56 };
+inline const QColor kPressedGreen { 40, 147, 74 };
+inline const QColor kBackground { 248, 248, 248 };
+// The phone's own red (the system red): badges, destructive choices.
+inline const QColor kSystemRed { 255, 59, 48 };
+
+// The colour a widget draws its text in: a label's, a field's.
+inline void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(widget->foregroundRole(), color);
+    widget->setPalette(pal);
+}
 
 } // namespace AppStyle

@@ -31,6 +31,7 @@ namespace {
 const QColor kHudBackground(27, 27, 27);
 constexpr qint64 kCustomLabHudStayMs = 2000;
 constexpr qint64 kCustomLabHudFadeMs = 500;
+constexpr int kCustomLabHudMaxTextHeight = 1000;
 
 // What a screen reader says for the bar buttons that show only a picture.
 QString accessibleNameForImage(const QString& imageName)
@@ -350,9 +351,12 @@ void BaseViewController::customLabHud(const QString& text)
     pal.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(pal);
     label->setText(text);
-    const int measureWidth = std::min(screenWidth - 35, 1000);
-    const int textHeight
-        = QFontMetrics(label->font()).boundingRect(QRect(0, 0, measureWidth, INT_MAX), Qt::TextWordWrap, text).height();
+    // Qt reports the whole text's height whatever the box's: the bound is applied here.
+    const int textHeight = std::min(QFontMetrics(label->font())
+                                        .boundingRect(QRect(0, 0, screenWidth - 35, kCustomLabHudMaxTextHeight),
+                                            Qt::TextWordWrap, text)
+                                        .height(),
+        kCustomLabHudMaxTextHeight);
     const int height = textHeight + 20;
     label->setGeometry(15, window->height() - 30 - height, screenWidth - 30, height);
     auto* effect = new QGraphicsOpacityEffect(label);

@@ -5,18 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-// The phone's plain red.
-const QColor kBadgeRed(255, 0, 0);
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-} // namespace
-
 QRVBadgeView::QRVBadgeView(QWidget* parent)
     : QLabel(parent)
 {
@@ -24,13 +12,13 @@ QRVBadgeView::QRVBadgeView(QWidget* parent)
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
     setFont(AppStyle::systemFont(11));
-    setTextColor(this, Qt::white);
+    AppStyle::setTextColor(this, Qt::white);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_countOver = new QLabel(this);
     m_countOver->setGeometry(1, -5, kSize, kSize);
     m_countOver->setText(QStringLiteral("..."));
     m_countOver->setFont(AppStyle::systemFont(17));
-    setTextColor(m_countOver, Qt::white);
+    AppStyle::setTextColor(m_countOver, Qt::white);
     m_countOver->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -71,7 +59,7 @@ void QRVBadgeView::paintEvent(QPaintEvent* event)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(kBadgeRed);
+        p.setBrush(AppStyle::kSystemRed);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     QLabel::paintEvent(event);

@@ -1,14 +1,13 @@
 #include "Controllers/Login/AgreementVC.h"
 
-#include "Session/AccountTool.h"
-#include "Session/AppRoots.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Login/LoginSession.h"
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Login/Style.h"
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/ClinicModel.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
+#include "Models/SessionKeys.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -18,22 +17,38 @@
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+#include "Session/AppRoots.h"
 
 #include <QLabel>
 
 using platform::Button;
 using platform::Services;
 
+struct AgreementTexts {
+    const char* description;
+    const char* linkTitle;
+    const char* submitTitle;
+    // The agreement's page.
+    const char* pageTitle;
+    const char* pagePath;
+};
+
 namespace {
 
-const QColor kDescriptionOrange(255, 127, 0);
-
-const char* const kDoctorDescription
-    = "您已注册ziz账号，但尚未成为ziz认证医生。您可以使用相同手机号和密码登录医生账户，上传认证材料，通过ziz审核后，"
-      "成为ziz的认证医生。点击“立即成为ziz医生”。";
-const char* const kClinicDescription
-    = "您已注册ziz账号，但尚未创建ziz云诊所。您可以使用相同手机号和密码登录管理员账户，创建云诊所，组建属于自己的医疗"
-      "团队。点击“立即创建云诊所”。";
+const AgreementTexts kDoctorTexts {
+    "您已注册ziz账号，但尚未成为ziz认证医生。您可以使用相同手机号和密码登录医生账户，上传认证材料，通过ziz审核后，"
+    "成为ziz的认证医生。点击“立即成为ziz医生”。",
+    "医师协议", "立即成为ziz医生", "医师协议", AgreementVC::kDoctorAgreementPath
+};
+const AgreementTexts kClinicTexts {
+    "您已注册ziz账号，但尚未创建ziz云诊所。您可以使用相同手机号和密码登录管理员账户，创建云诊所，组建属于自己的医疗"
+    "团队。点击“立即创建云诊所”。",
+    "云诊所协议", "立即创建云诊所", "云诊所协议", AgreementVC::kClinicAgreementPath
+};
+// A status that creates no role says nothing and offers nothing to create; its link still leads to
+// the clinic agreement.
+const AgreementTexts kNoRoleTexts { "", "", "", "云诊所协议", AgreementVC::kClinicAgreementPath };
 
 void storePersonType(const char* type)
 {
@@ -66,67 +81,30 @@ void AgreementVC::viewDidLoad()
     backBtn();
     setTitle(QStringLiteral("同意协议"));
 
+    m_texts = createsDoctor() ? &kDoctorTexts : createsClinic() ? &kClinicTexts : &kNoRoleTexts;
     const int W = platform::MainScreen::main().width();
 
-    auto* des = new QLabel(this);
-    des->setTextFormat(Qt::PlainText);
-    des->setWordWrap(true);
-    des->setFont(AppStyle::systemFont(17));
-    QPalette desPal = des->palette();
-    desPal.setColor(QPalette::WindowText, kDescriptionOrange);
-    des->setPalette(desPal);
-    if (createsDoctor())
-        des->setText(QString::fromUtf8(kDoctorDescription));
-    else if (createsClinic())
-        des->setText(QString::fromUtf8(kClinicDescription));
-    des->setGeometry(10, 10, W - 20, 0);
+    QLabel* des = plainLabel(
+        this, QString::fromUtf8(m_texts->description), LoginStyle::kAgreementDescription, QRect(10, 10, W - 20, 0));
     des->resize(W - 20, sizeWithString(des).height());
     m_desLabel = des;
     const int desBottom = des->geometry().bottom() + 1;
 
-    auto* mark = new Button(this);
-    mark->setGeometry(10, desBottom + 20, 30, 30);
-    mark->setCornerRadius(15);
-    mark->setBackgroundImage(platform::imageNamed(QStringLiteral("checked")));
-    mark->setAccessibleName(QStringLiteral("同意协议"));
+    Button* mark = imageButton(
+        this, QStringLiteral("checked"), QStringLiteral("同意协议"), QRect(10, desBottom + 20, 30, 30), 15);
     connect(mark, &QAbstractButton::clicked, this, [this] { agreeAction(); });
     m_markBtn = mark;
 
-    auto* read = new QLabel(this);
-    read->setTextFormat(Qt::PlainText);
-    read->setText(QStringLiteral("我已阅读并同意"));
-    read->setFont(AppStyle::systemFont(17));
-    read->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette readPal = read->palette();
-    readPal.setColor(QPalette::WindowText, Qt::black);
-    read->setPalette(readPal);
-    read->setGeometry(mark->geometry().right() + 1, mark->y(), 125, 30);
+    QLabel* read = plainLabel(this, QStringLiteral("我已阅读并同意"), LoginStyle::kAgreementRead,
+        QRect(mark->geometry().right() + 1, mark->y(), 125, 30));
 
-    auto* link = new Button(this);
-    link->setGeometry(read->geometry().right() + 1, read->y(), 100, 30);
-    link->setContentHorizontalAlignment(Button::Alignment::Left);
-    if (createsDoctor())
-        link->setTitle(QStringLiteral("医师协议"));
-    else if (createsClinic())
-        link->setTitle(QStringLiteral("云诊所协议"));
-    link->setTitleColor(AppStyle::kGreen);
-    link->setTitleColor(QColor(34, 173, 56, 110), Button::State::Highlighted);
-    link->setTitleFont(AppStyle::systemFont(17));
+    Button* link = textButton(this, QString::fromUtf8(m_texts->linkTitle), LoginStyle::kAgreementLink,
+        QRect(read->geometry().right() + 1, read->y(), 100, 30));
     connect(link, &QAbstractButton::clicked, this, [this] { protocolAction(); });
     m_protocolBtn = link;
 
-    auto* submit = new Button(this);
-    submit->setGeometry(10, desBottom + 70, W - 20, 44);
-    submit->setCornerRadius(3);
-    submit->setBackgroundColor(AppStyle::kGreen);
-    submit->setBackgroundColor(AppStyle::kPressedGreen, Button::State::Highlighted);
-    if (createsDoctor())
-        submit->setTitle(QStringLiteral("立即成为ziz医生"));
-    else if (createsClinic())
-        submit->setTitle(QStringLiteral("立即创建云诊所"));
-    submit->setTitleColor(Qt::white);
-    submit->setTitleColor(QColor(255, 255, 255, 120), Button::State::Disabled);
-    submit->setTitleFont(AppStyle::systemFont(17));
+    Button* submit = textButton(this, QString::fromUtf8(m_texts->submitTitle), LoginStyle::kAgreementSubmit,
+        QRect(10, desBottom + 70, W - 20, 44));
     connect(submit, &QAbstractButton::clicked, this, [this] { btnClick(); });
     m_submitBtn = submit;
 }
@@ -158,13 +136,8 @@ void AgreementVC::agreeAction()
 void AgreementVC::protocolAction()
 {
     auto* web = new WebViewController;
-    if (createsDoctor()) {
-        web->setTitle(QStringLiteral("医师协议"));
-        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kDoctorAgreementPath)));
-    } else {
-        web->setTitle(QStringLiteral("云诊所协议"));
-        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kClinicAgreementPath)));
-    }
+    web->setTitle(QString::fromUtf8(m_texts->pageTitle));
+    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(m_texts->pagePath)));
     if (auto* nav = navigationController())
         nav->pushViewController(web, true);
     else

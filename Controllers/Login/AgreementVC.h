@@ -20,6 +20,9 @@ enum AgreementStatus : int {
     AgreementStatusManagerBecomesDoctor = 15,
 };
 
+// What the agreement screen says and which agreement it opens, by the role it creates.
+struct AgreementTexts;
+
 // Posted two seconds after a logged-in doctor's own clinic was created; the orders screen welcomes
 // the new clinic on it.
 inline constexpr auto k_Notyfication_bandingSuccess = "k_Notyfication_bandingSuccess";
@@ -81,6 +84,7 @@ private:
     QString m_userPwd;
     bool m_isFrombanding = false;
     bool m_agreed = true;
+    const AgreementTexts* m_texts = nullptr;
 
     QPointer<QLabel> m_desLabel;
     QPointer<platform::Button> m_markBtn;

@@ -1,58 +1,31 @@
 #include "Controllers/Login/LoginScreen.h"
 
-#include "Session/AccountTool.h"
-#include "Models/SessionKeys.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/LoginTextField.h"
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Login/Style.h"
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NSString+regular.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Button.h"
-#include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationBar.h"
 #include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QLabel>
 #include <QScrollArea>
 #include <cmath>
 
 using platform::Services;
 
 namespace {
-
-const QColor kSmallButtonGrey(112, 112, 112);
-const QColor kSmallButtonPressed(112, 112, 112, 110);
-
-QLabel* picture(QWidget* parent, const QString& name, const QRectF& frame)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(platform::imageNamed(name));
-    label->setScaledContents(true);
-    label->setGeometry(frame.toRect());
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-// The phone's plain system button: a grey title in the 14-point font, no background.
-platform::Button* smallButton(
-    QWidget* parent, const QString& title, const QRectF& frame, platform::Button::Alignment alignment)
-{
-    auto* button = new platform::Button(parent);
-    button->setTitle(title);
-    button->setTitleFont(AppStyle::systemFont(14));
-    button->setTitleColor(kSmallButtonGrey);
-    button->setTitleColor(kSmallButtonPressed, platform::Button::State::Highlighted);
-    button->setContentHorizontalAlignment(alignment);
-    button->setGeometry(frame.toRect());
-    return button;
-}
 
 // The phone's scroll view under a translucent bar: it spans the whole screen, and its content starts
 // below the bar.
@@ -89,9 +62,7 @@ bool LoginScreen::enablePanBack(BaseNaviViewController*)
 void LoginScreen::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    fillBackground(this, Qt::white);
     endEditing();
     setUpNavigationBar();
     hideTabbar();
@@ -116,9 +87,7 @@ void LoginScreen::initUI()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
-    QPalette scrollPal = scroll->palette();
-    scrollPal.setColor(QPalette::Window, Qt::white);
-    scroll->setPalette(scrollPal);
+    fillBackground(scroll, Qt::white);
     scroll->viewport()->setAutoFillBackground(false);
     if (underBar) {
         scroll->setGeometry(0, 0, int(W), int(H));
@@ -131,20 +100,18 @@ void LoginScreen::initUI()
     content->setAutoFillBackground(false);
 
     const QSizeF logo = m_look.logoSize;
-    picture(content, m_look.logo, QRectF((W - logo.width()) / 2, 30, logo.width(), logo.height()))
-        ->setAccessibleName(QStringLiteral("ziz"));
+    imageView(content, m_look.logo, QRectF((W - logo.width()) / 2, 30, logo.width(), logo.height()).toRect(),
+        QStringLiteral("ziz"));
     const qreal logoBottom = 30 + logo.height();
     const qreal ruleHeight = (W - 20) / 30;
 
     const QRectF userIcon(15, logoBottom + m_look.phoneRowGap, 28, 28);
-    picture(content, QStringLiteral("login_user_light"), userIcon);
+    imageView(content, QStringLiteral("login_user_light"), userIcon.toRect());
     const QRectF rule1(10, userIcon.bottom() - 3, W - 20, ruleHeight);
-    picture(content, QStringLiteral("login_line"), rule1);
+    imageView(content, QStringLiteral("login_line"), rule1.toRect());
 
-    auto* phone = new LoginTextField(content);
-    phone->setGeometry(QRectF(userIcon.right() + m_look.fieldGap, userIcon.top(), W - 60, 30).toRect());
-    phone->setPlaceholderText(QStringLiteral("请输入手机号码"));
-    phone->setAccessibleName(QStringLiteral("手机号"));
+    auto* phone = textField<LoginTextField>(content, QStringLiteral("手机号"), QStringLiteral("请输入手机号码"),
+        QRectF(userIcon.right() + m_look.fieldGap, userIcon.top(), W - 60, 30).toRect());
     phone->setInputMethodHints(Qt::ImhDigitsOnly);
     phone->setText(Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::name)));
     phone->setShouldChangeCharacters([this](LoginTextField* field, int location, int length, const QString& text) {
@@ -153,20 +120,18 @@ void LoginScreen::initUI()
     m_usernameTextField = phone;
 
     const QRectF keyIcon(15, rule1.bottom() + 20, 28, 28);
-    picture(content, QStringLiteral("login_key_light"), keyIcon);
+    imageView(content, QStringLiteral("login_key_light"), keyIcon.toRect());
     const QRectF rule2(10, keyIcon.bottom() - 3, W - 20, ruleHeight);
-    picture(content, QStringLiteral("login_line"), rule2);
+    imageView(content, QStringLiteral("login_line"), rule2.toRect());
 
-    auto* password = new LoginTextField(content);
-    password->setGeometry(QRectF(keyIcon.right() + m_look.fieldGap, keyIcon.top(), W - 60, 30).toRect());
-    password->setPlaceholderText(QStringLiteral("请输入密码"));
-    password->setAccessibleName(QStringLiteral("密码"));
+    auto* password = textField<LoginTextField>(content, QStringLiteral("密码"), QStringLiteral("请输入密码"),
+        QRectF(keyIcon.right() + m_look.fieldGap, keyIcon.top(), W - 60, 30).toRect());
     password->setEchoMode(QLineEdit::Password);
     password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_pwdTextField = password;
 
     const QRectF forgetFrame(W - 66, keyIcon.bottom() + 10, 56, 30);
-    auto* forget = smallButton(content, QStringLiteral("忘记密码"), forgetFrame, platform::Button::Alignment::Right);
+    auto* forget = textButton(content, QStringLiteral("忘记密码"), LoginStyle::kSmallRightButton, forgetFrame.toRect());
     connect(forget, &QAbstractButton::clicked, this, [this] { forgetBtnClick(); });
 
     platform::Button* login = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(m_look.loginTitle);
@@ -190,11 +155,11 @@ void LoginScreen::initUI()
     }
 
     const qreal smallTop = lowest + 5;
-    auto* trial = smallButton(content, QStringLiteral("暂不注册，体验一下"), QRectF(10, smallTop, 126, 30),
-        platform::Button::Alignment::Left);
+    auto* trial = textButton(content, QStringLiteral("暂不注册，体验一下"), LoginStyle::kSmallButton,
+        QRectF(10, smallTop, 126, 30).toRect());
     connect(trial, &QAbstractButton::clicked, this, [this] { experienceBtnClick(); });
-    auto* enter = smallButton(content, m_look.enterTitle, QRectF(W - 80, smallTop, m_look.enterWidth, 30),
-        platform::Button::Alignment::Right);
+    auto* enter = textButton(content, m_look.enterTitle, LoginStyle::kSmallRightButton,
+        QRectF(W - 80, smallTop, m_look.enterWidth, 30).toRect());
     connect(enter, &QAbstractButton::clicked, this, [this] { EnterBtnClick(); });
 
     content->resize(int(W), int(std::ceil(smallTop + 30 + 20)));

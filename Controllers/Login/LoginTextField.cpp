@@ -1,6 +1,6 @@
 #include "Controllers/Login/LoginTextField.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Login/Style.h"
 
 #include <QEvent>
 #include <QSignalBlocker>
@@ -10,12 +10,12 @@ LoginTextField::LoginTextField(QWidget* parent)
 {
     setFrame(false);
     setClearButtonEnabled(true);
-    setFont(AppStyle::systemFont(16));
+    setFont(AppStyle::systemFont(LoginStyle::kFieldFontSize));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, QColor(51, 51, 51));
-    pal.setColor(QPalette::PlaceholderText, QColor(187, 187, 187));
+    pal.setColor(QPalette::Text, LoginStyle::kFieldText);
+    pal.setColor(QPalette::PlaceholderText, LoginStyle::kFieldPlaceholder);
     setPalette(pal);
 }
 

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/BALabel.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 #include "Platform/ui/LongPressGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 
@@ -9,8 +9,7 @@ using platform::GestureRecognizer;
 BALabel::BALabel(QWidget* parent)
     : QLabel(parent)
 {
-    setTextFormat(Qt::PlainText);
-    setFont(AppStyle::systemFont(17));
+    styleLabel(this, {});
     setUserInteractionEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 
 ClinicPreViewTableViewCell::ClinicPreViewTableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)
@@ -11,16 +11,10 @@ ClinicPreViewTableViewCell::ClinicPreViewTableViewCell(Style style, const QStrin
     const int screenWidth = platform::MainScreen::main().width();
     resize(screenWidth, 44);
     m_titleL->setGeometry(20, 0, 100, 44);
-    m_titleL->setTextFormat(Qt::PlainText);
-    m_titleL->setFont(AppStyle::systemFont(17));
+    styleLabel(m_titleL, {});
 
     m_stateLab->setGeometry(130, 0, screenWidth - 160, 44);
     if (screenWidth > 375)
         m_stateLab->move(screenWidth - 35 - m_stateLab->width(), 0);
-    m_stateLab->setTextFormat(Qt::PlainText);
-    m_stateLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLab->setFont(AppStyle::systemFont(17));
-    QPalette pal = m_stateLab->palette();
-    pal.setColor(QPalette::WindowText, kValueColor);
-    m_stateLab->setPalette(pal);
+    styleLabel(m_stateLab, { .color = kValueColor, .alignment = Qt::AlignRight | Qt::AlignVCenter });
 }

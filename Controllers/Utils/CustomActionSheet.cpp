@@ -1,6 +1,7 @@
 #include "Controllers/Utils/CustomActionSheet.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -11,10 +12,7 @@ QLabel* filledLabel(QWidget* parent, const QRect& frame, const QColor& color)
 {
     auto* label = new QLabel(parent);
     label->setGeometry(frame);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, color);
-    label->setPalette(pal);
+    fillBackground(label, color);
     return label;
 }
 } // namespace
@@ -28,9 +26,7 @@ CustomActionSheetButton::CustomActionSheetButton(QWidget* parent)
     m_imgButton->setGeometry((kWidth - kImageSize) / 2, 0, kImageSize, kImageSize);
     m_imgButton->setCornerRadius(12);
     m_titleLabel->setGeometry(0, kImageSize + 6, kWidth, 20);
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(AppStyle::systemFont(12));
+    styleLabel(m_titleLabel, UtilsStyle::kSheetTargetTitle);
 }
 
 CustomActionSheetButton* CustomActionSheetButton::buttonWithImage(const QString& image, const QString& title)
@@ -39,9 +35,6 @@ CustomActionSheetButton* CustomActionSheetButton::buttonWithImage(const QString&
     button->m_imgButton->setBackgroundImage(platform::imageNamed(image));
     button->m_imgButton->setAccessibleName(title);
     button->m_titleLabel->setText(title);
-    QPalette pal = button->m_titleLabel->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    button->m_titleLabel->setPalette(pal);
     return button;
 }
 
@@ -72,10 +65,7 @@ CustomActionSheet::CustomActionSheet(const QList<CustomActionSheetButton*>& butt
     auto* cover = new QWidget;
     cover->setObjectName(QStringLiteral("customActionSheetCover"));
     cover->setGeometry(QRect(QPoint(0, 0), screen.bounds()));
-    cover->setAutoFillBackground(true);
-    QPalette pal = cover->palette();
-    pal.setColor(QPalette::Window, kCoverColor);
-    cover->setPalette(pal);
+    fillBackground(cover, kCoverColor);
     cover->hide();
     auto* tap = new platform::TapGestureRecognizer(cover);
     connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
@@ -92,11 +82,8 @@ CustomActionSheet::CustomActionSheet(const QList<CustomActionSheetButton*>& butt
         target->imgButton()->setProperty("tag", i);
         connect(target->imgButton(), &QAbstractButton::clicked, this, [this, i] { buttonAction(i); });
     }
-    m_titleLab = new QLabel(this);
-    m_titleLab->setGeometry(15, 10, screen.width(), 20);
-    m_titleLab->setTextFormat(Qt::PlainText);
-    m_titleLab->setFont(AppStyle::systemFont(16));
-    filledLabel(this, QRect(0, 40, screen.width(), 1), QColor(210, 210, 210));
+    m_titleLab = plainLabel(this, {}, UtilsStyle::kSheetTitle, QRect(15, 10, screen.width(), 20));
+    filledLabel(this, QRect(0, 40, screen.width(), 1), UtilsStyle::kSheetSeparator);
 }
 
 CustomActionSheet::~CustomActionSheet()

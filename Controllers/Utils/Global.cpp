@@ -3,6 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NavBarLeftBtn.h"
+#include "Controllers/Utils/Style.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -12,12 +13,8 @@ using UIButtonFillColor::setBackgroundColor;
 
 platform::Button* Global::actionButton(const QString& title)
 {
-    auto* button = new Button;
-    button->setGeometry(10, 40, platform::MainScreen::main().width() - 20, kActionButtonHeight);
-    button->setTitle(title);
-    button->setTitleFont(AppStyle::systemFont(20));
-    button->setCornerRadius(3);
-    return button;
+    return textButton(nullptr, title, UtilsStyle::kActionButton,
+        QRect(10, 40, platform::MainScreen::main().width() - 20, kActionButtonHeight));
 }
 
 platform::Button* Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(const QString& title)
@@ -100,6 +97,9 @@ LayoutButton* Global::barButtonByBackWithNoborder(
     auto* button = new LayoutButton;
     button->setGeometry(0, 10, 12, 20);
     button->setTitle(title);
+    // Without a title the arrow is a picture only: assistive technology reads what it does.
+    if (title.isEmpty())
+        button->setAccessibleName(QStringLiteral("返回"));
     button->setTitleColor(Qt::white);
     button->setTitleFont(AppStyle::systemFont(14));
     if (!bacImage.isEmpty())

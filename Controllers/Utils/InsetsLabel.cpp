@@ -1,25 +1,17 @@
 #include "Controllers/Utils/InsetsLabel.h"
 
-#include "Controllers/Base/AppStyle.h"
-
-namespace {
-void configure(QLabel* label)
-{
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(AppStyle::systemFont(17));
-}
-} // namespace
+#include "Controllers/Utils/Builder.h"
 
 InsetsLabel::InsetsLabel(QWidget* parent)
     : QLabel(parent)
 {
-    configure(this);
+    styleLabel(this, {});
 }
 
 InsetsLabel::InsetsLabel(const QRect& frame, const QMarginsF& insets, QWidget* parent)
     : QLabel(parent)
 {
-    configure(this);
+    styleLabel(this, {});
     setGeometry(frame);
     setInsets(insets);
 }
@@ -27,7 +19,7 @@ InsetsLabel::InsetsLabel(const QRect& frame, const QMarginsF& insets, QWidget* p
 InsetsLabel::InsetsLabel(const QMarginsF& insets, QWidget* parent)
     : QLabel(parent)
 {
-    configure(this);
+    styleLabel(this, {});
     setInsets(insets);
 }
 

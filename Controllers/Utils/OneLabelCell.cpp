@@ -1,11 +1,10 @@
 #include "Controllers/Utils/OneLabelCell.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 #include "Platform/ui/MainScreen.h"
 
-#include <QFontMetrics>
 #include <QPainter>
-#include <climits>
 
 namespace {
 // A half-point line: its widget is one point high and paints the upper half.
@@ -35,10 +34,7 @@ OneLabelCell::OneLabelCell(QWidget* parent)
     const int screenWidth = platform::MainScreen::main().width();
     resize(screenWidth, 44);
     m_titleLab->setGeometry(10, 10, screenWidth - 20, 21);
-    m_titleLab->setTextFormat(Qt::PlainText);
-    m_titleLab->setWordWrap(true);
-    m_titleLab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_titleLab->setFont(AppStyle::systemFont(17));
+    styleLabel(m_titleLab, UtilsStyle::kWrappedBody);
     m_topLine->setGeometry(0, 0, screenWidth, 1);
     m_bottomLine->setGeometry(0, 0, 0, 1);
     m_bottomLineFrame = QRectF(0, 0, 0, 0.5);
@@ -48,10 +44,7 @@ void OneLabelCell::setTitle(const QString& title)
 {
     m_title = title;
     m_titleLab->setText(title);
-    const int height = QFontMetrics(m_titleLab->font())
-                           .boundingRect(QRect(0, 0, m_titleLab->width(), INT_MAX / 2), Qt::TextWordWrap, title)
-                           .height();
-    m_titleLab->resize(m_titleLab->width(), height);
+    m_titleLab->resize(m_titleLab->width(), wrappedTextHeight(m_titleLab->font(), title, m_titleLab->width()));
     const qreal labelBottom = m_titleLab->geometry().bottom() + 1;
     m_bottomLineFrame.moveBottom(labelBottom + 9.5);
     m_bottomLine->move(0, int(m_bottomLineFrame.top()));

@@ -1,6 +1,7 @@
 #include "Controllers/Utils/PMTCustomLable.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -10,8 +11,11 @@
 namespace {
 QRect measure(const QString& text, int fontSize, int width, int maxHeight)
 {
-    return QFontMetrics(AppStyle::systemFont(fontSize))
-        .boundingRect(QRect(0, 0, width, maxHeight), Qt::TextWordWrap, text);
+    QRect size = QFontMetrics(AppStyle::systemFont(fontSize))
+                     .boundingRect(QRect(0, 0, width, maxHeight), Qt::TextWordWrap, text);
+    // Qt reports the whole text's height whatever the box's.
+    size.setHeight(std::min(size.height(), maxHeight));
+    return size;
 }
 } // namespace
 
@@ -28,9 +32,7 @@ PMTCustomLable::PMTCustomLable(const QRect& frame, QWidget* parent)
 void PMTCustomLable::style(const QString& text, const QColor& textColor, int textFont)
 {
     setText(text);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, textColor);
-    setPalette(pal);
+    setTextColor(this, textColor);
     setFont(AppStyle::systemFont(textFont));
     setWordWrap(true);
     LayerBorder::apply(this, 1, textColor);

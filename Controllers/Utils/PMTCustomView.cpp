@@ -1,6 +1,7 @@
 #include "Controllers/Utils/PMTCustomView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -8,10 +9,7 @@
 PMTCustomView::PMTCustomView(QWidget* parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    fillBackground(this, Qt::white);
 }
 
 PMTCustomView::PMTCustomView(const QRect& frame, QWidget* parent)
@@ -30,8 +28,7 @@ void PMTCustomView::title(const QStringList& titles, const QColor& titleColor, i
     int y = 10;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString joined = titles[i] + contents[i];
-        const int height
-            = QFontMetrics(font).boundingRect(QRect(0, 0, lineWidth, 1000), Qt::TextWordWrap, joined).height();
+        const int height = wrappedTextHeight(font, joined, lineWidth, 1000);
         // Two colours need rich text; both parts are escaped, so what the server sends stays plain text.
         const QString html
             = QStringLiteral("<span style=\"white-space:pre-wrap\"><span style=\"color:%1\">%2</span>"

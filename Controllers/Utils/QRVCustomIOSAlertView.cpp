@@ -1,18 +1,18 @@
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Style.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/OverlayHost.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <climits>
 
 namespace {
 
@@ -123,12 +123,9 @@ void QRVCustomIOSAlertView::addButtonsToView(QWidget* container)
     const QColor green = AppStyle::kGreen;
     const int top = container->height() - kDefaultButtonSpacerHeight - kDefaultButtonHeight;
     auto make = [&](int tag, int x) {
-        auto* button = new platform::Button(container);
+        platform::Button* button = textButton(container, m_buttonTitles[tag], { .cornerRadius = kCornerRadius },
+            QRect(x, top, kButtonWidth, kDefaultButtonHeight));
         button->setProperty("tag", tag);
-        button->setGeometry(x, top, kButtonWidth, kDefaultButtonHeight);
-        button->setTitle(m_buttonTitles[tag]);
-        button->setTitleFont(AppStyle::systemFont(17));
-        button->setCornerRadius(kCornerRadius);
         connect(
             button, &QAbstractButton::clicked, this, [this, button] { customIOS7dialogButtonTouchUpInside(button); });
         return button;
@@ -291,33 +288,13 @@ QWidget* QRVCustomIOSAlertView::tipContent(const QString& title, const QString& 
     auto* header = new QWidget(content);
     header->setObjectName(QStringLiteral("tipHeader"));
     header->setGeometry(0, 0, kTipWidth, 44);
-    header->setAutoFillBackground(true);
-    QPalette headerPal = header->palette();
-    headerPal.setColor(QPalette::Window, AppStyle::kGreen);
-    header->setPalette(headerPal);
-    auto* titleLabel = new QLabel(header);
-    titleLabel->setObjectName(QStringLiteral("tipTitle"));
-    titleLabel->setGeometry(20, 0, header->width() - 40, 44);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(AppStyle::systemFont(17));
-    QPalette titlePal = titleLabel->palette();
-    titlePal.setColor(QPalette::WindowText, Qt::white);
-    titleLabel->setPalette(titlePal);
-    titleLabel->setText(title);
+    fillBackground(header, AppStyle::kGreen);
+    plainLabel(header, title, UtilsStyle::kTipTitle, QRect(20, 0, header->width() - 40, 44))
+        ->setObjectName(QStringLiteral("tipTitle"));
 
-    auto* messageLabel = new QLabel(content);
+    const int height = wrappedTextHeight(fontOf(UtilsStyle::kTipMessage), message, 260);
+    QLabel* messageLabel = plainLabel(content, message, UtilsStyle::kTipMessage, QRect(20, 44 + 20, 260, height));
     messageLabel->setObjectName(QStringLiteral("tipMessage"));
-    messageLabel->setTextFormat(Qt::PlainText);
-    messageLabel->setFont(AppStyle::systemFont(16));
-    messageLabel->setWordWrap(true);
-    QPalette messagePal = messageLabel->palette();
-    messagePal.setColor(QPalette::WindowText, Qt::black);
-    messageLabel->setPalette(messagePal);
-    messageLabel->setText(message);
-    const int height = QFontMetrics(messageLabel->font())
-                           .boundingRect(QRect(0, 0, 260, INT_MAX / 2), Qt::TextWordWrap, message)
-                           .height();
-    messageLabel->setGeometry(20, 44 + 20, 260, height);
     content->resize(kTipWidth, messageLabel->geometry().bottom() + 1 + 20);
     return content;
 }

@@ -8,6 +8,7 @@
 #include "Platform/ui/TapGestureRecognizer.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +28,8 @@ public:
     }
     double alpha() const { return m_alpha; }
     platform::Animation::Id fade = 0;
+    // Where the running fade goes: 1 while a sheet is up, 0 once the last one leaves.
+    double target = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,9 +50,18 @@ QPointer<MaskWindow>& sharedMask()
 void fadeMask(MaskWindow* mask, double to, qint64 ms)
 {
     platform::Animation::stop(mask->fade);
+    mask->target = to;
     const double from = mask->alpha();
     mask->fade
         = platform::Animation::run(mask, ms, [mask, from, to](double t) { mask->setAlpha(from + (to - from) * t); });
+}
+
+// Whether a sheet other than `leaving` is up on the mask.
+bool othersShowing(const MaskWindow* mask, const SSActionSheet* leaving)
+{
+    const auto sheets = mask->findChildren<SSActionSheet*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(
+        sheets.begin(), sheets.end(), [leaving](const SSActionSheet* s) { return s != leaving && s->isShowing(); });
 }
 
 } // namespace
@@ -99,7 +111,7 @@ void SSActionSheet::addButton(const QString& title, const QColor& titleColor, do
 void SSActionSheet::initWithDataSource()
 {
     addButton(QStringLiteral("查看诊所详情"), AppStyle::kGreen, 110);
-    addButton(QStringLiteral("解除绑定"), kSystemRed, 60);
+    addButton(QStringLiteral("解除绑定"), AppStyle::kSystemRed, 60);
 }
 
 void SSActionSheet::initWithOnlyViewClinicDataSource()
@@ -133,8 +145,11 @@ void SSActionSheet::show()
         mask = new MaskWindow(window);
         sharedMask() = mask;
         mask->show();
-        fadeMask(mask, 1, kMaskFadeMs);
     }
+    // A sheet that comes while another leaves brings the dimming back instead of standing on a mask
+    // that fades to nothing.
+    if (mask->target != 1)
+        fadeMask(mask, 1, kMaskFadeMs);
     mask->raise();
     const int screenHeight = platform::MainScreen::main().height();
     setParent(mask);
@@ -178,7 +193,9 @@ void SSActionSheet::dismissAnimated(bool animated)
     setTouchable(false);
     const int fromY = y();
     const int toY = platform::MainScreen::main().height();
-    if (MaskWindow* mask = sharedMask())
+    // The dimming stays for a sheet that is still up under or over this one.
+    MaskWindow* mask = sharedMask();
+    if (mask && !othersShowing(mask, this))
         fadeMask(mask, 0, kSlideMs);
     m_animation = platform::Animation::run(
         this, kSlideMs, [this, fromY, toY](double t) { move(x(), qRound(fromY + (toY - fromY) * t)); },

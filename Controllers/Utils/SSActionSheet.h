@@ -34,7 +34,6 @@ public:
     static constexpr qint64 kSlideMs = 300;
     static constexpr qint64 kMaskFadeMs = 200;
     static inline const QColor kDeleteRed { 211, 37, 46 };
-    static inline const QColor kSystemRed { 255, 59, 48 };
 
     explicit SSActionSheet(const QRect& frame, QWidget* parent = nullptr);
     ~SSActionSheet() override;

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/SmileView.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -16,12 +16,7 @@ SmileView::SmileView(const QRect& frame, QWidget* parent)
 
     const int labelWidth = platform::MainScreen::main().width() - 100;
     m_stateLab->setGeometry(centerX - labelWidth / 2, m_imgView->geometry().bottom() + 1 + 20, labelWidth, 21);
-    m_stateLab->setTextFormat(Qt::PlainText);
-    m_stateLab->setAlignment(Qt::AlignCenter);
-    m_stateLab->setFont(AppStyle::systemFont(17));
-    QPalette pal = m_stateLab->palette();
-    pal.setColor(QPalette::WindowText, kStateTextColor);
-    m_stateLab->setPalette(pal);
+    styleLabel(m_stateLab, { .color = kStateTextColor, .alignment = Qt::AlignCenter });
 }
 
 SmileView* SmileView::smileWithSmileImg(

@@ -1,28 +1,21 @@
 #include "Controllers/Utils/SubDetailCell.h"
 
-#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 #include "Platform/ui/MainScreen.h"
-
-#include <QFontMetrics>
-#include <climits>
 
 namespace {
 int textHeight(const QLabel* label)
 {
-    return QFontMetrics(label->font())
-        .boundingRect(QRect(0, 0, label->width(), INT_MAX / 2), Qt::TextWordWrap, label->text())
-        .height();
+    return wrappedTextHeight(label->font(), label->text(), label->width());
 }
 
-void styleLabel(QLabel* label, const QColor& color, int fontSize)
+LabelStyle wrapped(const QColor& color, int fontSize)
 {
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(AppStyle::systemFont(fontSize));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    LabelStyle style = UtilsStyle::kWrappedBody;
+    style.color = color;
+    style.fontSize = fontSize;
+    return style;
 }
 } // namespace
 
@@ -39,9 +32,9 @@ void SubDetailCell::initSubViews()
 {
     const int width = platform::MainScreen::main().width() - 20;
     m_titleLab->setGeometry(10, 10, width, 21);
-    styleLabel(m_titleLab, kTitleColor, 17);
+    styleLabel(m_titleLab, wrapped(kTitleColor, 17));
     m_subTitleLab->setGeometry(10, 36, width, 17);
-    styleLabel(m_subTitleLab, kSubTitleColor, 14);
+    styleLabel(m_subTitleLab, wrapped(kSubTitleColor, 14));
 }
 
 void SubDetailCell::setClinicModel(const std::shared_ptr<ClinicModel>& clinicModel)

@@ -1,6 +1,9 @@
 #include "LoginFixture.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QJsonDocument>
+#include <QLineEdit>
 
 namespace logintest {
 namespace {
@@ -14,6 +17,20 @@ QJsonObject doctorRecord(int publish = 15)
 QJsonObject managerRecord()
 {
     return { { "id", 201 }, { "realname", "王芳" }, { "easemobusername", "mgr_201" }, { "easemobpassword", "hx-201" } };
+}
+
+// The visible buttons and text fields under the root that assistive technology finds no name for.
+QStringList unnamedControls(QWidget* root)
+{
+    QStringList unnamed;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)))
+            continue;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        if (!control || control->text(QAccessible::Name).isEmpty())
+            unnamed << QStringLiteral("%1 at (%2, %3)").arg(w->metaObject()->className()).arg(w->x()).arg(w->y());
+    }
+    return unnamed;
 }
 
 // The log-in screens against scripted answers: input rules, refusals at every step, the role
@@ -80,6 +97,21 @@ TEST_F(LoginScreenTest, PhoneFieldTakesElevenDigitsAndNothingElse)
     harness::typeText(screen->pwdTextField(), "a b+!");
     EXPECT_EQ(screen->pwdTextField()->text(), "a b+!");
     EXPECT_EQ(screen->pwdTextField()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(LoginScreenTest, EveryControlHasAName)
+{
+    KDWLoginVC* doctor = doctorLogin();
+    ASSERT_NE(doctor, nullptr);
+    EXPECT_EQ(unnamedControls(doctor), QStringList());
+    // A filled field keeps saying what it is.
+    harness::typeText(doctor->usernameTextField(), "1");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(doctor->usernameTextField())->text(QAccessible::Name), "手机号");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(doctor->pwdTextField())->text(QAccessible::Name), "密码");
+
+    KDWMangerLoginVC* manager = openManagerLogin();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(unnamedControls(window()), QStringList()) << "the bar's buttons too";
 }
 
 TEST_F(LoginScreenTest, ChecksRefuseBeforeAnythingIsSent)

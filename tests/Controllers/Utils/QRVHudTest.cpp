@@ -1,11 +1,15 @@
 #include "support/Harness.h"
 
+#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/ProgressHud+Add.h"
 #include "Controllers/Utils/QRVHud.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
+#include "Platform/ui/Animation.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/ProgressHud.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -139,6 +143,42 @@ TEST_F(QRVHudTest, IconAndMessageHuds)
     settle(0);
     EXPECT_TRUE(waiting.isNull());
     EXPECT_TRUE(ProgressHud::bundleImage(QStringLiteral("nothing.png")).isNull());
+}
+
+TEST_F(QRVHudTest, LongNoticeGrowsWithItsTextUpToAThousandPoints)
+{
+    auto* screen = new BaseViewController(window);
+    const QString shortText = QStringLiteral("审核通过的资料不能再修改");
+    const QString longText = QStringLiteral("审核通过的资料不能再修改，如需修改请联系客服。").repeated(300);
+    struct Case {
+        const char* name;
+        QString text;
+        int height;
+    };
+    const Case cases[] = {
+        { "one line", shortText, QFontMetrics(AppStyle::systemFont(16)).height() + 20 },
+        { "more than a thousand points of text", longText, 1000 + 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->customLabHud(c.text);
+        QLabel* notice = nullptr;
+        for (QLabel* label : window->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (label->text() == c.text)
+                notice = label;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->height(), c.height);
+        EXPECT_EQ(notice->x(), 15);
+        EXPECT_EQ(notice->width(), 375 - 30) << "the text's height caps, never its width";
+        EXPECT_EQ(notice->geometry().bottom() + 1, 667 - 30);
+        EXPECT_TRUE(notice->isVisible());
+
+        QPointer<QLabel> guard(notice);
+        settle(2000);
+        EXPECT_FALSE(guard.isNull()) << "it stays two seconds before it fades";
+        settle(500 + platform::Animation::kFrameMs);
+        EXPECT_TRUE(guard.isNull());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/BALabel.h"
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/InsetsLabel.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -17,6 +18,7 @@
 #include "Platform/ui/TapGestureRecognizer.h"
 #include "support/Harness.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 #include <climits>
@@ -65,6 +67,62 @@ protected:
         return w;
     }
 };
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+    return control ? control->text(QAccessible::Name) : QString();
+}
+
+TEST_F(SharedWidgetsTest, BuiltWidgetsShowTextsPlainlyAndSayWhatTheyAre)
+{
+    QWidget* screen = host();
+    // A name from the server that looks like markup shows as it is.
+    const QString markup = QStringLiteral("<b>王医生</b><a href=\"http://x.cn\">主页</a>");
+    QLabel* label = plainLabel(screen, markup,
+        { .fontSize = 14, .bold = true, .color = QColor(1, 2, 3), .alignment = Qt::AlignCenter, .wordWrap = true },
+        QRect(10, 20, 200, 40));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), markup);
+    EXPECT_EQ(label->geometry(), QRect(10, 20, 200, 40));
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(1, 2, 3));
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(plainLabel(screen, {}, {})->palette().color(QPalette::WindowText),
+        screen->palette().color(QPalette::WindowText))
+        << "without a colour the label keeps its parent's";
+
+    const ButtonStyle style { .fontSize = 15,
+        .titleColor = Qt::white,
+        .background = AppStyle::kGreen,
+        .pressedBackground = QColor(40, 147, 74),
+        .cornerRadius = 3 };
+    Button* text = textButton(screen, QStringLiteral("提交"), style, QRect(10, 100, 355, 44));
+    text->show();
+    EXPECT_EQ(text->geometry(), QRect(10, 100, 355, 44));
+    EXPECT_EQ(text->titleFont().pixelSize(), 15);
+    EXPECT_EQ(accessibleName(text), QStringLiteral("提交"));
+    EXPECT_TRUE(near(pixel(text, { 40, 22 }), AppStyle::kGreen));
+    EXPECT_TRUE(shows(text->grab().toImage(), Qt::white));
+    QTest::mousePress(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+    EXPECT_TRUE(near(pixel(text, { 40, 22 }), QColor(40, 147, 74)));
+    QTest::mouseRelease(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+
+    // Controls that show no text are named for what they are.
+    Button* image = imageButton(screen, QStringLiteral("checked"), QStringLiteral("同意协议"), QRect(10, 160, 30, 30));
+    EXPECT_FALSE(image->backgroundImage().isNull());
+    EXPECT_EQ(accessibleName(image), QStringLiteral("同意协议"));
+    auto* field
+        = textField(screen, QStringLiteral("手机号"), QStringLiteral("请输入手机号码"), QRect(10, 200, 300, 30));
+    field->setText(QStringLiteral("13800000000"));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("请输入手机号码"));
+    EXPECT_EQ(accessibleName(field), QStringLiteral("手机号"));
+    QLabel* picture = imageView(screen, QStringLiteral("checked"), QRect(10, 240, 30, 30));
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a picture lets taps through";
+    EXPECT_TRUE(picture->accessibleName().isEmpty());
+}
 
 TEST_F(SharedWidgetsTest, ActionButtonsHaveTheirSizeAndColoursAtRestAndPressed)
 {
@@ -153,6 +211,7 @@ TEST_F(SharedWidgetsTest, BarButtonsSendTheirActionAndShowAnImageOnlyWhenNamed)
     EXPECT_EQ(plain->geometry(), QRect(0, 10, 12, 20));
     EXPECT_TRUE(plain->image().isNull());
     EXPECT_EQ(LayerBorder::of(plain.get()), nullptr);
+    EXPECT_EQ(accessibleName(plain.get()), QStringLiteral("返回")) << "the untitled arrow says where it leads";
     harness::tap(plain.get());
     EXPECT_EQ(taps, 2);
 

@@ -1,6 +1,6 @@
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/CustomActionSheet.h"
 #include "Controllers/Utils/SSActionSheet.h"
 #include "Controllers/Utils/SmileView.h"
@@ -63,6 +63,15 @@ protected:
         advance(ms);
         harness::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window's colour at a point away from every sheet's buttons: how much the mask dims it.
+    QColor windowAt(QPoint at) { return window->grab().toImage().pixelColor(at); }
+    SSActionSheet* bottomSheet(void (SSActionSheet::*fill)())
+    {
+        auto* sheet = new SSActionSheet(QRect(0, 0, 375, 667));
+        (sheet->*fill)();
+        sheet->show();
+        return sheet;
     }
     CustomActionSheet* openSheet(const QList<CustomActionSheetButton*>& buttons, const char* title)
     {
@@ -184,7 +193,7 @@ TEST_F(SheetsTest, BottomSheetEntrySetsStandAtTheirPlaces)
     const Case cases[] = {
         { "clinic row", &SSActionSheet::initWithDataSource,
             { { QStringLiteral("查看诊所详情"), green, 667 - 110 },
-                { QStringLiteral("解除绑定"), SSActionSheet::kSystemRed, 667 - 60 } } },
+                { QStringLiteral("解除绑定"), AppStyle::kSystemRed, 667 - 60 } } },
         { "other clinics", &SSActionSheet::initWithOnlyViewClinicDataSource,
             { { QStringLiteral("查看诊所详情"), green, 667 - 60 } } },
         { "picture", &SSActionSheet::initWithDeleteImage,
@@ -275,6 +284,41 @@ TEST_F(SheetsTest, ATapOutsideTheButtonsClosesTheBottomSheetSilently)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(quickGuard.isNull());
     EXPECT_EQ(SSActionSheet::maskWindow(), nullptr);
+}
+
+TEST_F(SheetsTest, TheMaskDimsWhileAnyBottomSheetIsUp)
+{
+    const QPoint plain(187, 300);
+    const QColor undimmed = windowAt(plain);
+    // Black at half opacity over the screen.
+    const auto dimmed = [&](const QColor& c) { return std::abs(c.red() - undimmed.red() * 127 / 255) <= 2; };
+
+    // A second sheet over the first: the mask stays when the second leaves.
+    SSActionSheet* first = bottomSheet(&SSActionSheet::initWithDataSource);
+    settle(SSActionSheet::kSlideMs + platform::Animation::kFrameMs);
+    EXPECT_TRUE(dimmed(windowAt(plain))) << qPrintable(windowAt(plain).name());
+    SSActionSheet* second = bottomSheet(&SSActionSheet::initWithDeleteImage);
+    settle(SSActionSheet::kSlideMs + platform::Animation::kFrameMs);
+    second->dismissAnimated(true);
+    settle(SSActionSheet::kSlideMs + platform::Animation::kFrameMs);
+    ASSERT_NE(SSActionSheet::maskWindow(), nullptr);
+    EXPECT_TRUE(dimmed(windowAt(plain))) << qPrintable(windowAt(plain).name());
+    EXPECT_TRUE(first->isShowing());
+
+    // A sheet shown while the last one slides out brings the dimming back.
+    first->dismissAnimated(true);
+    advance(SSActionSheet::kSlideMs / 2);
+    SSActionSheet* third = bottomSheet(&SSActionSheet::initWithAddImage);
+    settle(SSActionSheet::kSlideMs + platform::Animation::kFrameMs);
+    ASSERT_NE(SSActionSheet::maskWindow(), nullptr);
+    EXPECT_EQ(third->parentWidget(), SSActionSheet::maskWindow());
+    EXPECT_TRUE(dimmed(windowAt(plain))) << qPrintable(windowAt(plain).name());
+    harness::screenshot(window, QStringLiteral("bottom_action_sheet_after_another"));
+
+    third->dismissAnimated(true);
+    settle(SSActionSheet::kSlideMs + platform::Animation::kFrameMs);
+    EXPECT_EQ(SSActionSheet::maskWindow(), nullptr);
+    EXPECT_EQ(windowAt(plain), undimmed);
 }
 
 } // namespace
