@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Platform/ui/WebEngineModule.h"
+
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWebEngineView;
 
 namespace platform {
 
@@ -13,6 +14,9 @@ namespace platform {
 // other address, and a link inside the page that leads to one, leaves the page as it is (a first
 // load of such an address gives an empty page). Pages get no bridge to the app's code, and a failed
 // load shows no error page of the engine's own.
+//
+// The engine comes from the web page module, loaded when the first view is made. Without the module
+// the view stays empty and loads nothing.
 class WebView final : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +46,8 @@ protected:
 private:
     void report(double progress);
 
-    QWebEngineView* m_view;
+    WebEngineModule::Page* m_page = nullptr;
+    QPointer<QWidget> m_pageWidget;
     bool m_loading = false;
     double m_progress = 0;
 };

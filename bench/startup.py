@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Start-up of the app, side by side for several builds of it.
+
+For each binary given (default: build-release/quordoctor), in turns so that the machine's load
+falls on all alike, this starts the app offscreen with a fresh home (no stored token: the log-in
+screen) against the local stand-in service and measures
+  - the time from starting the process to its first request reaching the service: the app asks
+    for it (the launch statistics) as it finishes launching, before the two-second launch hold, so
+    the hold is not in this figure;
+  - its resident memory (VmRSS) at the log-in screen, read once the launch hold is over and the
+    window has shown.
+The service is reached through a relay here that notes when the first request arrives.
+
+    bench/startup.py [--runs N] [--standin PATH] [APP ...]
+    bench/startup.py /tmp/base/build-release/quordoctor build-release/quordoctor
+"""
+import argparse
+import asyncio
+import os
+import pathlib
+import re
+import signal
+import statistics
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+LAUNCH_HOLD_S = 2.0
+# After the hold: the window shows and the log-in screen lays itself out.
+SETTLE_S = 1.0
+FIRST_REQUEST_TIMEOUT_S = 30.0
+
+
+class Relay:
+    """Passes loopback connections on to the service and notes when the first request arrives."""
+
+    def __init__(self, target_port):
+        self.target_port = target_port
+        self.first = None  # (monotonic time, request line)
+        self.waiter = None
+        self.port = None
+        self.server = None
+
+    def reset(self):
+        self.first = None
+        self.waiter = asyncio.get_running_loop().create_future()
+
+    async def start(self):
+        self.server = await asyncio.start_server(self._serve, "127.0.0.1", 0)
+        self.port = self.server.sockets[0].getsockname()[1]
+
+    async def _pipe(self, reader, writer, note=False):
+        try:
+            while True:
+                data = await reader.read(65536)
+                if not data:
+                    break
+                if note and self.first is None:
+                    self.first = (time.monotonic(), data.split(b"\r\n", 1)[0].decode("latin-1"))
+                    if self.waiter and not self.waiter.done():
+                        self.waiter.set_result(None)
+                writer.write(data)
+                await writer.drain()
+        except (ConnectionError, asyncio.CancelledError):
+            pass
+        finally:
+            writer.close()
+
+    async def _serve(self, client_reader, client_writer):
+        try:
+            service_reader, service_writer = await asyncio.open_connection("127.0.0.1", self.target_port)
+        except OSError:
+            client_writer.close()
+            return
+        await asyncio.gather(
+            self._pipe(client_reader, service_writer, note=True), self._pipe(service_reader, client_writer)
+        )
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmRSS")
+
+
+def app_environment(home, config):
+    env = dict(os.environ)
+    for key in ("config", "data", "cache"):
+        (home / key).mkdir()
+    runtime = home / "runtime"
+    runtime.mkdir(mode=0o700)
+    env.update(
+        QT_QPA_PLATFORM="offscreen",
+        QTWEBENGINE_DISABLE_SANDBOX="1",
+        QUORDOCTOR_CONFIG=str(config),
+        XDG_CONFIG_HOME=str(home / "config"),
+        XDG_DATA_HOME=str(home / "data"),
+        XDG_CACHE_HOME=str(home / "cache"),
+        XDG_RUNTIME_DIR=str(runtime),
+    )
+    return env
+
+
+async def one_run(app, relay, config):
+    with tempfile.TemporaryDirectory(prefix="quordoctor-startup-") as home:
+        env = app_environment(pathlib.Path(home), config)
+        relay.reset()
+        started = time.monotonic()
+        process = await asyncio.create_subprocess_exec(
+            app, env=env, stdin=asyncio.subprocess.DEVNULL, stdout=asyncio.subprocess.DEVNULL,
+            stderr=asyncio.subprocess.DEVNULL
+        )
+        try:
+            await asyncio.wait_for(asyncio.shield(relay.waiter), FIRST_REQUEST_TIMEOUT_S)
+            arrived, request = relay.first
+            await asyncio.sleep(max(0.0, arrived + LAUNCH_HOLD_S + SETTLE_S - time.monotonic()))
+            if process.returncode is not None:
+                raise RuntimeError(f"{app} ended with {process.returncode}")
+            rss = resident_kib(process.pid)
+        finally:
+            if process.returncode is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    await asyncio.wait_for(process.wait(), 10)
+                except asyncio.TimeoutError:
+                    process.kill()
+                    await process.wait()
+        return (arrived - started) * 1000.0, rss / 1024.0, request
+
+
+async def start_service(standin, config):
+    service = await asyncio.create_subprocess_exec(
+        standin, "--port", "0", "--write-config", str(config), stdin=asyncio.subprocess.DEVNULL,
+        stdout=asyncio.subprocess.PIPE, stderr=asyncio.subprocess.DEVNULL
+    )
+    line = (await asyncio.wait_for(service.stdout.readline(), 30)).decode()
+    match = re.search(r"http://127\.0\.0\.1:(\d+)", line)
+    if not match:
+        service.kill()
+        await service.wait()
+        raise RuntimeError(f"the stand-in service did not start: {line!r}")
+    return service, int(match.group(1))
+
+
+def point_config_at(config, port):
+    """The app's hosts become the relay; everything else stays as the service wrote it."""
+    text = config.read_text(encoding="utf-8")
+    text = re.sub(r"(?m)^(api|second) = http://127\.0\.0\.1:\d+$", rf"\1 = http://127.0.0.1:{port}", text)
+    config.write_text(text, encoding="utf-8")
+
+
+async def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("apps", nargs="*", help="app binaries to compare (default: build-release/quordoctor)")
+    parser.add_argument("--runs", type=int, default=7, help="starts of each binary (default 7)")
+    parser.add_argument("--standin", help="the stand-in service (default: the one built beside the first app)")
+    args = parser.parse_args()
+    apps = [str(pathlib.Path(a).resolve()) for a in (args.apps or [ROOT / "build-release" / "quordoctor"])]
+    for app in apps:
+        if not os.access(app, os.X_OK):
+            sys.exit(f"not an executable: {app} (cmake --build build-release --target quordoctor quordoctor-standin)")
+    standin = args.standin or str(pathlib.Path(apps[0]).parent / "tools" / "quordoctor-standin")
+    if not os.access(standin, os.X_OK):
+        sys.exit(f"no stand-in service at {standin} (give --standin)")
+
+    with tempfile.TemporaryDirectory(prefix="quordoctor-startup-service-") as folder:
+        config = pathlib.Path(folder) / "config.ini"
+        service, service_port = await start_service(standin, config)
+        try:
+            relay = Relay(service_port)
+            await relay.start()
+            point_config_at(config, relay.port)
+            results = {app: [] for app in apps}
+            requests = set()
+            for run in range(args.runs):
+                for app in apps:
+                    ms, mib, request = await one_run(app, relay, config)
+                    results[app].append((ms, mib))
+                    requests.add(request)
+                    print(f"run {run + 1}: {app}: {ms:.0f} ms to the first request, {mib:.1f} MiB resident",
+                          file=sys.stderr)
+            relay.server.close()
+        finally:
+            service.terminate()
+            await service.wait()
+
+    print(f"first request: {', '.join(sorted(requests))}")
+    print(f"median of {args.runs} starts each (offscreen, fresh home, log-in screen):")
+    print(f"{'app':<60} {'to first request':>17} {'RSS at log-in':>14}")
+    for app in apps:
+        ms = statistics.median(r[0] for r in results[app])
+        mib = statistics.median(r[1] for r in results[app])
+        print(f"{app:<60} {ms:>14.0f} ms {mib:>10.1f} MiB")
+
+
+if __name__ == "__main__":
+    asyncio.run(main())
