@@ -11,13 +11,14 @@
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/DrawerController.h"
-#include "ShellFixture.h"
+#include "support/Harness.h"
+#include "support/RecordingScreen.h"
 
-using shelltest::RecordingScreen;
+using harness::RecordingScreen;
 
 namespace {
 
-class BaseTabBarTest : public shelltest::ShellTest {
+class BaseTabBarTest : public harness::WindowTest {
 protected:
     platform::DrawerController* showMainUI(bool isDoctor)
     {

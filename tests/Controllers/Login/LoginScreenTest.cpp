@@ -105,6 +105,7 @@ TEST_F(LoginScreenTest, ChecksRefuseBeforeAnythingIsSent)
         harness::tap(screen->loginButton());
         EXPECT_EQ(textHuds(), QStringList({ QString::fromUtf8(c.text) }));
     }
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().log().isEmpty());
     EXPECT_TRUE(doctorLogin());
 }
@@ -123,7 +124,7 @@ TEST_F(LoginScreenTest, LogInButtonRestsHalfASecondAfterATap)
     settle(1);
     EXPECT_TRUE(screen->loginButton()->isEnabled());
     ASSERT_TRUE(waitForRequest("/oauth/auth"));
-    harness::waitUntil([&] { return false; }, 200);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/oauth/auth").size(), 1);
 }
 
@@ -270,6 +271,7 @@ TEST_F(LoginScreenTest, RegistrationStepDecidesWhetherTheLogInGoesOn)
         }
         finishAttempt("/api/doctor/step");
         EXPECT_TRUE(doctorLogin());
+        EXPECT_TRUE(waitForServerIdle());
         EXPECT_TRUE(server().requestsTo("/api/user/judge").isEmpty());
         EXPECT_EQ(statusHudText(), c.text ? QString::fromUtf8(c.text) : QString());
     }
@@ -327,7 +329,7 @@ TEST_F(LoginScreenTest, ManagersRefusalsAfterTheJudgementBuildNoMainUIAndNoMessa
         server().on(c.path, c.answer);
         logIn(qobject_cast<KDWMangerLoginVC*>(top()), "13800000002");
         ASSERT_TRUE(harness::waitUntil([&] { return textHuds().contains(QString::fromUtf8(c.text)); }));
-        harness::waitUntil([&] { return false; }, 100);
+        EXPECT_TRUE(waitForServerIdle());
         if (c.notSent) {
             EXPECT_TRUE(server().requestsTo(c.notSent).isEmpty());
         }
@@ -374,6 +376,7 @@ TEST_F(LoginScreenTest, OnTheSimulatorNoDeviceIsRegistered)
     kits().device->setSimulator(true);
     logIn(doctorLogin(), "13800000001");
     ASSERT_TRUE(harness::waitUntil([&] { return !mainUI().isEmpty(); }));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().requestsTo("/api/user/set-device-id").isEmpty());
 }
 

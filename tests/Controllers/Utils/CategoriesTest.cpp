@@ -319,6 +319,7 @@ TEST_F(CategoriesTest, RemotePictureSizesFromAFewBytes)
     server().clearLog();
     EXPECT_EQ(UIImageLK::downloadImageSizeWithURL(QStringLiteral("file:///etc/hostname")), QSize(0, 0));
     EXPECT_EQ(UIImageLK::downloadImageSizeWithURL(QStringLiteral("not a url")), QSize(0, 0));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().log().isEmpty());
 }
 
