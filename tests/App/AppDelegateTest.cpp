@@ -190,7 +190,7 @@ TEST_F(AppDelegateTest, ForegroundWithAnExpiredTokenGoesBackToLogIn)
 
     // The following activation asks for no pending invitation.
     app().applicationDidBecomeActive();
-    harness::processEvents(5);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().requestsTo("/api/clientrequest/notice").isEmpty());
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppDelegateTest, InvitationPushWhileActiveAndInTheBackground)
     app().applicationDidEnterBackground();
     const int asked = server().requestsTo("/quordoc/meeting/meeting-status").size();
     app().didReceiveRemoteNotification(push("101", "Zoom视频邀请", "tok-bg"), [&] { ++completions; });
-    harness::processEvents(5);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/quordoc/meeting/meeting-status").size(), asked);
     EXPECT_EQ(app().pushIndex, 101);
     const int notices = server().requestsTo("/api/clientrequest/notice").size();
@@ -258,7 +258,7 @@ TEST_F(AppDelegateTest, InvitationPushWhileActiveAndInTheBackground)
             && BaseRequest::shared().runningCount() == 0;
     }));
     EXPECT_EQ(server().requestsTo("/quordoc/meeting/meeting-status").last().field("request_token"), "tok-bg");
-    harness::processEvents(5);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/api/clientrequest/notice").size(), notices);
 }
 

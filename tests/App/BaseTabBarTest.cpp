@@ -12,13 +12,14 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/MainScreen.h"
-#include "ShellFixture.h"
+#include "support/Harness.h"
+#include "support/RecordingScreen.h"
 
-using shelltest::RecordingScreen;
+using harness::RecordingScreen;
 
 namespace {
 
-class BaseTabBarTest : public shelltest::ShellTest {
+class BaseTabBarTest : public harness::WindowTest {
 protected:
     platform::DrawerController* showMainUI(bool isDoctor)
     {

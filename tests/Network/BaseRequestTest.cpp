@@ -243,7 +243,7 @@ TEST_F(BaseRequestTest, UnreachableNetworkIsAnnouncedAndRequestsWaitForIt)
         called = true;
         status = s;
     });
-    harness::processEvents();
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_GE(announced, 1);
     EXPECT_FALSE(called);
     EXPECT_EQ(BaseRequest::shared().heldCount(), 1);
@@ -267,6 +267,7 @@ TEST_F(BaseRequestTest, UnreachableNetworkIsAnnouncedAndRequestsWaitForIt)
     EXPECT_TRUE(called);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(platform::Services::statusHud().text(), platform::NetError::notConnected().description);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/api/x").size(), 1);
 }
 

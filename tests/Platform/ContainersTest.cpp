@@ -41,29 +41,17 @@ private:
     QStringList* m_log;
 };
 
-class ContainersTest : public harness::AppTest {
+class ContainersTest : public harness::WindowTest {
 protected:
-    void SetUp() override
-    {
-        harness::AppTest::SetUp();
-        window = new AppWindow;
-    }
     LoggingScreen* screen(const QString& name) { return new LoggingScreen(name, &log); }
     NavigationController* showStack(ViewController* root)
     {
         auto* nav = new NavigationController(root);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        show(nav);
         return nav;
-    }
-    void settle(qint64 ms)
-    {
-        advance(ms);
-        harness::processEvents();
     }
     QStringList takeLog() { return std::exchange(log, {}); }
 
-    QPointer<AppWindow> window;
     QStringList log;
 };
 

@@ -220,7 +220,7 @@ TEST_F(SessionTest, DeviceIdGoesWithoutVersionAndNeverFromTheSimulator)
     kits().device->setSimulator(true);
     bool called = false;
     AccountTool::upLoadDeviceIDSuccess([&] { called = true; }, [&] { called = true; });
-    harness::processEvents(10);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_FALSE(called);
     EXPECT_EQ(server().requestsTo("/api/user/set-device-id").size(), 2);
 }

@@ -3,6 +3,7 @@
 #include "support/fakes/FakeKits.h"
 
 #include "App/AppDelegate.h"
+#include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -47,12 +49,23 @@ void processEvents(int rounds)
     }
 }
 
+bool waitForServerIdle(standin::StandInServer& server, int quietMs, int timeoutMs)
+{
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    const QMetaObject::Connection heard = QObject::connect(
+        &server, &standin::StandInServer::requestReceived, &server, [&sinceLast] { sinceLast.restart(); });
+    const bool idle = waitUntil([&] { return sinceLast.elapsed() >= quietMs; }, timeoutMs);
+    QObject::disconnect(heard);
+    return idle;
+}
+
 RequestOutcome sendRequest(const QString& path, const RequestParams& params, const RecordClass* cls, bool get)
 {
     auto out = std::make_shared<RequestOutcome>();
     auto callback = [out](const BaseInfoPtr& r, int s, const std::optional<QString>& m,
-                          const std::optional<QJsonObject>& a, const std::optional<RecordList>& l) {
-        *out = {true, r, s, m, a, l};
+                        const std::optional<QJsonObject>& a, const std::optional<RecordList>& l) {
+        *out = { true, r, s, m, a, l };
     };
     if (get)
         BaseRequest::shared().getExecute(path, params, cls, callback);
@@ -167,6 +180,13 @@ void AppTest::SetUp()
     BaseRequest::shared().watchReachability();
 }
 
+void AppTest::settle(qint64 ms)
+{
+    advance(ms);
+    processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void AppTest::setSetting(const QString& key, const QString& value)
 {
     auto config = std::make_shared<platform::Config>(platform::Services::config());
@@ -191,6 +211,46 @@ void AppTest::TearDown()
     m_reachability.reset();
     m_time.reset();
     m_dir.reset();
+}
+
+void WindowTest::SetUp()
+{
+    AppTest::SetUp();
+    window = new platform::AppWindow;
+}
+
+void WindowTest::show(platform::ViewController* root)
+{
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+}
+
+BaseNaviViewController* WindowTest::showInNavigation(platform::ViewController* root)
+{
+    auto* nav = new BaseNaviViewController(root);
+    show(nav);
+    return nav;
+}
+
+void WindowTest::press(QPoint at)
+{
+    m_target = window->childAt(at);
+    if (!m_target)
+        m_target = window;
+    QTest::mousePress(m_target, Qt::LeftButton, Qt::NoModifier, m_target->mapFrom(window.data(), at));
+}
+
+void WindowTest::moveTo(QPoint at)
+{
+    if (m_target)
+        QTest::mouseMove(m_target, m_target->mapFrom(window.data(), at));
+}
+
+void WindowTest::release(QPoint at)
+{
+    if (m_target)
+        QTest::mouseRelease(m_target, Qt::LeftButton, Qt::NoModifier, m_target->mapFrom(window.data(), at));
+    m_target = nullptr;
 }
 
 } // namespace harness

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Controllers/Base/BaseNaviViewController.h"
 #include "Models/BaseInfo.h"
 #include "Network/RequestParams.h"
+#include "Platform/ui/AppWindow.h"
 #include "standin/StandInServer.h"
 #include "support/FakeReachability.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeKits.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +27,10 @@ qint64 startOfTestTimeMs();
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Lets queued events and zero-delay Qt timers run.
 void processEvents(int rounds = 3);
+// Spins the event loop until the server has received no request for `quietMs` (real time), at most
+// `timeoutMs`; false if it never went quiet. A check that something was not sent waits for this (or
+// for a sign that the app is done) first: a request still on its way is late, not absent.
+bool waitForServerIdle(standin::StandInServer& server, int quietMs = 250, int timeoutMs = 5000);
 
 // What the request layer's callback was called with.
 struct RequestOutcome {
@@ -35,8 +43,8 @@ struct RequestOutcome {
 };
 
 // Sends one request through the shared BaseRequest (a GET with `get`) and waits for its callback.
-RequestOutcome sendRequest(const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr,
-                           bool get = false);
+RequestOutcome sendRequest(
+    const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr, bool get = false);
 
 // Finding and acting on widgets.
 QWidget* findByName(QWidget* root, const QString& objectName);
@@ -61,6 +69,9 @@ protected:
     FakeReachability& reachability() { return *m_reachability; }
     QString tempPath() const { return m_dir->path(); }
     void advance(qint64 ms) { m_time->advance(ms); }
+    // Runs virtual time on and lets Qt deliver what that caused, deletions included.
+    void settle(qint64 ms);
+    bool waitForServerIdle() { return harness::waitForServerIdle(*m_server); }
     fakes::FakeKits& kits() { return m_kits; }
     // Adds a setting to the test's configuration.
     void setSetting(const QString& key, const QString& value);
@@ -71,6 +82,26 @@ private:
     std::shared_ptr<VirtualTime> m_time;
     std::shared_ptr<FakeReachability> m_reachability;
     fakes::FakeKits m_kits;
+};
+
+// The phone's window, shown once a root is set, and a finger that drags across it.
+class WindowTest : public AppTest {
+protected:
+    void SetUp() override;
+
+    // Makes the window show the root.
+    void show(platform::ViewController* root);
+    // Shows the root inside the app's navigation stack.
+    BaseNaviViewController* showInNavigation(platform::ViewController* root);
+
+    void press(QPoint at);
+    void moveTo(QPoint at);
+    void release(QPoint at);
+
+    QPointer<platform::AppWindow> window;
+
+private:
+    QPointer<QWidget> m_target;
 };
 
 } // namespace harness

@@ -144,6 +144,7 @@ TEST_F(AgreementTest, TickEnablesTheSubmitButtonAndEveryScreenStartsTicked)
     EXPECT_TRUE(fresh->isAgreed());
     EXPECT_TRUE(fresh->submitBtn()->isEnabled());
     EXPECT_TRUE(showsImage(fresh->markBtn(), "checked"));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().requestsTo("/api/doctor/create").isEmpty());
 }
 
@@ -187,7 +188,7 @@ TEST_F(AgreementTest, TextsAndAgreementPageFollowTheStatus)
 
         screen->btnClick();
         if (c.status == 3) {
-            harness::waitUntil([] { return false; }, 100);
+            EXPECT_TRUE(waitForServerIdle());
             EXPECT_TRUE(server().requestsTo("/api/doctor/create").isEmpty());
             EXPECT_TRUE(server().requestsTo("/api/clinic/create").isEmpty());
         } else {
@@ -252,6 +253,7 @@ TEST_F(AgreementTest, LoggedInDoctorCreatesHisOwnClinic)
     kits().messaging->loginCalls.clear();
     harness::tap(screen->submitBtn());
     ASSERT_TRUE(harness::waitUntil([&] { return root() != oldRoot && mainUI() == "doctor-main"; }));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().paths(), QStringList({ "/api/clinic/create", "/api/doctor/info" }));
     EXPECT_EQ(server().requestsTo("/api/clinic/create").at(0).field("realname"), "李明");
     EXPECT_EQ(server().requestsTo("/api/clinic/create").at(0).field("access_token"), token);

@@ -107,12 +107,6 @@ protected:
         return QStringLiteral("other");
     }
 
-    void settle(qint64 ms)
-    {
-        advance(ms);
-        harness::processEvents();
-    }
-
     void fill(LoginScreen* screen, const QString& phone, const QString& password)
     {
         screen->usernameTextField()->clear();

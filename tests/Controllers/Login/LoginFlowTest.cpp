@@ -59,6 +59,7 @@ TEST_F(LoginFlowTest, DoctorLogInFollowsTheServicesSequenceAndStoresOnlyTheSessi
     // The device id goes by its own road, sent once the doctor's record has come: it reaches the
     // service after that record's request, and before or after the judgement.
     ASSERT_TRUE(waitForRequest("/api/user/set-device-id"));
+    EXPECT_TRUE(waitForServerIdle());
     const QStringList paths = server().paths();
     EXPECT_EQ(withoutDeviceId(paths),
         QStringList({ "/oauth/auth", "/api/doctor/info", "/api/user/judge", "/api/doctor/info" }))
@@ -107,6 +108,7 @@ TEST_F(LoginFlowTest, ManagerLogInRecordsTheNewestClinicAndStoresOnlyTheSessionK
     EXPECT_EQ(mainUI(), "manager-main");
 
     ASSERT_TRUE(waitForRequest("/api/user/set-device-id"));
+    EXPECT_TRUE(waitForServerIdle());
     const QStringList paths = server().paths();
     EXPECT_EQ(withoutDeviceId(paths),
         QStringList({ "/oauth/auth", "/api/user/judge", "/api/manager/info", "/api/manager/clinic-list",
@@ -140,7 +142,7 @@ TEST_F(LoginFlowTest, UnsubmittedRegistrationAsksForTheStepAndStaysWhereNoStepSc
     logIn(doctorLogin(), "13800000006");
     ASSERT_TRUE(waitForRequest("/api/doctor/step"));
     settle(600);
-    harness::processEvents(10);
+    EXPECT_TRUE(waitForServerIdle());
     const standin::RecordedRequest step = server().requestsTo("/api/doctor/step").at(0);
     EXPECT_EQ(step.field("user_type"), "2");
     EXPECT_EQ(step.field("member_id"), "106");

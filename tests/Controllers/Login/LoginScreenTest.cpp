@@ -137,6 +137,7 @@ TEST_F(LoginScreenTest, ChecksRefuseBeforeAnythingIsSent)
         harness::tap(screen->loginButton());
         EXPECT_EQ(textHuds(), QStringList({ QString::fromUtf8(c.text) }));
     }
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().log().isEmpty());
     EXPECT_TRUE(doctorLogin());
 }
@@ -155,7 +156,7 @@ TEST_F(LoginScreenTest, LogInButtonRestsHalfASecondAfterATap)
     settle(1);
     EXPECT_TRUE(screen->loginButton()->isEnabled());
     ASSERT_TRUE(waitForRequest("/oauth/auth"));
-    harness::waitUntil([&] { return false; }, 200);
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/oauth/auth").size(), 1);
 }
 
@@ -306,6 +307,7 @@ TEST_F(LoginScreenTest, RegistrationStepDecidesWhetherTheLogInGoesOn)
         }
         finishAttempt("/api/doctor/step");
         EXPECT_TRUE(doctorLogin());
+        EXPECT_TRUE(waitForServerIdle());
         EXPECT_TRUE(server().requestsTo("/api/user/judge").isEmpty());
         EXPECT_EQ(statusHudText(), c.text ? QString::fromUtf8(c.text) : QString());
     }
@@ -363,7 +365,7 @@ TEST_F(LoginScreenTest, ManagersRefusalsAfterTheJudgementBuildNoMainUIAndNoMessa
         server().on(c.path, c.answer);
         logIn(qobject_cast<KDWMangerLoginVC*>(top()), "13800000002");
         ASSERT_TRUE(harness::waitUntil([&] { return textHuds().contains(QString::fromUtf8(c.text)); }));
-        harness::waitUntil([&] { return false; }, 100);
+        EXPECT_TRUE(waitForServerIdle());
         if (c.notSent) {
             EXPECT_TRUE(server().requestsTo(c.notSent).isEmpty());
         }
@@ -410,6 +412,7 @@ TEST_F(LoginScreenTest, OnTheSimulatorNoDeviceIsRegistered)
     kits().device->setSimulator(true);
     logIn(doctorLogin(), "13800000001");
     ASSERT_TRUE(harness::waitUntil([&] { return !mainUI().isEmpty(); }));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().requestsTo("/api/user/set-device-id").isEmpty());
 }
 

@@ -329,6 +329,7 @@ TEST_F(CategoriesTest, RemotePictureSizesFromAFewBytes)
     server().clearLog();
     EXPECT_EQ(sizeOf(QStringLiteral("file:///etc/hostname")), QSize(0, 0));
     EXPECT_EQ(sizeOf(QStringLiteral("not a url")), QSize(0, 0));
+    EXPECT_TRUE(waitForServerIdle());
     EXPECT_TRUE(server().log().isEmpty());
 }
 

@@ -28,29 +28,22 @@ protected:
     }
 };
 
-class DialogTest : public harness::AppTest {
+class DialogTest : public harness::WindowTest {
 protected:
     void SetUp() override
     {
-        harness::AppTest::SetUp();
-        window = new platform::AppWindow;
-        window->setRootViewController(new BaseNaviViewController(new RegistrationScreen));
-        window->makeKeyAndVisible();
+        harness::WindowTest::SetUp();
+        showInNavigation(new RegistrationScreen);
         harness::processEvents();
     }
-    void settle()
-    {
-        advance(QRVCustomIOSAlertView::kAnimationMs + platform::Animation::kFrameMs);
-        harness::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // Until an opening or closing dialog has come to rest.
+    void settle() { WindowTest::settle(QRVCustomIOSAlertView::kAnimationMs + platform::Animation::kFrameMs); }
     static int messageHeight(const QString& message)
     {
         return QFontMetrics(AppStyle::systemFont(16))
             .boundingRect(QRect(0, 0, 260, INT_MAX / 2), Qt::TextWordWrap, message)
             .height();
     }
-    QPointer<platform::AppWindow> window;
 };
 
 TEST_F(DialogTest, TwoButtonTipAsksAndTellsWhichButton)

@@ -32,11 +32,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         platform::OverlayHost::setWindow(window);
     }
-    void settle(qint64 ms)
-    {
-        advance(ms);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     int clicksAt(QPoint pos)
     {
         QSignalSpy spy(button.data(), &QPushButton::clicked);

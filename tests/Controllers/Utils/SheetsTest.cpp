@@ -48,21 +48,13 @@ struct Clicked final : SSActionSheetDelegate {
     }
 };
 
-class SheetsTest : public harness::AppTest {
+class SheetsTest : public harness::WindowTest {
 protected:
     void SetUp() override
     {
-        harness::AppTest::SetUp();
-        window = new platform::AppWindow;
-        window->setRootViewController(new BaseNaviViewController(new ClinicsScreen));
-        window->makeKeyAndVisible();
+        harness::WindowTest::SetUp();
+        showInNavigation(new ClinicsScreen);
         harness::processEvents();
-    }
-    void settle(qint64 ms)
-    {
-        advance(ms);
-        harness::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The window's colour at a point away from every sheet's buttons: how much the mask dims it.
     QColor windowAt(QPoint at) { return window->grab().toImage().pixelColor(at); }
@@ -81,7 +73,6 @@ protected:
         sheet->showInView(window);
         return sheet;
     }
-    QPointer<platform::AppWindow> window;
 };
 
 TEST_F(SheetsTest, FiveTargetsFillTwoRowsOfFour)

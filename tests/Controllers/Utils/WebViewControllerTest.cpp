@@ -146,7 +146,7 @@ TEST(SmsComposerAddress, BodyAndRecipientsSurviveTheAddress)
 
 // --- The screen on a page of the fake server. Each test starts the web engine: keep them few. ---
 
-class WebViewControllerTest : public harness::AppTest {
+class WebViewControllerTest : public harness::WindowTest {
 protected:
     void SetUp() override
     {
@@ -154,11 +154,8 @@ protected:
         // run of the executable by hand (or a lost ctest environment) must not end in an abort.
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        harness::AppTest::SetUp();
-        window = new platform::AppWindow;
-        nav = new BaseNaviViewController(new BaseViewController);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        harness::WindowTest::SetUp();
+        nav = showInNavigation(new BaseViewController);
         harness::processEvents();
     }
     WebViewController* open(const QString& title, const QString& path, const QString& flag = {})
@@ -173,12 +170,6 @@ protected:
     {
         nav->pushViewController(web, false);
         harness::processEvents();
-    }
-    void settle(qint64 ms)
-    {
-        advance(ms);
-        harness::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The texts of the HUDs on the window now.
     QStringList hudTexts() const
@@ -207,7 +198,6 @@ protected:
         return dynamic_cast<fakes::SmsComposerFake&>(platform::Services::get<platform::SmsComposer>());
     }
 
-    QPointer<platform::AppWindow> window;
     QPointer<BaseNaviViewController> nav;
 };
 

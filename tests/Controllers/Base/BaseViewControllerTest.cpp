@@ -7,13 +7,14 @@
 #include "Platform/ui/StatusHudWidget.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/TableViewCell.h"
-#include "ShellFixture.h"
+#include "support/Harness.h"
+#include "support/RecordingScreen.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-using shelltest::RecordingScreen;
+using harness::RecordingScreen;
 using standin::Answer;
 
 namespace {
@@ -23,7 +24,7 @@ platform::StatusHud& statusHud()
     return platform::Services::statusHud();
 }
 
-class BaseViewControllerTest : public shelltest::ShellTest {
+class BaseViewControllerTest : public harness::WindowTest {
 protected:
     RecordingScreen* showScreen()
     {

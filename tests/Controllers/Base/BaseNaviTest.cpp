@@ -1,11 +1,12 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BasePanGestureRecognizer.h"
 #include "Platform/ui/NavigationBar.h"
-#include "ShellFixture.h"
+#include "support/Harness.h"
+#include "support/RecordingScreen.h"
 
 #include <QLabel>
 
-using shelltest::RecordingScreen;
+using harness::RecordingScreen;
 
 namespace {
 
@@ -20,7 +21,7 @@ public:
     void resetPanBack(BaseNaviViewController*) override { told << "reset"; }
 };
 
-class BaseNaviTest : public shelltest::ShellTest {
+class BaseNaviTest : public harness::WindowTest {
 protected:
     // Root R with one screen pushed on it, its screenshot taken, and the pan-back attached.
     PanScreen* panReady()
