@@ -4,12 +4,11 @@
 #include "Platform/ui/DrawerController.h"
 #include "Session/AppRoots.h"
 
-#include "Session/AccountTool.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
+#include "Models/SessionKeys.h"
 #include "Models/ZoomMod.h"
 #include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
@@ -26,6 +25,7 @@
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Session/AccountTool.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -172,11 +172,10 @@ void AppDelegate::startMessagingKit(const QVariantMap& launchOptions)
     kit.didFinishLaunchingWithOptions(QVariant(), launchOptions);
 
     for (platform::ApplicationEvent event : platform::allApplicationEvents()) {
-        Services::notifications().addObserver(platform::notificationName(event), this,
-                                              [event](const platform::Notification& note) {
-                                                  Services::get<platform::MessagingKit>().applicationEvent(
-                                                      event, note.object);
-                                              });
+        Services::notifications().addObserver(
+            platform::notificationName(event), this, [event](const platform::Notification& note) {
+                Services::get<platform::MessagingKit>().applicationEvent(event, note.object);
+            });
     }
 }
 
@@ -257,8 +256,8 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo)
     Services::get<platform::PushKit>().handleRemoteNotification(userInfo);
 }
 
-void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo,
-                                               const std::function<void()>& completionHandler)
+void AppDelegate::didReceiveRemoteNotification(
+    const QJsonObject& userInfo, const std::function<void()>& completionHandler)
 {
     pushIndex = pushType(userInfo);
     if (pushIndex == kInvitationPush) {
@@ -282,8 +281,8 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo,
         completionHandler();
 }
 
-void AppDelegate::handleActionWithIdentifier(const QString&, const QJsonObject& userInfo,
-                                             const std::function<void()>& completionHandler)
+void AppDelegate::handleActionWithIdentifier(
+    const QString&, const QJsonObject& userInfo, const std::function<void()>& completionHandler)
 {
     Services::get<platform::PushKit>().handleRemoteNotification(userInfo);
     if (completionHandler)
@@ -329,11 +328,10 @@ void AppDelegate::applicationDidBecomeActive()
     if (AccountTool::checkToken())
         return;
     QPointer<AppDelegate> self(this);
-    BaseRequest::shared().getExecute(
-        quordoctorApi::getServerApi(QStringLiteral("/api/clientrequest/notice")),
-        {{"access_token", AccountTool::token()}}, nullptr,
-        [self](const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer,
-               const auto&) {
+    BaseRequest::shared().getExecute(quordoctorApi::getServerApi(QStringLiteral("/api/clientrequest/notice")),
+        { { "access_token", AccountTool::token() } }, nullptr,
+        [self](
+            const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
             if (!self || status != 200 || (result && result->error))
                 return;
             const auto meeting = ZoomMod::fromAnswer(answer);
@@ -347,11 +345,10 @@ void AppDelegate::applicationWillTerminate() { }
 void AppDelegate::receiveZoomVideo(const QString& token)
 {
     QPointer<AppDelegate> self(this);
-    BaseRequest::shared().execute(
-        quordoctorApi::getZoomServerApi(QStringLiteral("/quordoc/meeting/meeting-status")),
-        {{"access_token", AccountTool::token()}, {"request_token", QVariant(token)}}, nullptr,
-        [self, token](const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer,
-                      const auto&) {
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QStringLiteral("/quordoc/meeting/meeting-status")),
+        { { "access_token", AccountTool::token() }, { "request_token", QVariant(token) } }, nullptr,
+        [self, token](
+            const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
             if (!self || status != 200 || (result && result->error))
                 return;
             const auto meeting = ZoomMod::fromAnswer(answer);
@@ -380,7 +377,7 @@ void AppDelegate::addAlertView(const QJsonObject& userInfo, const QString& title
 {
     if (!m_active)
         return;
-    platform::AlertView::show(title, alertText(userInfo), QStringLiteral("取消"), {QStringLiteral("确定")});
+    platform::AlertView::show(title, alertText(userInfo), QStringLiteral("取消"), { QStringLiteral("确定") });
 }
 
 void AppDelegate::showMbHudWithInfo(const QString& text)
@@ -428,15 +425,15 @@ void AppDelegate::onResp(const platform::WeChatResp& resp)
         showMbHudWithInfo(text);
     } else if (const auto* auth = std::get_if<platform::WeChatAuthResp>(&resp)) {
         // The authorisation code is a credential: it is never shown.
-        platform::AlertView::show(QStringLiteral("Auth结果"), QStringLiteral("errcode:%1").arg(auth->errCode), {},
-                                  {QStringLiteral("OK")});
+        platform::AlertView::show(
+            QStringLiteral("Auth结果"), QStringLiteral("errcode:%1").arg(auth->errCode), {}, { QStringLiteral("OK") });
     } else if (const auto* card = std::get_if<platform::WeChatAddCardResp>(&resp)) {
         QString message;
         for (const platform::WeChatCardItem& item : card->cardAry)
             message += QStringLiteral("cardid:%1 cardext:%2 cardstate:%3\n")
                            .arg(item.cardId, item.extMsg)
                            .arg(item.cardState);
-        platform::AlertView::show(QStringLiteral("add card resp"), message, {}, {QStringLiteral("OK")});
+        platform::AlertView::show(QStringLiteral("add card resp"), message, {}, { QStringLiteral("OK") });
     }
 }
 
@@ -451,5 +448,5 @@ void AppDelegate::onReq(const platform::WeChatReq& req)
     else if (std::holds_alternative<platform::WeChatLaunchReq>(req))
         title = QStringLiteral("从微信启动");
     if (!title.isEmpty())
-        platform::AlertView::show(title, QString(), {}, {QStringLiteral("OK")});
+        platform::AlertView::show(title, QString(), {}, { QStringLiteral("OK") });
 }

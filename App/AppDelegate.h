@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-
 // The application delegate: launch, root choice, life cycle, remote notifications and the callback
 // URLs of WeChat and QQ. One per process.
 class AppDelegate final : public QObject, public platform::ChatManagerDelegate, public platform::WeChatApiDelegate {
@@ -55,8 +54,8 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
     void didReceiveRemoteNotification(const QJsonObject& userInfo);
     void didReceiveRemoteNotification(const QJsonObject& userInfo, const std::function<void()>& completionHandler);
-    void handleActionWithIdentifier(const QString& identifier, const QJsonObject& userInfo,
-                                    const std::function<void()>& completionHandler);
+    void handleActionWithIdentifier(
+        const QString& identifier, const QJsonObject& userInfo, const std::function<void()>& completionHandler);
 
     // Life cycle.
     void applicationWillResignActive();

@@ -83,9 +83,8 @@ int AppStart::run(QApplication& app)
     channel.listen();
 
     AppDelegate& delegate = AppDelegate::shared();
-    channel.setPushHandler([&delegate](const QJsonObject& payload) {
-        delegate.didReceiveRemoteNotification(payload, [] {});
-    });
+    channel.setPushHandler(
+        [&delegate](const QJsonObject& payload) { delegate.didReceiveRemoteNotification(payload, [] {}); });
     channel.setOpenUrlHandler([&delegate](const QUrl& url) { delegate.handleOpenURL(url); });
 
     connectLifeCycle(app);

@@ -17,8 +17,7 @@ double leadingNumber(QStringView s);
 
 // The value as a number: numbers as they are, texts by their leading number, booleans as 1 or 0;
 // none for null, lists and objects. `V` is a QJsonValue or a reference into a document.
-template <class V>
-std::optional<double> numberOf(const V& v)
+template <class V> std::optional<double> numberOf(const V& v)
 {
     switch (v.type()) {
     case QJsonValue::Double:
@@ -34,8 +33,7 @@ std::optional<double> numberOf(const V& v)
 
 // The value as an integer of type `Int`, truncated toward zero. Huge or non-finite values are wrong
 // values for an integer: they give 0.
-template <class Int, class V>
-Int integerOf(const V& v)
+template <class Int, class V> Int integerOf(const V& v)
 {
     if (v.type() == QJsonValue::Double) {
         // An integer Qt holds exactly (every 64-bit one) is judged by its own digits: through a

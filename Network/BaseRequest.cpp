@@ -2,9 +2,9 @@
 
 #include "Models/JsonNumber.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/net/UrlPolicy.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
+#include "Platform/net/UrlPolicy.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -122,9 +122,7 @@ void BaseRequest::start(bool isGet, const QString& path, const RequestParams& pa
 
     if (!platform::isAllowedServiceUrl(request->url)) {
         // Never send a session over plain http to another machine.
-        QTimer::singleShot(0, this, [this, request] {
-            fail(request, {-1, QStringLiteral("refused address")});
-        });
+        QTimer::singleShot(0, this, [this, request] { fail(request, { -1, QStringLiteral("refused address") }); });
         return;
     }
     if (isGet) {
@@ -163,8 +161,8 @@ void BaseRequest::send(const std::shared_ptr<Request>& request)
     if (request->isGet) {
         reply = m_nam->get(nr);
     } else {
-        nr.setHeader(QNetworkRequest::ContentTypeHeader,
-                     QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+        nr.setHeader(
+            QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
         reply = m_nam->post(nr, request->body);
     }
     request->reply = reply;
@@ -185,21 +183,22 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
         if (Services::reachability().status() == Reachability::Status::NotReachable)
             fail(request, platform::NetError::notConnected());
         else
-            fail(request, {int(reply->error()) ? -int(reply->error()) : -1,
-                           reply->errorString().isEmpty() ? QStringLiteral("HTTP %1").arg(http) : reply->errorString()});
+            fail(request,
+                { int(reply->error()) ? -int(reply->error()) : -1,
+                    reply->errorString().isEmpty() ? QStringLiteral("HTTP %1").arg(http) : reply->errorString() });
         return;
     }
-    const QString contentType =
-        reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
+    const QString contentType
+        = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
     if (contentType != u"application/json" && contentType != u"text/json" && contentType != u"text/javascript") {
-        fail(request, {-1016, QStringLiteral("unacceptable content type")});
+        fail(request, { -1016, QStringLiteral("unacceptable content type") });
         return;
     }
     QJsonParseError parseError;
     const QByteArray body = reply->readAll();
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        fail(request, {3840, QStringLiteral("the answer is not a JSON object")});
+        fail(request, { 3840, QStringLiteral("the answer is not a JSON object") });
         return;
     }
     answer(request, doc.object(), body);
@@ -243,7 +242,8 @@ void BaseRequest::afterExecute(const BaseInfo& holder)
 {
     if (!holder.error || holder.error->description.isEmpty())
         return;
-    alertErrorMessage(holder.error->code == platform::NetError::kNotConnectedCode ? holder.error->description : kServerFailureText);
+    alertErrorMessage(
+        holder.error->code == platform::NetError::kNotConnectedCode ? holder.error->description : kServerFailureText);
 }
 
 void BaseRequest::alertErrorMessage(const QString& text)

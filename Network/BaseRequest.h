@@ -21,8 +21,7 @@ inline constexpr auto K_NET_NOCONNECT = "K_NET_NOCONNECT";
 // server's message, the whole answer and the list of records. After a transport failure: the holder
 // with its error, status 0 and nothing else.
 using BaseRequestCallback = std::function<void(const BaseInfoPtr& result, int status, const std::optional<QString>& msg,
-                                               const std::optional<QJsonObject>& answer,
-                                               const std::optional<RecordList>& list)>;
+    const std::optional<QJsonObject>& answer, const std::optional<RecordList>& list)>;
 
 class BaseRequest final : public QObject {
     Q_OBJECT

@@ -55,7 +55,7 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
     platform::MultipartUploader::FormFields fields;
     const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
     if (!token.isEmpty())
-        fields.push_back({QStringLiteral("access_token"), token});
+        fields.push_back({ QStringLiteral("access_token"), token });
 
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -64,7 +64,7 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
 
     const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/image/upload")));
     m_uploader->upload(
-        url, fields, {QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), jpeg},
+        url, fields, { QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), jpeg },
         [this](qint64 sent, qint64 total) {
             if (total > 0)
                 refreshUI(double(sent) / double(total));

@@ -19,7 +19,8 @@ class MultipartUploader;
 class QRVUpLoadImageTool final : public QObject {
 public:
     using Success = std::function<void(const QString& imageHref)>;
-    using Failure = std::function<void(const std::optional<platform::NetError>& error, const std::optional<QString>& msg)>;
+    using Failure
+        = std::function<void(const std::optional<platform::NetError>& error, const std::optional<QString>& msg)>;
 
     static QRVUpLoadImageTool& shared();
 

@@ -12,7 +12,7 @@ RequestParams::RequestParams(std::initializer_list<std::pair<QString, std::optio
 RequestParams& RequestParams::add(const QString& key, const std::optional<QVariant>& value)
 {
     if (value && value->isValid())
-        m_pairs.push_back({key, *value});
+        m_pairs.push_back({ key, *value });
     return *this;
 }
 
@@ -24,7 +24,7 @@ RequestParams& RequestParams::set(const QString& key, const QVariant& value)
             return *this;
         }
     }
-    m_pairs.push_back({key, value});
+    m_pairs.push_back({ key, value });
     return *this;
 }
 

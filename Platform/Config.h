@@ -10,7 +10,7 @@ namespace platform {
 class Config final {
 public:
     Config() = default;
-    static Config load();                         // $QUORDOCTOR_CONFIG, else $XDG_CONFIG_HOME/quordoctor/config.ini
+    static Config load(); // $QUORDOCTOR_CONFIG, else $XDG_CONFIG_HOME/quordoctor/config.ini
     static Config fromFile(const QString& path);
     static QString defaultPath();
 

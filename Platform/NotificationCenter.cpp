@@ -7,7 +7,7 @@ namespace platform {
 NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, QObject* owner, Handler handler)
 {
     const ObserverId id = m_nextId++;
-    m_observers.push_back({id, name, QPointer<QObject>(owner), owner == nullptr, std::move(handler)});
+    m_observers.push_back({ id, name, QPointer<QObject>(owner), owner == nullptr, std::move(handler) });
     return id;
 }
 
@@ -23,8 +23,8 @@ void NotificationCenter::removeObserver(QObject* owner)
 
 void NotificationCenter::removeObserver(QObject* owner, const QString& name)
 {
-    std::erase_if(m_observers,
-                  [owner, &name](const Observer& o) { return !o.ownerless && o.owner == owner && o.name == name; });
+    std::erase_if(
+        m_observers, [owner, &name](const Observer& o) { return !o.ownerless && o.owner == owner && o.name == name; });
 }
 
 void NotificationCenter::post(const QString& name, const QVariant& object, const QVariantMap& userInfo)
@@ -37,7 +37,7 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
     for (const Observer& o : m_observers)
         if (o.name == name)
             ids.push_back(o.id);
-    const Notification note{name, object, userInfo};
+    const Notification note { name, object, userInfo };
     for (ObserverId id : ids) {
         auto it = std::find_if(m_observers.begin(), m_observers.end(), [id](const Observer& o) { return o.id == id; });
         if (it == m_observers.end() || (!it->ownerless && it->owner.isNull()))

@@ -23,7 +23,7 @@ Reachability::Status SystemReachability::status() const
         return Status::NotReachable;
     default:
         return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ReachableViaWWAN
-                                                                                          : Status::ReachableViaWiFi;
+                                                                                         : Status::ReachableViaWiFi;
     }
 }
 
@@ -32,7 +32,7 @@ void SystemReachability::startMonitoring()
     if (m_loaded && !m_connected && QNetworkInformation::instance()) {
         m_connected = true;
         QObject::connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-                         [this] { report(status()); });
+            [this] { report(status()); });
     }
     QTimer::singleShot(0, this, [this] { report(status()); });
 }

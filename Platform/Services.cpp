@@ -49,8 +49,7 @@ void Services::reset()
     old.clear();
 }
 
-template <class T, class Impl, class... Args>
-static T& getOr(Args&&... args)
+template <class T, class Impl, class... Args> static T& getOr(Args&&... args)
 {
     if (!Services::has<T>())
         Services::install<T>(std::make_shared<Impl>(std::forward<Args>(args)...));

@@ -20,8 +20,7 @@ class UserDefaults;
 // used the first time T is asked for.
 class Services final {
 public:
-    template <class T>
-    static T& get()
+    template <class T> static T& get()
     {
         std::shared_ptr<void> p = find(std::type_index(typeid(T)));
         if (!p) {
@@ -35,17 +34,12 @@ public:
         return *static_cast<T*>(p.get());
     }
 
-    template <class T>
-    static void install(std::shared_ptr<T> impl)
+    template <class T> static void install(std::shared_ptr<T> impl)
     {
         store(std::type_index(typeid(T)), std::static_pointer_cast<void>(std::move(impl)));
     }
 
-    template <class T>
-    static bool has()
-    {
-        return find(std::type_index(typeid(T))) != nullptr;
-    }
+    template <class T> static bool has() { return find(std::type_index(typeid(T))) != nullptr; }
 
     // Drops every installed implementation; the next use creates the defaults again.
     static void reset();

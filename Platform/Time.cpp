@@ -26,21 +26,22 @@ Scheduler::TimerId QtScheduler::schedule(qint64 delayMs, QObject* context, std::
     timer->setInterval(int(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max())));
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, guard, hasContext, task = std::move(task), repeating]() {
-        if (hasContext && guard.isNull()) {
-            cancel(id);
-            return;
-        }
-        if (!repeating) {
-            // Drop the bookkeeping first: the task may schedule or cancel timers itself.
-            QTimer* self = m_timers.take(id);
-            auto run = task;
-            self->deleteLater();
-            run();
-            return;
-        }
-        task();
-    });
+    QObject::connect(
+        timer, &QTimer::timeout, timer, [this, id, guard, hasContext, task = std::move(task), repeating]() {
+            if (hasContext && guard.isNull()) {
+                cancel(id);
+                return;
+            }
+            if (!repeating) {
+                // Drop the bookkeeping first: the task may schedule or cancel timers itself.
+                QTimer* self = m_timers.take(id);
+                auto run = task;
+                self->deleteLater();
+                run();
+                return;
+            }
+            task();
+        });
     m_timers.insert(id, timer);
     timer->start();
     return id;

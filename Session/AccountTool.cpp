@@ -63,21 +63,20 @@ bool AccountTool::isDoctor()
     return CurrentRole::isDoctor();
 }
 
-void AccountTool::accountWithUserName(const QString& userName, const QString& passWord, bool isDoc, TokenBlock success,
-                                      ErrorBlock failure)
+void AccountTool::accountWithUserName(
+    const QString& userName, const QString& passWord, bool isDoc, TokenBlock success, ErrorBlock failure)
 {
     const platform::Config& config = Services::config();
-    RequestParams params{
-        {"username", QVariant(userName)},
-        {"password", QVariant(passWord)},
-        {"grant_type", QVariant(QStringLiteral("password"))},
-        {"client_id", QVariant(isDoc ? QStringLiteral("qrv_doctor") : QStringLiteral("qrv_manager"))},
-        {"client_secret",
-         QVariant(config.value(isDoc ? QStringLiteral("oauth/doctor_client_secret")
-                                     : QStringLiteral("oauth/manager_client_secret")))},
+    RequestParams params {
+        { "username", QVariant(userName) },
+        { "password", QVariant(passWord) },
+        { "grant_type", QVariant(QStringLiteral("password")) },
+        { "client_id", QVariant(isDoc ? QStringLiteral("qrv_doctor") : QStringLiteral("qrv_manager")) },
+        { "client_secret",
+            QVariant(config.value(isDoc ? QStringLiteral("oauth/doctor_client_secret")
+                                        : QStringLiteral("oauth/manager_client_secret"))) },
     };
-    BaseRequest::shared().execute(
-        quordoctorApi::getServerApi(QStringLiteral("/oauth/auth")), params, nullptr,
+    BaseRequest::shared().execute(quordoctorApi::getServerApi(QStringLiteral("/oauth/auth")), params, nullptr,
         [userName, success = std::move(success), failure = std::move(failure)](
             const BaseInfoPtr& result, int, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
             if (result && result->error) {
@@ -100,7 +99,7 @@ void AccountTool::saveAccessToken(const accessToken& t)
     const qint64 expiresIn = t.lifetimeSeconds();
     defaults().setObject(key(SessionKeys::userToken), t.access_token);
     defaults().setObject(key(SessionKeys::userTokenTime),
-                         QDateTime::fromMSecsSinceEpoch(now + (offsetSecs + expiresIn) * 1000, Qt::UTC));
+        QDateTime::fromMSecsSinceEpoch(now + (offsetSecs + expiresIn) * 1000, Qt::UTC));
     defaults().synchronize();
 }
 
@@ -164,8 +163,8 @@ void AccountTool::forgetIdentityUnlessSignedInAs(const QString& userName)
 
 void AccountTool::removeStoredIdentity()
 {
-    for (const char* k : {SessionKeys::doctorId, SessionKeys::doctorInfo, SessionKeys::managerId,
-                          SessionKeys::managerInfo, SessionKeys::clinic_ID})
+    for (const char* k : { SessionKeys::doctorId, SessionKeys::doctorInfo, SessionKeys::managerId,
+             SessionKeys::managerInfo, SessionKeys::clinic_ID })
         defaults().removeObjectForKey(key(k));
     Services::keychain().remove(messagingPasswordKey(true));
     Services::keychain().remove(messagingPasswordKey(false));
@@ -176,10 +175,9 @@ void AccountTool::loadUserInfoIsDoc(bool isDoc, Block success, Block failure)
 {
     const QString path = isDoc ? QStringLiteral("/api/doctor/info") : QStringLiteral("/api/manager/info");
     const RecordClass* cls = isDoc ? RecordClass::of<DoctorInfoModel>() : RecordClass::of<ManagerinfoModel>();
-    BaseRequest::shared().execute(
-        path, {{"access_token", token()}}, cls,
-        [isDoc, success = std::move(success), failure = std::move(failure)](const BaseInfoPtr& result, int status,
-                                                                            const auto&, const auto&, const auto&) {
+    BaseRequest::shared().execute(path, { { "access_token", token() } }, cls,
+        [isDoc, success = std::move(success), failure = std::move(failure)](
+            const BaseInfoPtr& result, int status, const auto&, const auto&, const auto&) {
             if (status != 200) {
                 if (failure)
                     failure();
@@ -232,20 +230,20 @@ void AccountTool::loginLog(const std::optional<QString>& clinicId, Block success
     params.add("access_token", token());
     params.add("clinic_id", id.isEmpty() ? std::nullopt : std::optional<QVariant>(id));
     BaseRequest::shared().execute(QStringLiteral("api/manager/login-log"), params, nullptr,
-                                  [success = std::move(success), failure = std::move(failure)](
-                                      const auto&, int status, const auto&, const auto&, const auto&) {
-                                      const Block& done = status == 200 ? success : failure;
-                                      if (done)
-                                          done();
-                                  });
+        [success = std::move(success), failure = std::move(failure)](
+            const auto&, int status, const auto&, const auto&, const auto&) {
+            const Block& done = status == 200 ? success : failure;
+            if (done)
+                done();
+        });
 }
 
 void AccountTool::selectClinicMangerListSuccess(Block success, Block failure)
 {
-    BaseRequest::shared().execute(
-        QStringLiteral("api/manager/clinic-list"), {{"access_token", token()}}, RecordClass::of<ClinicModel>(),
-        [success = std::move(success), failure = std::move(failure)](const auto&, int status, const auto&,
-                                                                     const auto&, const std::optional<RecordList>& list) {
+    BaseRequest::shared().execute(QStringLiteral("api/manager/clinic-list"), { { "access_token", token() } },
+        RecordClass::of<ClinicModel>(),
+        [success = std::move(success), failure = std::move(failure)](
+            const auto&, int status, const auto&, const auto&, const std::optional<RecordList>& list) {
             if (status != 200) {
                 if (failure)
                     failure();
@@ -337,9 +335,9 @@ void AccountTool::checkIsDoctor(FlagBlock doctor, FlagBlock manager)
 
 void AccountTool::statisticsAppLaunch()
 {
-    RequestParams params{{"client_from", QVariant(QStringLiteral("1"))}};
+    RequestParams params { { "client_from", QVariant(QStringLiteral("1")) } };
     const QString vendor = Services::get<platform::Device>().identifierForVendor();
     params.add("device_id", vendor.isEmpty() ? std::nullopt : std::optional<QVariant>(vendor));
     BaseRequest::shared().execute(quordoctorApi::getServerApi(QStringLiteral("/api/link/data")), params, nullptr,
-                                  [](const auto&, int, const auto&, const auto&, const auto&) { noop(); });
+        [](const auto&, int, const auto&, const auto&, const auto&) { noop(); });
 }

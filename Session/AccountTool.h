@@ -22,8 +22,8 @@ public:
 
     // OAuth password grant. The status is not looked at: a refused grant that still answers reaches
     // `success` with a token whose access_token is null, and the caller tells the user.
-    static void accountWithUserName(const QString& userName, const QString& passWord, bool isDoc, TokenBlock success,
-                                    ErrorBlock failure);
+    static void accountWithUserName(
+        const QString& userName, const QString& passWord, bool isDoc, TokenBlock success, ErrorBlock failure);
     static void saveAccessToken(const accessToken& token);
     // True when the user must log in again: no token, no expiry, or expired.
     static bool checkToken();

@@ -8,8 +8,8 @@ using platform::Services;
 
 std::optional<QString> KeyAchiveIDTool::keyIsDoctor(bool isDoctor)
 {
-    const QString id =
-        Services::defaults().stringForKey(QString::fromLatin1(isDoctor ? SessionKeys::doctorId : SessionKeys::managerId));
+    const QString id = Services::defaults().stringForKey(
+        QString::fromLatin1(isDoctor ? SessionKeys::doctorId : SessionKeys::managerId));
     // Without an id every account would share one key: store nothing rather than mix accounts.
     if (id.isEmpty())
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 
-#include "Controllers/Base/BasePanGestureRecognizer.h"
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/BasePanGestureRecognizer.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/Interaction.h"

@@ -352,11 +352,11 @@ void BaseViewController::customLabHud(const QString& text)
     label->setPalette(pal);
     label->setText(text);
     // Qt reports the whole text's height whatever the box's: the bound is applied here.
-    const int textHeight = std::min(QFontMetrics(label->font())
-                                        .boundingRect(QRect(0, 0, screenWidth - 35, kCustomLabHudMaxTextHeight),
-                                            Qt::TextWordWrap, text)
-                                        .height(),
-        kCustomLabHudMaxTextHeight);
+    const int textHeight
+        = std::min(QFontMetrics(label->font())
+                       .boundingRect(QRect(0, 0, screenWidth - 35, kCustomLabHudMaxTextHeight), Qt::TextWordWrap, text)
+                       .height(),
+            kCustomLabHudMaxTextHeight);
     const int height = textHeight + 20;
     label->setGeometry(15, window->height() - 30 - height, screenWidth - 30, height);
     auto* effect = new QGraphicsOpacityEffect(label);

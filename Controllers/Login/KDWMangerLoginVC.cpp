@@ -1,12 +1,12 @@
 #include "Controllers/Login/KDWMangerLoginVC.h"
 
-#include "Session/AccountTool.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Models/ClinicModel.h"
 #include "Models/ManagerinfoModel.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Session/AccountTool.h"
 
 using platform::Services;
 

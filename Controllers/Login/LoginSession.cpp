@@ -1,14 +1,14 @@
 #include "Controllers/Login/LoginSession.h"
 
-#include "Session/AccountTool.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Utils/XYString.h"
 #include "Models/ClinicModel.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Keychain.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"
+#include "Session/AccountTool.h"
 
 using platform::Services;
 

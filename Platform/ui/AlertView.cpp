@@ -477,7 +477,4 @@ void AlertView::paintEvent(QPaintEvent*)
     }
 }
 
-
-
-
 } // namespace platform

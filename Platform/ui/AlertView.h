@@ -2,10 +2,10 @@
 
 #include "Platform/ui/Animation.h"
 
+#include "Platform/ui/OverlayWidget.h"
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
-#include "Platform/ui/OverlayWidget.h"
 
 #include <QWidget>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QPointer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace platform {

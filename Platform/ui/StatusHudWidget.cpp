@@ -147,10 +147,6 @@ void StatusHudWidget::paintEvent(QPaintEvent*)
     }
 }
 
-
-
-
-
 WindowStatusHud::WindowStatusHud()
     : m_timerContext(std::make_unique<QObject>())
 {

@@ -5,9 +5,9 @@
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/HudIndicators.h"
 
+#include "Platform/ui/OverlayWidget.h"
 #include <QLabel>
 #include <QPointer>
-#include "Platform/ui/OverlayWidget.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,3 @@
-#include "Session/AccountTool.h"
 #include "App/AppDelegate.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
@@ -15,6 +14,7 @@
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Session/AccountTool.h"
 #include "support/Harness.h"
 
 #include <QLabel>
@@ -74,10 +74,10 @@ protected:
 
     static QJsonObject push(const QJsonValue& type, const QString& alert = "新消息", const QString& otherId = {})
     {
-        QJsonObject extras{{"type", type}};
+        QJsonObject extras { { "type", type } };
         if (!otherId.isEmpty())
             extras.insert("other_id", otherId);
-        return {{"aps", QJsonObject{{"alert", alert}}}, {"extras", extras}};
+        return { { "aps", QJsonObject { { "alert", alert } } }, { "extras", extras } };
     }
 
     QString rootKind() const
@@ -106,28 +106,31 @@ TEST_F(AppDelegateTest, RootChoiceFollowsTheStoredSession)
 {
     struct Case {
         const char* personType; // nullptr: absent
-        const char* name;       // nullptr: absent
+        const char* name; // nullptr: absent
         bool validToken;
         const char* root;
         int logoffs;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, "login", 0},
-        {"doctor", "13800000001", true, "doctor-main", 0},
-        {"doctor", "13800000001", false, "login", 1},
-        {"doctor", nullptr, true, "doctor-main", 0},
-        {"doctor", "", true, "login", 0},
-        {"doctor", "", false, "login", 0},
-        {"manager", "13800000002", true, "manager-main", 0},
-        {"manager", nullptr, true, "manager-main", 0},
-        {"manager", "13800000002", false, "login", 0},
-        {"nurse", "13800000001", true, "login", 0},
+        { nullptr, nullptr, true, "login", 0 },
+        { "doctor", "13800000001", true, "doctor-main", 0 },
+        { "doctor", "13800000001", false, "login", 1 },
+        { "doctor", nullptr, true, "doctor-main", 0 },
+        { "doctor", "", true, "login", 0 },
+        { "doctor", "", false, "login", 0 },
+        { "manager", "13800000002", true, "manager-main", 0 },
+        { "manager", nullptr, true, "manager-main", 0 },
+        { "manager", "13800000002", false, "login", 0 },
+        { "nurse", "13800000001", true, "login", 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1 / %2 / %3").arg(c.personType ? c.personType : "-", c.name ? c.name : "-").arg(c.validToken).toStdString());
+        SCOPED_TRACE(QString("%1 / %2 / %3")
+                         .arg(c.personType ? c.personType : "-", c.name ? c.name : "-")
+                         .arg(c.validToken)
+                         .toStdString());
         AppDelegate::reset();
         kits().messaging->logoffCalls.clear();
-        for (const char* k : {"personType", "name", "userToken", "userTokenTime"})
+        for (const char* k : { "personType", "name", "userToken", "userTokenTime" })
             defaults().removeObjectForKey(k);
         if (c.personType)
             defaults().setObject("personType", c.personType);
@@ -146,8 +149,8 @@ TEST_F(AppDelegateTest, LaunchStartsTheKitsAndShowsTheWindowAfterTheHold)
     launch();
     EXPECT_EQ(kits().messaging->appKey, "standin#quordoctor");
     EXPECT_EQ(kits().messaging->apnsCertName, "apns");
-    EXPECT_EQ(kits().qq->initCalls, QStringList({"1105123456"}));
-    EXPECT_EQ(kits().wechat->registeredAppIds, QStringList({"wxd930ea5d5a258f4f"}));
+    EXPECT_EQ(kits().qq->initCalls, QStringList({ "1105123456" }));
+    EXPECT_EQ(kits().wechat->registeredAppIds, QStringList({ "wxd930ea5d5a258f4f" }));
     EXPECT_TRUE(kits().push->registeredTypes.contains(7));
     EXPECT_EQ(kits().push->setupOptions.size(), 1);
     EXPECT_TRUE(harness::waitUntil([&] { return !server().requestsTo("/api/link/data").isEmpty(); }));
@@ -198,15 +201,16 @@ TEST_F(AppDelegateTest, ActivationLooksForAPendingInvitationWithAValidToken)
 {
     defaults().setObject("personType", "doctor");
     storeToken(true);
-    server().on("/api/clientrequest/notice", Answer::envelope(QJsonObject{{"state", 0}, {"request_token", "rt-9"}}));
-    server().on("/quordoc/meeting/meeting-status", Answer::envelope(QJsonObject{{"state", 0}}));
+    server().on(
+        "/api/clientrequest/notice", Answer::envelope(QJsonObject { { "state", 0 }, { "request_token", "rt-9" } }));
+    server().on("/quordoc/meeting/meeting-status", Answer::envelope(QJsonObject { { "state", 0 } }));
     launch();
     advance(AppDelegate::kLaunchHoldMs);
     app().applicationDidBecomeActive();
     ASSERT_TRUE(harness::waitUntil([&] { return !hooks->invitations.isEmpty(); }));
     EXPECT_EQ(server().requestsTo("/api/clientrequest/notice").at(0).method, "GET");
     EXPECT_EQ(server().requestsTo("/quordoc/meeting/meeting-status").at(0).field("request_token"), "rt-9");
-    EXPECT_EQ(hooks->invitations, QStringList({"rt-9"}));
+    EXPECT_EQ(hooks->invitations, QStringList({ "rt-9" }));
     advance(1000);
     EXPECT_EQ(hooks->rings, 1);
     EXPECT_TRUE(app().window()->rootViewController()->presentedViewController());
@@ -225,7 +229,8 @@ TEST_F(AppDelegateTest, InvitationPushWhileActiveAndInTheBackground)
         QJsonValue data;
         bool shown;
     };
-    const Case cases[] = {{QJsonObject{{"state", 6}}, false}, {QJsonValue::Null, false}, {QJsonObject{{"state", 0}}, true}};
+    const Case cases[] = { { QJsonObject { { "state", 6 } }, false }, { QJsonValue::Null, false },
+        { QJsonObject { { "state", 0 } }, true } };
     app().applicationDidBecomeActive();
     for (const Case& c : cases) {
         server().on("/quordoc/meeting/meeting-status", Answer::envelope(c.data));
@@ -279,16 +284,17 @@ TEST_F(AppDelegateTest, OtherPushesAreRoutedByType)
         bool alert;
     };
     const Case cases[] = {
-        {push(102), true, 0, 0, false},
-        {push(103, "新订单"), true, 1, 1, false},
-        {push(104, "订单已取消"), true, 1, 1, false},
-        {push(105, "系统消息"), true, 1, 1, true},
-        {QJsonObject{{"aps", QJsonObject{{"alert", "无类型"}}}}, true, 1, 1, true},
-        {push(105, "Zoom视频邀请"), true, 1, 0, false},
-        {push(105, "系统消息"), false, 1, 1, false},
+        { push(102), true, 0, 0, false },
+        { push(103, "新订单"), true, 1, 1, false },
+        { push(104, "订单已取消"), true, 1, 1, false },
+        { push(105, "系统消息"), true, 1, 1, true },
+        { QJsonObject { { "aps", QJsonObject { { "alert", "无类型" } } } }, true, 1, 1, true },
+        { push(105, "Zoom视频邀请"), true, 1, 0, false },
+        { push(105, "系统消息"), false, 1, 1, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QJsonDocument(c.payload).toJson(QJsonDocument::Compact).toStdString() + (c.active ? " active" : " inactive"));
+        SCOPED_TRACE(QJsonDocument(c.payload).toJson(QJsonDocument::Compact).toStdString()
+            + (c.active ? " active" : " inactive"));
         for (platform::AlertView* a : platform::AlertView::visibleAlerts())
             a->dismissWithClickedButtonIndex(0, false);
         harness::processEvents();
@@ -325,7 +331,8 @@ TEST_F(AppDelegateTest, CallbackUrlsReachTheirKitsAndShareResultsShowAToast)
         int code;
         const char* toast;
     };
-    const Case cases[] = {{0, "分享成功"}, {-2, "已取消分享"}, {-3, "分享失败"}, {-4, "授权失败"}, {-5, "微信不支持"}};
+    const Case cases[]
+        = { { 0, "分享成功" }, { -2, "已取消分享" }, { -3, "分享失败" }, { -4, "授权失败" }, { -5, "微信不支持" } };
     for (const Case& c : cases) {
         platform::WeChatSendMessageResp resp;
         resp.errCode = c.code;
@@ -359,12 +366,12 @@ TEST_F(AppDelegateTest, ImageUploadShowsItsProgressAndAcceptsOnlyAnAddress)
         const char* outcome;
     };
     const Case cases[] = {
-        {R"({"status":200,"data":{"image_href":"https://img/1.jpg"}})", "success:https://img/1.jpg"},
-        {R"({"status":"200","data":{"image_href":"https://img/2.jpg"}})", "success:https://img/2.jpg"},
-        {R"({"status":200,"data":null})", "failure:"},
-        {R"({"status":200,"data":{"image_href":""}})", "failure:"},
-        {R"({"status":400,"msg":"图片过大"})", "failure:图片过大"},
-        {"not json", "failure:error"},
+        { R"({"status":200,"data":{"image_href":"https://img/1.jpg"}})", "success:https://img/1.jpg" },
+        { R"({"status":"200","data":{"image_href":"https://img/2.jpg"}})", "success:https://img/2.jpg" },
+        { R"({"status":200,"data":null})", "failure:" },
+        { R"({"status":200,"data":{"image_href":""}})", "failure:" },
+        { R"({"status":400,"msg":"图片过大"})", "failure:图片过大" },
+        { "not json", "failure:error" },
     };
     Services::defaults().setObject("userToken", "tok");
     QImage image(40, 30, QImage::Format_RGB32);

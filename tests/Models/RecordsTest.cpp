@@ -14,9 +14,9 @@
 #include "support/Harness.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
-#include <QJsonDocument>
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST(Records, ListsKeepObjectsAndListFieldsFlattenNestedArrays)
 TEST(Records, NumbersReadAsTextsAndTextsAsNumbers)
 {
     // A number into a text field: whole numbers as integers, fractions in Qt's shortest form.
-    QList<double> numbers = { 39.908823, -116.39747, 0.1, 1e-4, 5e-4, 0.001, 0.002, 0.0012, 0.000099, 123456.5, 1e15 + 0.5, 2.5e-7, 1e300, 12, -0.0 };
+    QList<double> numbers = { 39.908823, -116.39747, 0.1, 1e-4, 5e-4, 0.001, 0.002, 0.0012, 0.000099, 123456.5,
+        1e15 + 0.5, 2.5e-7, 1e300, 12, -0.0 };
     quint64 bits = 0x9e3779b97f4a7c15;
     for (int i = 0; i < 2000; ++i) {
         bits = bits * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -184,24 +185,35 @@ TEST(Records, NumbersReadAsTextsAndTextsAsNumbers)
         numbers << double(bits >> 11) / double(1ULL << 53) * scale * ((bits & 1) ? -1 : 1);
     }
     for (const double n : numbers) {
-        QJsonObject json{{"latitude", n}};
+        QJsonObject json { { "latitude", n } };
         const auto d = fromJson<DoctorInfoModel>(QJsonDocument(json).toJson().constData());
         ASSERT_TRUE(d);
         const QJsonValue parsed = QJsonDocument::fromJson(QJsonDocument(json).toJson()).object().value("latitude");
         const double v = parsed.toDouble();
         const QString expected = v == std::trunc(v) && std::fabs(v) < 9.2e18
-                                     ? QString::number(parsed.toInteger(qint64(v)))
-                                     : QString::number(v, 'g', QLocale::FloatingPointShortest);
+            ? QString::number(parsed.toInteger(qint64(v)))
+            : QString::number(v, 'g', QLocale::FloatingPointShortest);
         EXPECT_EQ(d->latitude, expected) << n;
     }
 
     // A text into a number field: the number it begins with.
     const QList<std::pair<const char*, double>> texts = {
-        {"1288.5", 1288.5}, {" 12.5kg", 12.5}, {"+3", 3},      {"-.5e1x", -5},  {"7e", 7},      {"1e+2", 100},
-        {"abc", 0},         {"", 0},           {"-", 0},        {"1e999", 0},   {"١٢", 0},      {"0x1A", 0},
+        { "1288.5", 1288.5 },
+        { " 12.5kg", 12.5 },
+        { "+3", 3 },
+        { "-.5e1x", -5 },
+        { "7e", 7 },
+        { "1e+2", 100 },
+        { "abc", 0 },
+        { "", 0 },
+        { "-", 0 },
+        { "1e999", 0 },
+        { "١٢", 0 },
+        { "0x1A", 0 },
     };
     for (const auto& [text, value] : texts) {
-        const auto d = fromJson<DoctorInfoModel>(QJsonDocument(QJsonObject{{"balance", text}}).toJson().constData());
+        const auto d
+            = fromJson<DoctorInfoModel>(QJsonDocument(QJsonObject { { "balance", text } }).toJson().constData());
         ASSERT_TRUE(d);
         EXPECT_DOUBLE_EQ(d->balance, value) << text;
     }

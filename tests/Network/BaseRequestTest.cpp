@@ -28,28 +28,25 @@ using Outcome = harness::RequestOutcome;
 
 class BaseRequestTest : public harness::AppTest {
 protected:
-    Outcome run(const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr,
-                bool get = false)
+    Outcome run(
+        const QString& path, const RequestParams& params = {}, const RecordClass* cls = nullptr, bool get = false)
     {
         return harness::sendRequest(path, params, cls, get);
     }
 
-    static Answer body(const char* json)
-    {
-        return Answer::raw(QByteArray(json), "application/json");
-    }
+    static Answer body(const char* json) { return Answer::raw(QByteArray(json), "application/json"); }
 };
 
 TEST_F(BaseRequestTest, VersionIsAddedAndReplacesTheCallersOwn)
 {
     server().on("/api/x", Answer::envelope(QJsonValue::Undefined));
-    run("/api/x", {{"a", QVariant("1")}, {"ver", QVariant("0.1")}});
+    run("/api/x", { { "a", QVariant("1") }, { "ver", QVariant("0.1") } });
     run("/api/x");
     const auto log = server().requestsTo("/api/x");
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].field("ver"), "2.3.0");
-    EXPECT_EQ(log[0].keys(), QStringList({"a", "ver"}));
-    EXPECT_EQ(log[1].keys(), QStringList({"ver"}));
+    EXPECT_EQ(log[0].keys(), QStringList({ "a", "ver" }));
+    EXPECT_EQ(log[1].keys(), QStringList({ "ver" }));
     EXPECT_EQ(log[0].method, "POST");
     EXPECT_TRUE(log[0].contentType.startsWith("application/x-www-form-urlencoded"));
 }
@@ -57,8 +54,8 @@ TEST_F(BaseRequestTest, VersionIsAddedAndReplacesTheCallersOwn)
 TEST_F(BaseRequestTest, AnAbsentValueDropsOnlyItsOwnPair)
 {
     server().on("/api/x", Answer::envelope(QJsonValue::Undefined));
-    run("/api/x", {{"access_token", std::nullopt}, {"page", QVariant(2)}, {"size", QVariant(20)}});
-    EXPECT_EQ(server().requestsTo("/api/x")[0].keys(), QStringList({"page", "size", "ver"}));
+    run("/api/x", { { "access_token", std::nullopt }, { "page", QVariant(2) }, { "size", QVariant(20) } });
+    EXPECT_EQ(server().requestsTo("/api/x")[0].keys(), QStringList({ "page", "size", "ver" }));
 }
 
 TEST_F(BaseRequestTest, FormEncodingOfTextsListsAndMaps)
@@ -67,8 +64,8 @@ TEST_F(BaseRequestTest, FormEncodingOfTextsListsAndMaps)
     RequestParams params;
     params.add("q", QVariant("a+b&c=d 1%"))
         .add("name", QVariant("张三"))
-        .add("ids", QVariant(QVariantList{1, 2}))
-        .add("m", QVariant(QVariantMap{{"k", "v"}}))
+        .add("ids", QVariant(QVariantList { 1, 2 }))
+        .add("m", QVariant(QVariantMap { { "k", "v" } }))
         .add("ok", QVariant(true))
         .add("price", QVariant(12.5));
     run("/api/x", params);
@@ -97,7 +94,7 @@ TEST_F(BaseRequestTest, PathsWithAndWithoutSlashAndFullUrlsReachTheSameAddress)
 TEST_F(BaseRequestTest, GetSendsTheParametersInTheQuery)
 {
     server().on("/api/g", Answer::envelope(QJsonValue::Undefined));
-    run("/api/g", {{"k", QVariant("v w")}}, nullptr, true);
+    run("/api/g", { { "k", QVariant("v w") } }, nullptr, true);
     const auto r = server().requestsTo("/api/g")[0];
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.field("k"), "v w");
@@ -172,12 +169,12 @@ TEST_F(BaseRequestTest, TransportFailuresReachTheCallerWithStatusZero)
     Answer cut;
     cut.cutConnection = true;
     const Case cases[] = {
-        {"/notjson", Answer::raw("<html>oops</html>", "application/json")},
-        {"/html", Answer::raw(R"({"status":200})", "text/html")},
-        {"/http500", Answer::raw(R"({"status":200})", "application/json", 500)},
-        {"/cut", cut},
-        {"/toplevelarray", Answer::raw("[1,2]", "application/json")},
-        {"/deep", Answer::raw(QByteArray(5000, '[') + QByteArray(5000, ']'), "application/json")},
+        { "/notjson", Answer::raw("<html>oops</html>", "application/json") },
+        { "/html", Answer::raw(R"({"status":200})", "text/html") },
+        { "/http500", Answer::raw(R"({"status":200})", "application/json", 500) },
+        { "/cut", cut },
+        { "/toplevelarray", Answer::raw("[1,2]", "application/json") },
+        { "/deep", Answer::raw(QByteArray(5000, '[') + QByteArray(5000, ']'), "application/json") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -275,8 +272,8 @@ TEST_F(BaseRequestTest, ServerAddresses)
 {
     const QString host = server().baseUrl();
     EXPECT_EQ(quordoctorApi::getServerApi("/help/1"), host + "/help/1");
-    EXPECT_EQ(quordoctorApi::getZoomServerApi("/quordoc/meeting/meeting-status"),
-              host + "/quordoc/meeting/meeting-status");
+    EXPECT_EQ(
+        quordoctorApi::getZoomServerApi("/quordoc/meeting/meeting-status"), host + "/quordoc/meeting/meeting-status");
     EXPECT_EQ(quordoctorApi::getServerImage(""), QUrl(host + "--"));
     EXPECT_EQ(quordoctorApi::getServerImage("/a.jpg"), QUrl(host + "/a.jpg"));
 }

@@ -84,7 +84,8 @@ TEST_F(SessionTest, TokenLifetimeWrittenAsADecimalIsStillItsSeconds)
 
 TEST_F(SessionTest, PasswordGrantSendsTheRolesClientAndHandsBackTheToken)
 {
-    server().on("/oauth/auth", Answer::json({{"access_token", "abc"}, {"expires_in", "7200"}, {"token_type", "Bearer"}}));
+    server().on("/oauth/auth",
+        Answer::json({ { "access_token", "abc" }, { "expires_in", "7200" }, { "token_type", "Bearer" } }));
     std::optional<accessToken> got;
     AccountTool::accountWithUserName("13800000001", "demo1234", false, [&](const accessToken& t) { got = t; }, {});
     ASSERT_TRUE(harness::waitUntil([&] { return got.has_value(); }));
@@ -97,7 +98,7 @@ TEST_F(SessionTest, PasswordGrantSendsTheRolesClientAndHandsBackTheToken)
     EXPECT_EQ(r.field("username"), "13800000001");
 
     // A refusal still answers: success with no token. A transport failure: the failure block.
-    server().on("/oauth/auth", Answer::json({{"status", 400}, {"msg", "密码错误"}}));
+    server().on("/oauth/auth", Answer::json({ { "status", 400 }, { "msg", "密码错误" } }));
     got.reset();
     AccountTool::accountWithUserName("1", "2", true, [&](const accessToken& t) { got = t; }, {});
     ASSERT_TRUE(harness::waitUntil([&] { return got.has_value(); }));
@@ -111,10 +112,9 @@ TEST_F(SessionTest, PasswordGrantSendsTheRolesClientAndHandsBackTheToken)
 TEST_F(SessionTest, UserRecordIsStoredWithItsMessagingPasswordOnlyInTheKeychain)
 {
     signIn();
-    server().on("/api/doctor/info", Answer::envelope(QJsonObject{{"id", 15},
-                                                                 {"realname", "张医生"},
-                                                                 {"easemobusername", "doc15"},
-                                                                 {"easemobpassword", "im-secret-15"}}));
+    server().on("/api/doctor/info",
+        Answer::envelope(QJsonObject { { "id", 15 }, { "realname", "张医生" }, { "easemobusername", "doc15" },
+            { "easemobpassword", "im-secret-15" } }));
     EXPECT_EQ(outcome([](auto s, auto f) { AccountTool::loadUserInfoIsDoc(true, s, f); }), "success");
     EXPECT_EQ(server().requestsTo("/api/doctor/info").at(0).field("access_token"), "tok-1");
     EXPECT_EQ(defaults().stringForKey("doctorId"), "15");
@@ -130,7 +130,7 @@ TEST_F(SessionTest, UserRecordIsStoredWithItsMessagingPasswordOnlyInTheKeychain)
 
     // Status 200 without a record: success, nothing stored. Another status: failure.
     defaults().removeObjectForKey("doctorId");
-    server().on("/api/doctor/info", Answer::envelope(QJsonArray{}));
+    server().on("/api/doctor/info", Answer::envelope(QJsonArray {}));
     EXPECT_EQ(outcome([](auto s, auto f) { AccountTool::loadUserInfoIsDoc(true, s, f); }), "success");
     EXPECT_FALSE(defaults().contains("doctorId"));
     server().on("/api/manager/info", Answer::envelope(QJsonValue::Null, 401, "登录已过期"));
@@ -143,7 +143,7 @@ TEST_F(SessionTest, AnotherAccountSigningInLeavesNothingOfThePreviousOne)
     defaults().setObject("doctorId", "15");
     defaults().setObject("clinic_ID", "7");
     Services::keychain().write("easemobpassword", "old-secret");
-    server().on("/oauth/auth", Answer::json({{"access_token", "abc"}, {"expires_in", "7200"}}));
+    server().on("/oauth/auth", Answer::json({ { "access_token", "abc" }, { "expires_in", "7200" } }));
 
     bool done = false;
     AccountTool::accountWithUserName("13800000001", "x", true, [&](const auto&) { done = true; }, {});
@@ -162,14 +162,14 @@ TEST_F(SessionTest, ClinicListMakesTheNewestLogInCurrentAndAnEmptyListRemovesThe
 {
     signIn();
     server().on("/api/manager/clinic-list",
-                Answer::envelope(QJsonArray{QJsonObject{{"id", 7}, {"last_login", "2026-12-01 09:00:00"}},
-                                            QJsonObject{{"id", 3}, {"last_login", "bad"}},
-                                            QJsonObject{{"id", 9}, {"last_login", "2026-12-02 09:00:00"}}}));
+        Answer::envelope(QJsonArray { QJsonObject { { "id", 7 }, { "last_login", "2026-12-01 09:00:00" } },
+            QJsonObject { { "id", 3 }, { "last_login", "bad" } },
+            QJsonObject { { "id", 9 }, { "last_login", "2026-12-02 09:00:00" } } }));
     EXPECT_EQ(outcome([](auto s, auto f) { AccountTool::selectClinicMangerListSuccess(s, f); }), "success");
     EXPECT_EQ(defaults().stringForKey("clinic_ID"), "9");
 
     // No clinic: the step still ends, and no other manager's clinic stays current.
-    server().on("/api/manager/clinic-list", Answer::envelope(QJsonArray{}));
+    server().on("/api/manager/clinic-list", Answer::envelope(QJsonArray {}));
     EXPECT_EQ(outcome([](auto s, auto f) { AccountTool::selectClinicMangerListSuccess(s, f); }), "success");
     EXPECT_FALSE(defaults().contains("clinic_ID"));
 
@@ -194,12 +194,12 @@ TEST_F(SessionTest, ClinicLogInLogSendsTheStoredClinicByDefault)
 TEST_F(SessionTest, RoleJudgementCallsTheDoctorBlockThenTheManagerBlock)
 {
     signIn();
-    server().on("/api/user/judge", Answer::envelope(QJsonObject{{"doctor", 1}, {"manager", "0"}}));
+    server().on("/api/user/judge", Answer::envelope(QJsonObject { { "doctor", 1 }, { "manager", "0" } }));
     QStringList calls;
-    AccountTool::checkIsDoctor([&](bool d) { calls << QString("doctor:%1").arg(d); },
-                               [&](bool m) { calls << QString("manager:%1").arg(m); });
+    AccountTool::checkIsDoctor(
+        [&](bool d) { calls << QString("doctor:%1").arg(d); }, [&](bool m) { calls << QString("manager:%1").arg(m); });
     ASSERT_TRUE(harness::waitUntil([&] { return calls.size() == 2; }));
-    EXPECT_EQ(calls, QStringList({"doctor:1", "manager:0"}));
+    EXPECT_EQ(calls, QStringList({ "doctor:1", "manager:0" }));
 }
 
 TEST_F(SessionTest, DeviceIdGoesWithoutVersionAndNeverFromTheSimulator)
@@ -209,7 +209,7 @@ TEST_F(SessionTest, DeviceIdGoesWithoutVersionAndNeverFromTheSimulator)
     kits().push->registrationId = "reg-77";
     EXPECT_EQ(outcome([](auto s, auto f) { AccountTool::upLoadDeviceIDSuccess(s, f); }), "success");
     auto r = server().requestsTo("/api/user/set-device-id").at(0);
-    EXPECT_EQ(r.keys(), QStringList({"access_token", "device_id", "device_type"}));
+    EXPECT_EQ(r.keys(), QStringList({ "access_token", "device_id", "device_type" }));
     EXPECT_EQ(r.field("device_id"), "reg-77");
     EXPECT_EQ(r.field("device_type"), "1");
 
@@ -299,9 +299,9 @@ TEST_F(SessionTest, MessagingLogInFollowsTheStoredRecordAndKeepsLoginEM)
         bool loginEM;
     };
     const Case cases[] = {
-        {std::nullopt, true},
-        {platform::MessagingError{1002, "bad"}, false},
-        {platform::MessagingError{platform::kMessagingErrorOperationUnderWay, "busy"}, true},
+        { std::nullopt, true },
+        { platform::MessagingError { 1002, "bad" }, false },
+        { platform::MessagingError { platform::kMessagingErrorOperationUnderWay, "busy" }, true },
     };
     for (const Case& c : cases) {
         if (c.error)
@@ -315,11 +315,11 @@ TEST_F(SessionTest, MessagingLogInFollowsTheStoredRecordAndKeepsLoginEM)
     }
     EXPECT_EQ(kits().messaging->loginCalls.at(0).username, "doc15");
     EXPECT_EQ(kits().messaging->loginCalls.at(0).password, "im-secret");
-    EXPECT_EQ(kits().messaging->autoLoginCalls, QList<bool>({true}));
+    EXPECT_EQ(kits().messaging->autoLoginCalls, QList<bool>({ true }));
 
     AccountTool::LogoffHX();
     ASSERT_TRUE(harness::waitUntil([&] { return !defaults().boolForKey("loginEM"); }));
-    EXPECT_EQ(kits().messaging->logoffCalls, QList<bool>({true}));
+    EXPECT_EQ(kits().messaging->logoffCalls, QList<bool>({ true }));
 }
 
 TEST_F(SessionTest, CurrentClinicIsKeptPerRoleAndAccount)

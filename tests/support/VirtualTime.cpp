@@ -9,13 +9,14 @@ VirtualTime::VirtualTime(qint64 startMs)
 {
 }
 
-platform::Scheduler::TimerId VirtualTime::schedule(qint64 delayMs, QObject* context, std::function<void()> task,
-                                                   bool repeating)
+platform::Scheduler::TimerId VirtualTime::schedule(
+    qint64 delayMs, QObject* context, std::function<void()> task, bool repeating)
 {
     const TimerId id = s_nextId++;
     const qint64 delay = std::max<qint64>(delayMs, 0);
-    m_tasks.emplace(id, Task{m_now + delay, std::max<qint64>(delay, 1), repeating, context != nullptr,
-                             QPointer<QObject>(context), std::move(task)});
+    m_tasks.emplace(id,
+        Task { m_now + delay, std::max<qint64>(delay, 1), repeating, context != nullptr, QPointer<QObject>(context),
+            std::move(task) });
     return id;
 }
 

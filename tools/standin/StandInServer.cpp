@@ -105,8 +105,8 @@ QList<QPair<QString, QString>> StandInServer::decodeForm(const QByteArray& encod
         QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
         key.replace('+', ' ');
         value.replace('+', ' ');
-        out.push_back({QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
-                       QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+        out.push_back({ QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+            QString::fromUtf8(QByteArray::fromPercentEncoding(value)) });
     }
     return out;
 }

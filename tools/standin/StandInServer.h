@@ -15,15 +15,15 @@ namespace standin {
 
 // One request as the service received it.
 struct RecordedRequest {
-    QString method;                         // "POST", "GET"
-    QString path;                           // always with its leading "/"
-    QList<QPair<QString, QString>> fields;  // form fields of the body, then of the query, in order
+    QString method; // "POST", "GET"
+    QString path; // always with its leading "/"
+    QList<QPair<QString, QString>> fields; // form fields of the body, then of the query, in order
     QByteArray body;
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
 
     bool has(const QString& key) const;
-    QString field(const QString& key) const;  // the first value, or a null text
+    QString field(const QString& key) const; // the first value, or a null text
     QStringList keys() const;
     QByteArray header(const QByteArray& name) const;
 };
@@ -33,7 +33,7 @@ struct Answer {
     int httpStatus = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
-    int delayMs = 0;            // answer after this long (real time)
+    int delayMs = 0; // answer after this long (real time)
     bool cutConnection = false; // close the connection without answering
 
     // The service's envelope {data, status, msg}; an invalid `data` leaves the key out.
@@ -64,7 +64,7 @@ public:
 
     const QList<RecordedRequest>& log() const { return m_log; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
-    QStringList paths() const;  // the paths of the log, in order
+    QStringList paths() const; // the paths of the log, in order
     void clearLog() { m_log.clear(); }
 
     static QString normalisePath(const QString& path);

@@ -12,11 +12,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quordoctor-standin"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (loopback)."), QStringLiteral("port"),
-                      QStringLiteral("8600")});
-    parser.addOption({QStringLiteral("write-config"),
-                      QStringLiteral("Write the app's configuration file for this service to <path>."),
-                      QStringLiteral("path")});
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port to listen on (loopback)."), QStringLiteral("port"),
+        QStringLiteral("8600") });
+    parser.addOption({ QStringLiteral("write-config"),
+        QStringLiteral("Write the app's configuration file for this service to <path>."), QStringLiteral("path") });
     parser.process(app);
 
     standin::StandInServer server;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "Session/AccountTool.h"
 #include "App/AppDelegate.h"
 #include "Controllers/Base/BaseNaviViewController.h"
-#include "Models/SessionKeys.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Controllers/Login/LoginTextField.h"
+#include "Models/SessionKeys.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
 #include "Platform/Services.h"
@@ -18,6 +17,7 @@
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Session/AccountTool.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 

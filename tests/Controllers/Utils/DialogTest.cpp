@@ -1,6 +1,6 @@
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
