@@ -16,11 +16,6 @@ bool isDoctor()
     return personType() == QLatin1String(SessionKeys::doctor);
 }
 
-bool isManager()
-{
-    return personType() == QLatin1String(SessionKeys::manager);
-}
-
 std::optional<qint64> ownId()
 {
     const QString role = personType();

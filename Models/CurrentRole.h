@@ -9,7 +9,6 @@ namespace CurrentRole {
 
 QString personType();
 bool isDoctor();
-bool isManager();
 // The signed-in role's own id (`doctorId` or `managerId`), or none without a role or a numeric id.
 std::optional<qint64> ownId();
 

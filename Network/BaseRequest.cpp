@@ -201,10 +201,10 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
         fail(request, { 3840, QStringLiteral("the answer is not a JSON object") });
         return;
     }
-    answer(request, doc.object(), body);
+    answer(request, doc.object());
 }
 
-void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView)
+void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope)
 {
     request->done = true;
     BaseInfoPtr result = request->holder;

@@ -73,7 +73,7 @@ private:
     void send(const std::shared_ptr<Request>& request);
     void release();
     void fail(const std::shared_ptr<Request>& request, TransportError error);
-    void answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope, QByteArrayView body);
+    void answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope);
     void handleReply(const std::shared_ptr<Request>& request);
 
     QNetworkAccessManager* m_nam = nullptr;

@@ -14,11 +14,7 @@
 #include "Platform/kits/Device.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/kits/PushKit.h"
-#include "Platform/ui/AppWindow.h"
-#include "Platform/ui/DrawerController.h"
 #include "Session/AppRoots.h"
-
-#include <algorithm>
 
 using platform::Services;
 
