@@ -1,11 +1,13 @@
 #include "Controllers/Login/KDWMangerLoginVC.h"
 
 #include "Controllers/Login/AgreementVC.h"
+#include "Controllers/Login/RegisterVC.h"
 #include "Models/ClinicModel.h"
 #include "Models/ManagerinfoModel.h"
 #include "Models/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
 
 using platform::Services;
@@ -42,7 +44,13 @@ void KDWMangerLoginVC::setUpNavigationBar()
 void KDWMangerLoginVC::EnterBtnClick()
 {
     endEditing();
-    // This app has no clinic registration by SMS: the button is shown and opens nothing.
+    auto* sms = new RegisterVC;
+    sms->setRegOrPwd(RegisterVC::kRegistration);
+    sms->setDocOrManager(kSenderEnter);
+    if (auto* nav = navigationController())
+        nav->pushViewController(sms, true);
+    else
+        sms->deleteLater();
 }
 
 void KDWMangerLoginVC::tokenReceived()

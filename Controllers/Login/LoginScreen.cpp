@@ -3,6 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Login/RegisterVC.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -239,7 +240,13 @@ void LoginScreen::experienceBtnClick()
 void LoginScreen::forgetBtnClick()
 {
     endEditing();
-    // This app has no password reset by SMS: the button is shown and opens nothing.
+    auto* sms = new RegisterVC;
+    sms->setRegOrPwd(RegisterVC::kForgottenPassword);
+    sms->setDocOrManager(m_senderEnter);
+    if (auto* nav = navigationController())
+        nav->pushViewController(sms, true);
+    else
+        sms->deleteLater();
 }
 
 void LoginScreen::EnterBtnClick()

@@ -24,7 +24,7 @@ LoginTextField::LoginTextField(QWidget* parent)
 // change is read off around the event and taken back when the screen refuses it.
 bool LoginTextField::event(QEvent* event)
 {
-    if (!m_shouldChange)
+    if (!m_shouldChange || (!m_asksAboutInputMethod && event->type() == QEvent::InputMethod))
         return QLineEdit::event(event);
     const QString before = text();
     const int cursor = cursorPosition();

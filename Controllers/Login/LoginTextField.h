@@ -18,10 +18,14 @@ public:
     explicit LoginTextField(QWidget* parent = nullptr);
 
     void setShouldChangeCharacters(ShouldChange filter) { m_shouldChange = std::move(filter); }
+    // Text an input method composes is not asked about when this is off: the screen looks at it once
+    // it is in the field (its editing-changed handler), as the phone does with marked text.
+    void setAsksAboutInputMethod(bool asks) { m_asksAboutInputMethod = asks; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     ShouldChange m_shouldChange;
+    bool m_asksAboutInputMethod = true;
 };

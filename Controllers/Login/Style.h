@@ -40,4 +40,41 @@ inline const ButtonStyle kAgreementSubmit {
     .cornerRadius = 3,
 };
 
+// The SMS, reset, registration and password forms: white rows on the app's grey background, the
+// green action button under them.
+inline const QColor kFormRow = Qt::white;
+inline constexpr int kFormRowHeight = 44;
+inline const QColor kSeparator { 210, 210, 210 };
+inline const ButtonStyle kFormAction {
+    .fontSize = 20,
+    .titleColor = Qt::white,
+    .disabledTitleColor = QColor(255, 255, 255, 120),
+    .background = AppStyle::kGreen,
+    .pressedBackground = AppStyle::kPressedGreen,
+    .cornerRadius = 3,
+};
+inline const ButtonStyle kFormBoldAction = [] {
+    ButtonStyle style = kFormAction;
+    style.bold = true;
+    return style;
+}();
+
+// The SMS page's code button and, over it while a new code must wait, the countdown.
+inline const ButtonStyle kCodeButton {
+    .fontSize = 16,
+    .titleColor = Qt::white,
+    .pressedTitleColor = QColor(255, 255, 255, 160),
+    .disabledTitleColor = QColor(255, 255, 255, 160),
+    .background = QColor(255, 127, 0),
+    .pressedBackground = QColor(230, 110, 0),
+    .cornerRadius = 3,
+};
+inline const LabelStyle kCountdown {
+    .fontSize = 16,
+    .color = Qt::white,
+    .alignment = Qt::AlignCenter,
+    .wordWrap = true,
+};
+inline const QColor kCountdownBackground { 128, 128, 128 };
+
 } // namespace LoginStyle

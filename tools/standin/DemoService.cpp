@@ -173,6 +173,7 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/friend/pend-invite"), &DemoService::friendPendingInvites);
     route(server, QStringLiteral("/api/doctor/create"), &DemoService::createDoctor);
     route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
+    installSms(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace standin {
@@ -26,6 +27,14 @@ public:
 
     static constexpr int kTokenLifetimeSeconds = 7200;
     static const QString kExpiredTokenText;
+
+    // SMS codes: "sent" by printing them on the console, unless an outlet takes them (the tests'
+    // phone); the clock that ages them is the machine's unless one is given.
+    using SmsOutlet = std::function<void(const QString& mobile, const QString& code)>;
+    void setSmsOutlet(SmsOutlet outlet) { m_smsOutlet = std::move(outlet); }
+    void setSmsClock(std::function<qint64()> nowMs) { m_smsNowMs = std::move(nowMs); }
+    static constexpr qint64 kSmsCodeLifetimeMs = 10 * 60 * 1000;
+    static constexpr int kSmsCodeAttempts = 5;
 
 private:
     // Who a token was granted to, and for which of the account's roles.
@@ -62,6 +71,25 @@ private:
     Answer createClinic(const Session& session, const RecordedRequest& request);
     Answer helpPage(const QString& name) const;
 
+    // SMS codes and what they allow (DemoSms.cpp).
+    struct SmsCode {
+        qint64 id = 0;
+        QString mobile;
+        QString code;
+        qint64 expiresMs = 0;
+        bool verified = false;
+        int failures = 0;
+    };
+    void installSms(StandInServer& server);
+    Answer smsCode(const RecordedRequest& request);
+    Answer verifySmsCode(const RecordedRequest& request);
+    Answer setPasswordWithCode(const RecordedRequest& request);
+    Answer setNameAndPassword(const RecordedRequest& request);
+    Answer changePassword(const Session& session, const RecordedRequest& request);
+    std::optional<int> accountWithUsername(const QString& mobile) const;
+    qint64 smsNowMs() const;
+    void dropStaleSmsCodes();
+
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
     std::optional<QJsonObject> doctor(qint64 id) const;
@@ -89,6 +117,10 @@ private:
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
+    QList<SmsCode> m_smsCodes;
+    qint64 m_nextSmsCodeId = 1;
+    SmsOutlet m_smsOutlet;
+    std::function<qint64()> m_smsNowMs;
 };
 
 } // namespace standin

@@ -1,0 +1,373 @@
+#include "Controllers/Login/RegisterVC.h"
+
+#include "Controllers/Login/ForgetDetaiVC.h"
+#include "Controllers/Login/LoginSession.h"
+#include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Login/RegisterDetailVC.h"
+#include "Controllers/Login/Style.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/NSString+regular.h"
+#include "Models/DoctorInfoModel.h"
+#include "Models/ManagerinfoModel.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <limits>
+
+using platform::Services;
+
+namespace {
+
+// Request tags: the code, and its verification on the doctor's or the clinic's endpoint.
+constexpr auto kTagGetCode = "getCode";
+constexpr auto kTagDoctorNext = "doctorRegisterNextStep";
+constexpr auto kTagManagerNext = "managerRegisterNextStep";
+
+bool s_codeRequested = false;
+
+// The countdown over the code button: white text on a grey, rounded box.
+class CountdownLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), 3, 3);
+        p.fillPath(box, LoginStyle::kCountdownBackground);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+QWidget* formRow(QWidget* parent, int y)
+{
+    auto* row = new QWidget(parent);
+    row->setGeometry(0, y, platform::MainScreen::main().width(), LoginStyle::kFormRowHeight);
+    fillBackground(row, LoginStyle::kFormRow);
+    return row;
+}
+
+} // namespace
+
+RegisterVC::RegisterVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+RegisterVC::~RegisterVC()
+{
+    stopTimer();
+}
+
+bool RegisterVC::codeRequested()
+{
+    return s_codeRequested;
+}
+
+void RegisterVC::resetCodeRequestedMark()
+{
+    s_codeRequested = false;
+}
+
+QString RegisterVC::dateKey() const
+{
+    return QString::fromLatin1(isForgottenPassword() ? kForgetDateKey : kRegDateKey);
+}
+
+void RegisterVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    setTitle(isForgottenPassword() ? QStringLiteral("忘记密码") : QStringLiteral("注册"));
+    backBtn();
+    fillBackground(this, AppStyle::kBackground);
+    hideKeyboardByTapGesture();
+
+    const int W = platform::MainScreen::main().width();
+    const auto filter = [this](LoginTextField* field, int location, int length, const QString& text) {
+        return shouldChangeCharactersInRange(field, location, length, text);
+    };
+
+    QWidget* telView = formRow(this, 20);
+    auto* tel = textField<LoginTextField>(
+        telView, QStringLiteral("手机号"), QStringLiteral("请输入手机号码"), QRect(15, 0, W - 30, 44));
+    tel->setInputMethodHints(Qt::ImhDigitsOnly);
+    tel->setShouldChangeCharacters(filter);
+    connect(tel, &QLineEdit::returnPressed, tel, &QWidget::clearFocus);
+    m_telText = tel;
+
+    QWidget* codeView = formRow(this, 74);
+    const QRect codeButtonFrame(W - 115, 7, 100, 30);
+    auto* code = textField<LoginTextField>(
+        codeView, QStringLiteral("验证码"), QStringLiteral("请输入验证码"), QRect(15, 0, codeButtonFrame.x() - 25, 44));
+    code->setInputMethodHints(Qt::ImhDigitsOnly);
+    code->setShouldChangeCharacters(filter);
+    connect(code, &QLineEdit::returnPressed, code, &QWidget::clearFocus);
+    m_codeText = code;
+
+    platform::Button* getCode
+        = textButton(codeView, QString::fromUtf8(kGetCodeTitle), LoginStyle::kCodeButton, codeButtonFrame);
+    connect(getCode, &QAbstractButton::clicked, this, [this] { codeAction(); });
+    m_getCodeBtn = getCode;
+
+    auto* countdown = new CountdownLabel(codeView);
+    styleLabel(countdown, LoginStyle::kCountdown);
+    countdown->setGeometry(codeButtonFrame);
+    countdown->hide();
+    m_showDtLab = countdown;
+
+    platform::Button* next
+        = textButton(this, QStringLiteral("下一步"), LoginStyle::kFormBoldAction, QRect(10, 148, W - 20, 44));
+    connect(next, &QAbstractButton::clicked, this, [this] { nextAction(); });
+    m_nextBtn = next;
+}
+
+void RegisterVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    const QDateTime saved = Services::defaults().objectForKey(dateKey()).toDateTime();
+    countDownWithOldDate(saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
+}
+
+void RegisterVC::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    stopTimer();
+}
+
+bool RegisterVC::shouldChangeCharactersInRange(
+    LoginTextField* textField, int, int length, const QString& replacementString)
+{
+    if (replacementString.isEmpty())
+        return true;
+    if (textField->text().size() + replacementString.size() - length > kFieldMaxLength) {
+        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+        return false;
+    }
+    if (textField != m_telText)
+        return true;
+    for (const QChar c : replacementString) {
+        if ((c < u'0' || c > u'9') && c != u'\n') {
+            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegisterVC::codeAction()
+{
+    QPointer<platform::Button> button = m_getCodeBtn;
+    button->setEnabled(false);
+    platform::after(kCodeButtonPauseMs, this, [button] {
+        if (button)
+            button->setEnabled(true);
+    });
+
+    const QString phone = m_telText->text();
+    if (phone.isEmpty()) {
+        showMbHudWithInfo(QString::fromUtf8(kCodePhoneEmptyText));
+        return;
+    }
+    // A number of the wrong form is refused here, before an SMS can go anywhere.
+    if (!NSStringRegular::isMobileNumber(phone)) {
+        showMbHudWithInfo(QString::fromUtf8(kPhoneFormatText));
+        return;
+    }
+    const RecordClass* cls = nullptr;
+    if (m_docOrManager == kDoctor)
+        cls = RecordClass::of<DoctorInfoModel>();
+    else if (m_docOrManager == kManager)
+        cls = RecordClass::of<ManagerinfoModel>();
+    else
+        return;
+    post(QString::fromLatin1(kTagGetCode), QStringLiteral("/api/sms/code"), cls,
+        valueKeys(phone, "mobile", isForgottenPassword() ? "2" : "1", "type"));
+}
+
+void RegisterVC::codeAnswered(const BaseInfoPtr& response, qint64 status, const std::optional<QString>& msg)
+{
+    s_codeRequested = true;
+    if (m_docOrManager == kDoctor) {
+        if (auto record = record_cast<DoctorInfoModel>(response))
+            m_doctorInfo = record;
+    } else if (m_docOrManager == kManager) {
+        if (auto record = record_cast<ManagerinfoModel>(response))
+            m_managerInfo = record;
+    }
+    if (status == 400) {
+        if (msg && !msg->isEmpty())
+            showMbHudWithInfo(*msg);
+        return;
+    }
+    if (status != 200)
+        return;
+    stopTimer();
+    m_secondsLeft = kCountdownSeconds;
+    handleTimerWithGetVerifyCode();
+    startTimer();
+    platform::UserDefaults& defaults = Services::defaults();
+    defaults.setObject(dateKey(), QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));
+    defaults.synchronize();
+    showMbHudWithInfo(QString::fromUtf8(kCodeSentText));
+}
+
+void RegisterVC::countDownWithOldDate(const std::optional<QDateTime>& oldDate, const QDateTime& newDate)
+{
+    const qint64 elapsed = oldDate ? (newDate.toMSecsSinceEpoch() - oldDate->toMSecsSinceEpoch()) / 1000
+                                   : std::numeric_limits<qint64>::max();
+    if (elapsed >= 1 && elapsed < kCountdownSeconds) {
+        stopTimer();
+        m_secondsLeft = int(kCountdownSeconds - elapsed);
+        handleTimerWithGetVerifyCode();
+        startTimer();
+    } else if (elapsed >= kCountdownSeconds && !m_showDtLab->isHidden()) {
+        m_secondsLeft = 0;
+        resetCellTitleText();
+    }
+}
+
+void RegisterVC::startTimer()
+{
+    m_timer = platform::every(1000, this, [this] { handleTimerWithGetVerifyCode(); });
+}
+
+void RegisterVC::stopTimer()
+{
+    if (m_timer)
+        platform::cancelTimer(m_timer);
+    m_timer = 0;
+}
+
+void RegisterVC::handleTimerWithGetVerifyCode()
+{
+    resetCellTitleText();
+    --m_secondsLeft;
+}
+
+void RegisterVC::resetCellTitleText()
+{
+    if (m_secondsLeft > 0) {
+        disableBtn();
+        m_showDtLab->setText(QStringLiteral("(%1)后重发").arg(QStringLiteral("%1秒").arg(m_secondsLeft)));
+        return;
+    }
+    stopTimer();
+    enableBtn();
+    m_getCodeBtn->setTitle(QString::fromUtf8(kGetCodeTitle));
+}
+
+void RegisterVC::enableBtn()
+{
+    m_getCodeBtn->setEnabled(true);
+    m_getCodeBtn->show();
+    m_showDtLab->hide();
+}
+
+void RegisterVC::disableBtn()
+{
+    m_getCodeBtn->setEnabled(false);
+    m_getCodeBtn->hide();
+    m_showDtLab->show();
+}
+
+void RegisterVC::nextAction()
+{
+    const QString phone = m_telText->text();
+    const QString code = m_codeText->text();
+    const char* refusal = nullptr;
+    if (phone.isEmpty())
+        refusal = kPhoneEmptyText;
+    else if (code.isEmpty())
+        refusal = kCodeEmptyText;
+    else if (!s_codeRequested)
+        refusal = kNoCodeYetText;
+    if (refusal) {
+        showMbHudWithInfo(QString::fromUtf8(refusal));
+        return;
+    }
+    // While the verified code's next page is on its way, another tap would open a second one.
+    if (m_nextScreenDue)
+        return;
+
+    int codeId = 0;
+    QString tag;
+    QString path;
+    const RecordClass* cls = nullptr;
+    if (m_docOrManager == kDoctor && m_doctorInfo) {
+        codeId = m_doctorInfo->id;
+        tag = QString::fromLatin1(kTagDoctorNext);
+        path = QStringLiteral("/api/doctor/verfity-code");
+        cls = RecordClass::of<DoctorInfoModel>();
+    } else if (m_docOrManager == kManager && m_managerInfo) {
+        codeId = m_managerInfo->id;
+        tag = QString::fromLatin1(kTagManagerNext);
+        path = QStringLiteral("/api/clinic/verfity-code");
+        cls = RecordClass::of<ManagerinfoModel>();
+    } else {
+        // The code answer carried no record to verify against.
+        if (m_docOrManager == kDoctor || m_docOrManager == kManager)
+            showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+        return;
+    }
+    m_sentMobile = phone;
+    m_sentProof = SmsProof { code, codeId };
+    post(tag, path, cls, valueKeys(QString::number(codeId), "id", phone, "mobile", code, "code"));
+}
+
+void RegisterVC::verificationAnswered(qint64 status, const std::optional<QString>& msg)
+{
+    if (!NSStringRegular::isMobileNumber(m_telText->text())) {
+        showMbHudWithInfo(QString::fromUtf8(kPhoneFormatText));
+        return;
+    }
+    if (status == 400) {
+        if (msg && !msg->isEmpty())
+            showMbHudWithInfo(*msg);
+        return;
+    }
+    if (status != 200)
+        return;
+    showMbHudWithInfo(QString::fromUtf8(kVerifiedText));
+    m_nextScreenDue = true;
+    platform::after(kNextScreenDelayMs, this, [this] { openNextScreen(); });
+}
+
+void RegisterVC::openNextScreen()
+{
+    m_nextScreenDue = false;
+    auto* nav = navigationController();
+    if (!nav)
+        return;
+    // The number and code that were verified, not what the fields hold by now.
+    if (isForgottenPassword()) {
+        auto* reset = new ForgetDetaiVC;
+        reset->setMobileNum(m_sentMobile);
+        reset->setDocOrManager(m_docOrManager);
+        reset->setSmsProof(m_sentProof);
+        nav->pushViewController(reset, true);
+    } else {
+        auto* detail = new RegisterDetailVC;
+        detail->setMobileNum(m_sentMobile);
+        detail->setDocOrManager(m_docOrManager);
+        detail->setSmsProof(m_sentProof);
+        nav->pushViewController(detail, true);
+    }
+}
+
+void RegisterVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>& msg, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    if (tag == QLatin1String(kTagGetCode))
+        codeAnswered(response, status, msg);
+    else if (tag == QLatin1String(kTagDoctorNext) || tag == QLatin1String(kTagManagerNext))
+        verificationAnswered(status, msg);
+}
