@@ -105,7 +105,7 @@ void RegisterVC::viewDidLoad()
     m_telText = tel;
 
     QWidget* codeView = formRow(this, 74);
-    const QRect codeButtonFrame(W - 115, 7, 100, 30);
+    const QRect codeButtonFrame(W - 125, 7, 110, 30);
     auto* code = textField<LoginTextField>(
         codeView, QStringLiteral("验证码"), QStringLiteral("请输入验证码"), QRect(15, 0, codeButtonFrame.x() - 25, 44));
     code->setInputMethodHints(Qt::ImhDigitsOnly);

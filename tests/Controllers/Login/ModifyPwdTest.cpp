@@ -31,7 +31,7 @@ protected:
         auto* tab = qobject_cast<platform::NavigationController*>(tabs->selectedViewController());
         auto* page = new ModifyPwdVC;
         tab->pushViewController(page, false);
-        settle(400);
+        settle(1000);
         return page;
     }
 

@@ -76,8 +76,10 @@ TEST_F(RegistrationTest, EachRoleAndAccountReachesItsAgreement)
         ASSERT_TRUE(page);
         EXPECT_EQ(page->mobileNum(), c.phone);
         EXPECT_EQ(page->docOrManager(), c.role);
-        if (c.status == 5)
+        if (c.status == 5) {
+            settle(2000);
             harness::screenshot(window(), QStringLiteral("register_detail"));
+        }
 
         registerWith(page, "赵六", "abc123");
         ASSERT_TRUE(harness::waitUntil([&] { return qobject_cast<AgreementVC*>(top()) != nullptr; }))

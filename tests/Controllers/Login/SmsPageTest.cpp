@@ -230,8 +230,10 @@ TEST_F(SmsPageTest, ResetRunsOnTheRolesPathsAndEndsOnTheDoctorsLogIn)
         ASSERT_TRUE(reset);
         EXPECT_EQ(reset->title(), "重置密码");
         EXPECT_EQ(reset->mobileNum(), c.phone);
-        if (!c.fromManager)
+        if (!c.fromManager) {
+            settle(2000);
             harness::screenshot(window(), QStringLiteral("sms_reset"));
+        }
 
         typeInto(reset->oripwdF(), "fresh123");
         typeInto(reset->verifypwdF(), "fresh123");
