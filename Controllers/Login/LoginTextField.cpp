@@ -2,6 +2,7 @@
 
 #include "Controllers/Login/Style.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QSignalBlocker>
 
@@ -10,6 +11,9 @@ LoginTextField::LoginTextField(QWidget* parent)
 {
     setFrame(false);
     setClearButtonEnabled(true);
+    // Qt's clear button says nothing to assistive technology; its action's text becomes its name.
+    if (auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(QStringLiteral("清除文本"));
     setFont(AppStyle::systemFont(LoginStyle::kFieldFontSize));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette pal = palette();

@@ -21,15 +21,32 @@
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTest>
 
 namespace logintest {
 
 using platform::Services;
 using standin::Answer;
+
+// The visible buttons and text fields under the root that assistive technology finds no name for.
+inline QStringList unnamedControls(QWidget* root)
+{
+    QStringList unnamed;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)))
+            continue;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        if (!control || control->text(QAccessible::Name).isEmpty())
+            unnamed << QStringLiteral("%1 at (%2, %3)").arg(w->metaObject()->className()).arg(w->x()).arg(w->y());
+    }
+    return unnamed;
+}
 
 // The app as a person starts it: launched through the application delegate, the launch hold over,
 // the window showing its root, with the demo service's settings (client secrets, trial accounts).

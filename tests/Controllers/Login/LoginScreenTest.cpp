@@ -19,20 +19,6 @@ QJsonObject managerRecord()
     return { { "id", 201 }, { "realname", "王芳" }, { "easemobusername", "mgr_201" }, { "easemobpassword", "hx-201" } };
 }
 
-// The visible buttons and text fields under the root that assistive technology finds no name for.
-QStringList unnamedControls(QWidget* root)
-{
-    QStringList unnamed;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisible() || (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)))
-            continue;
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
-        if (!control || control->text(QAccessible::Name).isEmpty())
-            unnamed << QStringLiteral("%1 at (%2, %3)").arg(w->metaObject()->className()).arg(w->x()).arg(w->y());
-    }
-    return unnamed;
-}
-
 // The log-in screens against scripted answers: input rules, refusals at every step, the role
 // judgement's routes and the keyboard.
 class LoginScreenTest : public LoginTest {
@@ -104,8 +90,9 @@ TEST_F(LoginScreenTest, EveryControlHasAName)
     KDWLoginVC* doctor = doctorLogin();
     ASSERT_NE(doctor, nullptr);
     EXPECT_EQ(unnamedControls(doctor), QStringList());
-    // A filled field keeps saying what it is.
+    // A filled field keeps saying what it is, and its clear button says what it does.
     harness::typeText(doctor->usernameTextField(), "1");
+    EXPECT_EQ(unnamedControls(doctor), QStringList());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(doctor->usernameTextField())->text(QAccessible::Name), "手机号");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(doctor->pwdTextField())->text(QAccessible::Name), "密码");
 

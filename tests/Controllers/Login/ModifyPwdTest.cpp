@@ -56,6 +56,7 @@ TEST_F(ModifyPwdTest, ChecksComeInOrderAndNewPasswordsFollowTheLogInRule)
     EXPECT_EQ(page->oripwdF()->placeholderText(), "当前密码");
     EXPECT_EQ(page->newpwdF()->placeholderText(), "新密码");
     EXPECT_EQ(page->verifypwdF()->placeholderText(), "确认新密码");
+    EXPECT_EQ(unnamedControls(window()), QStringList());
     harness::screenshot(window(), QStringLiteral("modify_pwd"));
     server().clearLog();
 

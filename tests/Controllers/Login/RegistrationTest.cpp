@@ -76,6 +76,7 @@ TEST_F(RegistrationTest, EachRoleAndAccountReachesItsAgreement)
         ASSERT_TRUE(page);
         EXPECT_EQ(page->mobileNum(), c.phone);
         EXPECT_EQ(page->docOrManager(), c.role);
+        EXPECT_EQ(unnamedControls(window()), QStringList());
         if (c.status == 5) {
             settle(2000);
             harness::screenshot(window(), QStringLiteral("register_detail"));

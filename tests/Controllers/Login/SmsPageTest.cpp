@@ -43,6 +43,7 @@ TEST_F(SmsPageTest, LogInScreensOpenThePageInTheirMode)
         EXPECT_FALSE(page->getCodeBtn()->isHidden());
         EXPECT_EQ(page->getCodeBtn()->title(), "获取验证码");
         EXPECT_TRUE(page->showDtLab()->isHidden());
+        EXPECT_EQ(unnamedControls(window()), QStringList());
         if (c.shot)
             harness::screenshot(window(), QString::fromLatin1(c.shot));
         // Back leads to the log-in screen that opened it.
@@ -124,6 +125,7 @@ TEST_F(SmsPageTest, CountdownResumesFromTheSavedFirstFiring)
     const qint64 T = Services::clock().nowMs();
     EXPECT_EQ(countdownText(page), "(60秒)后重发");
     EXPECT_TRUE(page->getCodeBtn()->isHidden());
+    EXPECT_EQ(unnamedControls(window()), QStringList());
     EXPECT_EQ(savedDate("forgetDate").toMSecsSinceEpoch(), T + 1000);
     EXPECT_FALSE(Services::defaults().contains("regDate"));
     harness::screenshot(window(), QStringLiteral("sms_countdown"));
@@ -230,6 +232,7 @@ TEST_F(SmsPageTest, ResetRunsOnTheRolesPathsAndEndsOnTheDoctorsLogIn)
         ASSERT_TRUE(reset);
         EXPECT_EQ(reset->title(), "重置密码");
         EXPECT_EQ(reset->mobileNum(), c.phone);
+        EXPECT_EQ(unnamedControls(window()), QStringList());
         if (!c.fromManager) {
             settle(2000);
             harness::screenshot(window(), QStringLiteral("sms_reset"));
@@ -372,6 +375,37 @@ TEST_F(SmsScriptedTest, ASecondTapOnNextOpensOneScreen)
     EXPECT_EQ(server().requestsTo("/api/doctor/verfity-code").size(), 1);
     EXPECT_EQ(loginStack()->count(), 3);
     EXPECT_TRUE(qobject_cast<ForgetDetaiVC*>(top()));
+}
+
+// The fields edited while the verification is on its way: the next page gets what was verified.
+TEST_F(SmsScriptedTest, NextScreenGetsTheNumberAndCodeThatWereVerified)
+{
+    server().on("/api/sms/code", Answer::envelope(QJsonObject { { "id", 7 } }));
+    Answer verified = Answer::envelope(QJsonValue::Undefined);
+    verified.delayMs = 300;
+    server().on("/api/doctor/verfity-code", verified);
+    RegisterVC* page = pushSmsPage(RegisterVC::kForgottenPassword, RegisterVC::kDoctor);
+    ASSERT_TRUE(page);
+    requestCode(page, "13800000001");
+    enterCode(page, "123456");
+    ASSERT_TRUE(waitForRequest("/api/doctor/verfity-code"));
+    typeInto(page->telText(), "13800000009");
+    typeInto(page->codeText(), "654321");
+    ASSERT_TRUE(harness::waitUntil([] { return textHuds().contains(QStringLiteral("验证成功")); }));
+    settle(RegisterVC::kNextScreenDelayMs + 400);
+    auto* reset = qobject_cast<ForgetDetaiVC*>(top());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->mobileNum(), "13800000001");
+
+    server().on("/api/doctor/set-pwd", Answer::envelope(QJsonValue::Undefined));
+    typeInto(reset->oripwdF(), "fresh123");
+    typeInto(reset->verifypwdF(), "fresh123");
+    harness::tap(reset->comitBtn());
+    ASSERT_TRUE(waitForRequest("/api/doctor/set-pwd"));
+    const standin::RecordedRequest set = server().requestsTo("/api/doctor/set-pwd").at(0);
+    EXPECT_EQ(set.field("mobile"), "13800000001");
+    EXPECT_EQ(set.field("code"), "123456");
+    EXPECT_EQ(set.field("id"), "7");
 }
 
 } // namespace
