@@ -62,6 +62,13 @@ private:
     Answer createClinic(const Session& session, const RecordedRequest& request);
     Answer helpPage(const QString& name) const;
 
+    // The orders of the demo's clinics (DemoOrders.cpp).
+    void loadOrders(const QString& defaultPassword);
+    void installOrders(StandInServer& server);
+    Answer doctorOrderList(const Session& session, const RecordedRequest& request);
+    Answer clinicOrderList(const Session& session, const RecordedRequest& request);
+    Answer orderFilterList(const Session& session, const RecordedRequest& request);
+
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
     std::optional<QJsonObject> doctor(qint64 id) const;
@@ -89,6 +96,9 @@ private:
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
+    QJsonArray m_orders;
+    QJsonObject m_orderFilters;
+    QJsonObject m_demoImages;
 };
 
 } // namespace standin
