@@ -62,8 +62,6 @@ PageNViewController::PageNViewController(int index, QWidget* parent)
 PageNViewController::~PageNViewController()
 {
     Services::notifications().removeObserver(this);
-    delete m_orderTemplate;
-    delete m_callTemplate;
 }
 
 bool PageNViewController::isDoctor() const
@@ -326,12 +324,16 @@ int PageNViewController::heightForRowAtIndexPath(platform::TableView* tableView,
     return m_heightCache.heightForIndexPath(indexPath, [&] {
         platform::TableViewCell* cell = nullptr;
         if (item && OrderItemType::isCall(item->type)) {
-            if (!m_callTemplate)
-                m_callTemplate = new QRVAudioVideoCell;
+            if (!m_callTemplate) {
+                m_callTemplate = new QRVAudioVideoCell(this);
+                m_callTemplate->hide();
+            }
             cell = m_callTemplate;
         } else {
-            if (!m_orderTemplate)
-                m_orderTemplate = new QRVOrderCell;
+            if (!m_orderTemplate) {
+                m_orderTemplate = new QRVOrderCell(this);
+                m_orderTemplate->hide();
+            }
             cell = m_orderTemplate;
         }
         cell->resize(tableView->width(), cell->height());
