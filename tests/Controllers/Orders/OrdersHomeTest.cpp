@@ -98,6 +98,7 @@ TEST_F(OrdersTest, ADoctorWithInvitationsOnlySeesTheEmptyStateAndTheDot)
     harness::waitForServerIdle(server());
     EXPECT_TRUE(home->createClincBtn()->isVisible());
     EXPECT_EQ(home->createClincBtn()->title(), "立即开通我的云诊所");
+    settle(1500);
     harness::screenshot(window, QStringLiteral("orders_doctor_empty"));
 }
 
@@ -145,6 +146,7 @@ TEST_F(OrdersTest, TheTabsAskForTheirStateWithTheFirstPage)
     }
     // Pages are kept three at a time.
     EXPECT_EQ(home->slideView()->cachedViewControllers().size(), 3);
+    settle(1500);
     harness::screenshot(window, QStringLiteral("orders_doctor_tab_ended_empty"));
 }
 
