@@ -124,9 +124,7 @@ platform::TableViewCell* AdminListCtrl::cellForRowAtIndexPath(
     cell->displayBottomLine(true, false);
     cell->setAccessoryType(indexPath.row == m_index ? platform::TableViewCell::AccessoryType::Checkmark
                                                     : platform::TableViewCell::AccessoryType::None);
-    QPalette pal = cell->palette();
-    pal.setColor(QPalette::Highlight, AppStyle::kGreen);
-    cell->setPalette(pal);
+    cell->setTintColor(AppStyle::kGreen);
     return cell;
 }
 

@@ -92,11 +92,10 @@ void loadImage(QLabel* view, const QString& address, const QString& placeholder)
 std::optional<QString> telAddress(const QString& mobile)
 {
     QString number;
-    for (qsizetype i = 0; i < mobile.size(); ++i) {
-        const QChar c = mobile[i];
+    for (const QChar c : mobile) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             number += c;
-        else if (c == QLatin1Char('+') && number.isEmpty() && !mobile.left(i).contains(QLatin1Char('+')))
+        else if (c == QLatin1Char('+') && number.isEmpty())
             number += c;
         else if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('(') || c == QLatin1Char(')'))
             continue;

@@ -1,6 +1,7 @@
 #include "OrdersFixture.h"
 
 #include "App/MainUI.h"
+#include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Orders/List/NormCell.h"
 #include "Controllers/Orders/List/ViewFade.h"
@@ -363,6 +364,11 @@ TEST_F(ManagerFilterTest, ChoosingAnEntryNamesTheButtonAndReloadsTheLivePagesFil
     menu->baseTableView()->reloadData();
     EXPECT_TRUE(ticked(menu, 0));
     EXPECT_FALSE(ticked(menu, 3));
+    // Every row, the last one included, has its hairline and the tick is green.
+    auto* last = qobject_cast<NormCell*>(menu->baseTableView()->cellForRowAtIndexPath({ 0, 4 }));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->bottomLineLayer() && last->bottomLineLayer()->isAttached());
+    EXPECT_EQ(menu->baseTableView()->cellForRowAtIndexPath({ 0, 0 })->tintColor(), AppStyle::kGreen);
     harness::screenshot(window, QStringLiteral("orders_manager_filter_menu"));
 
     home->slideView()->setSelectedIndex(1); // two pages are live now
