@@ -57,7 +57,7 @@ struct ListPage {
         Services::reset();
         Services::install<UserDefaults>(std::make_shared<UserDefaults>(dir.path() + QStringLiteral("/defaults.ini")));
         Services::install<NotificationCenter>(std::make_shared<NotificationCenter>());
-        auto offline = std::make_shared<FakeReachability>();
+        auto offline = std::make_shared<harness::FakeReachability>();
         offline->setStatus(Reachability::Status::NotReachable);
         Services::install<Reachability>(std::static_pointer_cast<Reachability>(offline));
         BaseRequest::shared().reset();
