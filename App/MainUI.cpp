@@ -5,7 +5,7 @@
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
-#include "Controllers/Orders/OrderViewController.h"
+#include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ServiceViewController.h"
 #include "Platform/ui/DrawerController.h"

@@ -237,6 +237,17 @@ void TableViewCell::layoutSubviews()
     m_topLine->raise();
 }
 
+void TableViewCell::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    update();
+}
+
+QColor TableViewCell::tintColor() const
+{
+    return m_tint.isValid() ? m_tint : kSystemBlue;
+}
+
 void TableViewCell::paintAccessory(QPainter& p)
 {
     if (m_accessoryView || m_accessoryType == AccessoryType::None)
@@ -255,9 +266,9 @@ void TableViewCell::paintAccessory(QPainter& p)
         right -= 18;
     }
     if (m_accessoryType == AccessoryType::DetailButton || m_accessoryType == AccessoryType::DetailDisclosureButton)
-        HudIcons::paint(p, HudIcons::Kind::Info, QRectF(right - 22, cy - 11, 22, 22), kSystemBlue);
+        HudIcons::paint(p, HudIcons::Kind::Info, QRectF(right - 22, cy - 11, 22, 22), tintColor());
     if (m_accessoryType == AccessoryType::Checkmark)
-        HudIcons::paint(p, HudIcons::Kind::Success, QRectF(right - 14, cy - 8, 16, 16), kSystemBlue);
+        HudIcons::paint(p, HudIcons::Kind::Success, QRectF(right - 14, cy - 8, 16, 16), tintColor());
 }
 
 void TableViewCell::paintEvent(QPaintEvent*)

@@ -42,6 +42,9 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return m_background; }
     void setSelectedBackgroundColor(const QColor& color);
+    // The colour of the check mark and the detail button; the system blue when none is set.
+    void setTintColor(const QColor& color);
+    QColor tintColor() const;
     // Where the bottom hairline starts; negative keeps the table's setting.
     void setSeparatorInset(int left);
 
@@ -79,6 +82,7 @@ private:
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
     QColor m_background { Qt::white };
     QColor m_selectedBackground { 217, 217, 217 };
+    QColor m_tint;
     bool m_selected = false;
     bool m_highlighted = false;
     int m_ownSeparatorInset = -1;

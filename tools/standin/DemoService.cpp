@@ -139,6 +139,7 @@ DemoService::DemoService()
     m_friendRequests = fixture(QStringLiteral("friends")).value(QStringLiteral("requests")).toArray();
     m_newRecords = fixture(QStringLiteral("new_records"));
     m_helpPages = fixture(QStringLiteral("help")).value(QStringLiteral("pages")).toObject();
+    loadOrders(defaultPassword);
 }
 
 QJsonObject DemoService::fixture(const QString& name)
@@ -174,6 +175,7 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/doctor/create"), &DemoService::createDoctor);
     route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
     installSms(server);
+    installOrders(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -89,6 +89,12 @@ private:
     std::optional<int> accountWithUsername(const QString& mobile) const;
     qint64 smsNowMs() const;
     void dropStaleSmsCodes();
+    // The orders of the demo's clinics (DemoOrders.cpp).
+    void loadOrders(const QString& defaultPassword);
+    void installOrders(StandInServer& server);
+    Answer doctorOrderList(const Session& session, const RecordedRequest& request);
+    Answer clinicOrderList(const Session& session, const RecordedRequest& request);
+    Answer orderFilterList(const Session& session, const RecordedRequest& request);
 
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
@@ -121,6 +127,9 @@ private:
     qint64 m_nextSmsCodeId = 1;
     SmsOutlet m_smsOutlet;
     std::function<qint64()> m_smsNowMs;
+    QJsonArray m_orders;
+    QJsonObject m_orderFilters;
+    QJsonObject m_demoImages;
 };
 
 } // namespace standin

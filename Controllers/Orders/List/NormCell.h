@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Controllers/Utils/BaseCell.h"
+#include "Models/ScreeningModel.h"
+
+#include <QLabel>
+
+// A row of the order filter: the entry's name, wrapped.
+class NormCell final : public BaseCell {
+    Q_OBJECT
+public:
+    static constexpr auto kReuseIdentifier = "NormCell";
+    static inline const QColor kTitleColor { 45, 57, 75 };
+
+    explicit NormCell(QWidget* parent = nullptr);
+
+    void fillDataWithModel(const ScreeningModel& model);
+    void cellBinData(const QString& text);
+
+    QLabel* titleLab;
+
+    void layoutSubviews() override;
+};

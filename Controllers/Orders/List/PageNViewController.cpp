@@ -1,0 +1,376 @@
+#include "Controllers/Orders/List/PageNViewController.h"
+
+#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Orders/List/OrderNotifications.h"
+#include "Controllers/Orders/List/OrderRowText.h"
+#include "Controllers/Orders/List/QRVAudioVideoCell.h"
+#include "Controllers/Orders/List/QRVOrderCell.h"
+#include "Models/BindingState.h"
+#include "Models/CurrentRole.h"
+#include "Models/JsonNumber.h"
+#include "Models/OrderItemType.h"
+#include "Models/OrderListState.h"
+#include "Models/SessionKeys.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/UrlOpener.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/AlertView.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+
+#include <map>
+
+using platform::Services;
+
+namespace {
+
+std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker>& screenMakers()
+{
+    static std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker> makers;
+    return makers;
+}
+
+template <class T> std::shared_ptr<T> recordOf(const QVariant& value)
+{
+    return record_cast<T>(value.value<BaseInfoPtr>());
+}
+
+} // namespace
+
+void PageNViewController::setScreenMaker(RowTarget target, ScreenMaker maker)
+{
+    screenMakers()[target] = std::move(maker);
+}
+
+PageNViewController::PageNViewController(int index, QWidget* parent)
+    : BaseViewController(parent)
+    , m_identy(index + 1)
+{
+    auto& center = Services::notifications();
+    center.addObserver(QString::fromLatin1(k_Notyfication_Screening), this,
+        [this](const platform::Notification& n) { refreshTabMenu(recordOf<ScreeningModel>(n.object)); });
+    center.addObserver(
+        QString::fromLatin1(k_Notyfication_Back_To_OrderList), this, [this](const platform::Notification& n) {
+            const QVariant model
+                = n.userInfo.isEmpty() ? n.object : n.userInfo.value(QString::fromLatin1(BackToOrderList::model));
+            refreshOrderList(recordOf<ClinicModel>(model));
+        });
+}
+
+PageNViewController::~PageNViewController()
+{
+    Services::notifications().removeObserver(this);
+}
+
+bool PageNViewController::isDoctor() const
+{
+    return CurrentRole::personType() == QLatin1String(SessionKeys::doctor);
+}
+
+void PageNViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setExtendsUnderTopBar(false);
+    const QSize screen = platform::MainScreen::main().bounds();
+    const int tableHeight = screen.height() - kTabBarHeight - kTabStripHeight - kNavigationBarHeight;
+    m_baseTable = new platform::TableView(platform::TableView::Style::Plain, this);
+    m_baseTable->setGeometry(0, 0, screen.width(), tableHeight);
+
+    m_smileView = SmileView::smileWithSmileImg(QStringLiteral("expression"), QString::fromUtf8(kEmptyText),
+        QRect(0, 0, screen.width(), tableHeight), m_baseTable);
+    m_smileView->hide();
+
+    m_baseTable->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
+    m_baseTable->setBackgroundColor(AppStyle::kBackground);
+    m_baseTable->setDataSource(this);
+    m_baseTable->setDelegate(this);
+    m_baseTable->setScrollEnabled(true);
+    m_baseTable->registerCell(QString::fromLatin1(QRVOrderCell::kReuseIdentifier), [] { return new QRVOrderCell; });
+    m_baseTable->registerCell(
+        QString::fromLatin1(QRVAudioVideoCell::kReuseIdentifier), [] { return new QRVAudioVideoCell; });
+    m_header = new platform::RefreshHeader(m_baseTable, [this] { loadFirstPage(); });
+    m_header->beginRefreshing();
+}
+
+void PageNViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    loadFirstPage();
+}
+
+void PageNViewController::loadFirstPage()
+{
+    if (isDoctor()) {
+        postWithNoHud(QString::fromLatin1(kDocPreInvites), QString::fromLatin1(kInvitesPath),
+            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        return;
+    }
+    sendManagerList(QString::fromLatin1(kManagerOrderList), true, 1);
+}
+
+void PageNViewController::sendDoctorList(const QString& tag, int pageIndex)
+{
+    // The whole id: a clinic id past 2^31 reaches the service as it is.
+    const qint64 clinicId = m_deFaultClinModel ? m_deFaultClinModel->clinic.id : 0;
+    postWithNoHud(tag, QString::fromLatin1(kDoctorListPath), nullptr,
+        valueKeys(AccountTool::token(), "access_token", QString::number(pageIndex), "page_index",
+            QString::fromLatin1(kPageSize), "page_size", QString::number(m_identy), "state", QString::number(clinicId),
+            "clinic_id"));
+}
+
+void PageNViewController::sendManagerList(const QString& tag, bool withFilter, int pageIndex)
+{
+    const QVariant clinicId = Services::defaults().objectForKey(QString::fromLatin1(SessionKeys::clinic_ID));
+    const std::optional<QVariant> clinic
+        = clinicId.isValid() && !clinicId.toString().isEmpty() ? std::optional<QVariant>(clinicId) : std::nullopt;
+    RequestParams params = valueKeys(AccountTool::token(), "access_token");
+    if (withFilter && m_screeningModel) {
+        params.add(QStringLiteral("doctor_id"), QVariant(m_screeningModel->id));
+        params.add(QStringLiteral("page_index"), QString::number(pageIndex));
+        params.add(QStringLiteral("page_size"), QString::fromLatin1(kPageSize));
+        params.add(QStringLiteral("state"), QString::number(m_identy));
+        params.add(QStringLiteral("type"), QVariant(m_screeningModel->type));
+    } else {
+        params.add(QStringLiteral("page_index"), QString::number(pageIndex));
+        params.add(QStringLiteral("page_size"), QString::fromLatin1(kPageSize));
+        params.add(QStringLiteral("state"), QString::number(m_identy));
+        params.add(QStringLiteral("type"), QStringLiteral("0"));
+    }
+    params.add(QStringLiteral("clinic_id"), clinic);
+    postWithNoHud(tag, QString::fromLatin1(kClinicListPath), nullptr, params);
+}
+
+void PageNViewController::refreshTabMenu(const std::shared_ptr<ScreeningModel>& model)
+{
+    m_screeningModel = model;
+    sendManagerList(QString::fromLatin1(kManagerOrderList), true, 1);
+}
+
+void PageNViewController::refreshOrderList(const std::shared_ptr<ClinicModel>& clinic)
+{
+    m_deFaultClinModel = clinic;
+    if (isDoctor())
+        sendDoctorList(QString::fromLatin1(kBackOrderList), 1);
+    else
+        sendManagerList(QString::fromLatin1(kManagerOrderList), false, 1);
+}
+
+void PageNViewController::loadMore()
+{
+    // The page after the last one received; it becomes the current page only once it has arrived,
+    // so a page that failed is asked for again by the next load-more.
+    const int next = m_pageindex + 1;
+    if (next > m_pagecount) {
+        if (m_footer)
+            m_footer->endRefreshingWithNoMoreData();
+        return;
+    }
+    if (isDoctor())
+        sendDoctorList(QString::fromLatin1(kUporderList), next);
+    else
+        sendManagerList(QString::fromLatin1(kUporderList), true, next);
+}
+
+void PageNViewController::takePage(const QJsonObject& data, bool append)
+{
+    m_pagecount = JsonNumber::integerOf<int>(data.value(QStringLiteral("pagecount")));
+    m_pageindex = JsonNumber::integerOf<int>(data.value(QStringLiteral("pageindex")));
+    m_pagesize = JsonNumber::integerOf<int>(data.value(QStringLiteral("pagesize")));
+    const RecordList list
+        = BaseInfo::getListByJSONModel(data.value(QStringLiteral("list")).toArray(), RecordClass::of<OrderModel>());
+    if (!append) {
+        m_dataList.clear();
+        m_heightCache.invalidate();
+    }
+    for (const auto& order : records_cast<OrderModel>(list))
+        m_dataList.push_back(*order);
+}
+
+void PageNViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>& dataList)
+{
+    const QJsonObject data = result ? result->value(QStringLiteral("data")).toObject() : QJsonObject();
+    if (tag == QLatin1String(kDocPreInvites)) {
+        if (status == 200 && dataList && !dataList->isEmpty()) {
+            if (!m_deFaultClinModel) {
+                for (const auto& row : records_cast<ClinicModel>(*dataList)) {
+                    if (row->state == BindingState::Bound) {
+                        m_deFaultClinModel = row;
+                        break;
+                    }
+                }
+            }
+            sendDoctorList(QString::fromLatin1(kOrderList), 1);
+        }
+    } else if (tag == QLatin1String(kOrderList) || tag == QLatin1String(kBackOrderList)
+        || tag == QLatin1String(kManagerOrderList)) {
+        if (status == 200) {
+            setIsRequestBack(true);
+            takePage(data, false);
+            if (m_pagecount < 2) {
+                m_smileView->setVisible(m_dataList.isEmpty());
+            } else {
+                m_footer = new platform::RefreshFooter(m_baseTable, [this] { loadMore(); });
+                m_smileView->hide();
+            }
+        } else {
+            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        }
+    } else if (tag == QLatin1String(kUporderList)) {
+        if (status == 200)
+            takePage(data, true);
+        if (m_footer)
+            m_footer->endRefreshing();
+    }
+    if (m_baseTable)
+        m_baseTable->reloadData();
+    if (m_header)
+        m_header->endRefreshing();
+}
+
+PageNViewController::RowTarget PageNViewController::rowTarget(
+    const OrderModel& order, qint64 identy, bool isDoctor, bool loggedInToMessaging)
+{
+    const Order_item* item = order.firstItem();
+    if (!item)
+        return RowTarget::None;
+    switch (item->type) {
+    case OrderItemType::Appointment:
+        return RowTarget::AppointmentDetail;
+    case OrderItemType::Consultation:
+        // The chat answers a consultation only once it is paid, and only the doctor answers it.
+        if ((identy == OrderListState::ToServe || identy == OrderListState::Ended) && isDoctor && loggedInToMessaging
+            && !order.user.easemobusername.isEmpty())
+            return RowTarget::Chat;
+        return RowTarget::None;
+    case OrderItemType::Referral:
+        return RowTarget::ReferralOrder;
+    case OrderItemType::Video:
+    case OrderItemType::Voice:
+        return RowTarget::CallDetail;
+    default:
+        return RowTarget::None;
+    }
+}
+
+void PageNViewController::callOffer(const OrderModel& order)
+{
+    m_backMobile = order.user.mobile;
+    const QString title = QStringLiteral("确定要拨打%1的手机\"%2\"吗？").arg(order.user.realname, order.user.mobile);
+    QPointer<PageNViewController> self(this);
+    platform::AlertView::show(title, {}, QStringLiteral("取消"), { QStringLiteral("拨打") }, [self](int index) {
+        if (!self || index != 1)
+            return;
+        if (const std::optional<QString> address = OrderRowText::telAddress(self->m_backMobile))
+            Services::get<platform::UrlOpener>().openURL(QUrl(*address));
+    });
+}
+
+int PageNViewController::numberOfSectionsInTableView(platform::TableView*)
+{
+    return isRequestBack() ? int(m_dataList.size()) : 0;
+}
+
+int PageNViewController::numberOfRowsInSection(platform::TableView*, int)
+{
+    return 1;
+}
+
+void PageNViewController::fill(platform::TableViewCell* cell, const OrderModel& order)
+{
+    const Order_item* item = order.firstItem();
+    if (auto* call = qobject_cast<QRVAudioVideoCell*>(cell)) {
+        call->fillDataWithInfo(*item, order);
+    } else if (auto* row = qobject_cast<QRVOrderCell*>(cell)) {
+        if (item)
+            row->fillDataWithInfo(*item, order);
+        else
+            row->fillEmpty(order);
+    }
+}
+
+platform::TableViewCell* PageNViewController::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    const OrderModel& order = m_dataList[indexPath.section];
+    const Order_item* item = order.firstItem();
+    m_orderMod = order;
+    m_orderItem = item ? *item : Order_item();
+    platform::TableViewCell* cell = nullptr;
+    if (item && OrderItemType::isCall(item->type)) {
+        cell = tableView->dequeueReusableCell(QString::fromLatin1(QRVAudioVideoCell::kReuseIdentifier), indexPath);
+    } else {
+        auto* row = static_cast<QRVOrderCell*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(QRVOrderCell::kReuseIdentifier), indexPath));
+        QPointer<PageNViewController> self(this);
+        row->setCallBlock([self](const OrderModel& o) {
+            if (self)
+                self->callOffer(o);
+        });
+        cell = row;
+    }
+    cell->resize(tableView->width(), cell->height());
+    fill(cell, order);
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+int PageNViewController::heightForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    const OrderModel& order = m_dataList[indexPath.section];
+    const Order_item* item = order.firstItem();
+    return m_heightCache.heightForIndexPath(indexPath, [&] {
+        platform::TableViewCell* cell = nullptr;
+        if (item && OrderItemType::isCall(item->type)) {
+            if (!m_callTemplate) {
+                m_callTemplate = new QRVAudioVideoCell(this);
+                m_callTemplate->hide();
+            }
+            cell = m_callTemplate;
+        } else {
+            if (!m_orderTemplate) {
+                m_orderTemplate = new QRVOrderCell(this);
+                m_orderTemplate->hide();
+            }
+            cell = m_orderTemplate;
+        }
+        cell->resize(tableView->width(), cell->height());
+        fill(cell, order);
+        return cell->height();
+    });
+}
+
+int PageNViewController::heightForHeaderInSection(platform::TableView*, int section)
+{
+    return section == 0 ? kSectionSpacing : 0;
+}
+
+int PageNViewController::heightForFooterInSection(platform::TableView*, int section)
+{
+    return section == int(m_dataList.size()) - 1 ? 0 : kSectionSpacing;
+}
+
+void PageNViewController::didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section < 0 || indexPath.section >= m_dataList.size())
+        return;
+    m_orderMod = m_dataList[indexPath.section];
+    const Order_item* item = m_orderMod.firstItem();
+    m_orderItem = item ? *item : Order_item();
+    const bool loginEM = Services::defaults().boolForKey(QString::fromLatin1(SessionKeys::loginEM));
+    const RowTarget target = rowTarget(m_orderMod, m_identy, isDoctor(), loginEM);
+    const auto found = screenMakers().find(target);
+    const ScreenMaker maker = found == screenMakers().end() ? ScreenMaker() : found->second;
+    if (target == RowTarget::None || !maker)
+        return;
+    platform::ViewController* screen = maker(m_orderMod, int(m_identy));
+    if (!screen)
+        return;
+    if (target == RowTarget::AppointmentDetail || target == RowTarget::Chat)
+        screen->setHidesBottomBarWhenPushed(true);
+    if (platform::NavigationController* nav = navigationController())
+        nav->pushViewController(screen, true);
+}

@@ -1,0 +1,1 @@
+#include "Models/Order_item.h"

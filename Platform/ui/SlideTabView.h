@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Platform/ui/Animation.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+namespace platform {
+
+class Button;
+class SlideTabView;
+class ViewController;
+
+// Makes the page of a tab when it is first needed (and again after the cache dropped it).
+class SlideTabViewDataSource {
+public:
+    virtual ~SlideTabViewDataSource() = default;
+    virtual int numberOfTabs(SlideTabView* view) = 0;
+    virtual ViewController* controllerAtIndex(SlideTabView* view, int index) = 0;
+};
+
+// Tabs across the top of a screen, each showing a page screen below them: a strip of titles with a
+// track under the selected one, and the selected tab's page. Pages are made on demand by the data
+// source and kept in a least-recently-used cache; one that falls out is discarded. Pages are child
+// screens of the base screen, and appear and disappear with it and as tabs are chosen.
+class SlideTabView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBarHeight = 40;
+    static constexpr int kTrackHeight = 2;
+    static constexpr int kCacheSize = 3;
+    static constexpr qint64 kTrackMs = 250;
+
+    explicit SlideTabView(QWidget* parent = nullptr);
+    ~SlideTabView() override;
+
+    void setBaseViewController(ViewController* base) { m_base = base; }
+    void setDataSource(SlideTabViewDataSource* dataSource) { m_dataSource = dataSource; }
+
+    void setTitleColor(const QColor& color) { m_titleColor = color; }
+    void setSelectedTitleColor(const QColor& color) { m_selectedTitleColor = color; }
+    void setTrackColor(const QColor& color) { m_trackColor = color; }
+    void setTitleFontSize(int size) { m_fontSize = size; }
+    // The distance between the strip and the pages; negative lays the pages over its last points.
+    void setBarBottomSpacing(int spacing) { m_barBottomSpacing = spacing; }
+
+    // Makes the strip's items for the titles (each the view's width / count wide) and selects `index`.
+    void buildTabs(const QStringList& titles, int index = 0);
+    bool isBuilt() const { return !m_items.isEmpty(); }
+
+    int selectedIndex() const { return m_selected; }
+    // Selects the tab as a tap on its title does; the page is made when it is not cached.
+    void setSelectedIndex(int index);
+    ViewController* selectedViewController() const;
+    // The cached pages, the most recently shown first.
+    QList<ViewController*> cachedViewControllers() const;
+    QWidget* tabBar() const { return m_bar; }
+    QList<Button*> items() const { return m_items; }
+    QWidget* track() const { return m_track; }
+
+signals:
+    void selectedIndexChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Page {
+        int index;
+        QPointer<ViewController> controller;
+    };
+    ViewController* pageAt(int index);
+    void layoutPages();
+    QRect trackFrame(int index) const;
+    bool baseIsVisible() const;
+
+    QPointer<ViewController> m_base;
+    SlideTabViewDataSource* m_dataSource = nullptr;
+    QWidget* m_bar;
+    QWidget* m_track;
+    QWidget* m_pageArea;
+    QList<Button*> m_items;
+    QList<Page> m_pages; // most recent first
+    int m_selected = -1;
+    QColor m_titleColor { 160, 160, 160 };
+    QColor m_selectedTitleColor { Qt::black };
+    QColor m_trackColor { Qt::black };
+    int m_fontSize = 17;
+    int m_barBottomSpacing = 0;
+    Animation::Id m_trackAnimation = 0;
+};
+
+} // namespace platform
