@@ -23,6 +23,8 @@ public:
     bool writeAppConfig(const QString& path, const QString& baseUrl) const;
 
     static QJsonObject fixture(const QString& name); // ":/fixtures/<name>.json"
+    // A short NMEA log at a Beijing address, for the app's location (DemoMap.cpp).
+    bool writeLocationLog(const QString& path) const;
 
     static constexpr int kTokenLifetimeSeconds = 7200;
     static const QString kExpiredTokenText;
@@ -61,6 +63,16 @@ private:
     Answer createDoctor(const Session& session, const RecordedRequest& request);
     Answer createClinic(const Session& session, const RecordedRequest& request);
     Answer helpPage(const QString& name) const;
+    // The map service and the whole-record edits (DemoMap.cpp).
+    void installMap(StandInServer& server);
+    Answer placesAround(const RecordedRequest& request) const;
+    Answer placesByKeyword(const RecordedRequest& request) const;
+    Answer placesInRect(const RecordedRequest& request) const;
+    Answer reverseGeocode(const RecordedRequest& request) const;
+    Answer forwardGeocode(const RecordedRequest& request) const;
+    Answer doctorEdit(const Session& session, const RecordedRequest& request);
+    Answer clinicEdit(const Session& session, const RecordedRequest& request);
+    Answer serviceEdit(const Session& session, const RecordedRequest& request);
 
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
@@ -89,6 +101,7 @@ private:
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
+    QJsonArray m_places;
 };
 
 } // namespace standin
