@@ -264,4 +264,26 @@ TEST_F(AddressFormTest, ThePinEditorsRecordComesBackAndTheMapRowOpensIt)
     EXPECT_FALSE(editor->clinicModel());
 }
 
+TEST(AreaList, IsInTheFormsLayoutWithMunicipalitiesNamedAsTheSearchWritesThem)
+{
+    const QJsonObject areas = ClinicLocationVC::loadAreaList();
+    ASSERT_EQ(areas.size(), 34);
+    for (int i = 0; i < areas.size(); ++i) {
+        const QJsonObject province = areas.value(QString::number(i)).toObject();
+        ASSERT_EQ(province.size(), 1) << i;
+        const QJsonObject cities = province.begin().value().toObject();
+        ASSERT_GT(cities.size(), 0) << province.begin().key().toStdString();
+        for (int c = 0; c < cities.size(); ++c) {
+            const QJsonObject city = cities.value(QString::number(c)).toObject();
+            ASSERT_EQ(city.size(), 1);
+            EXPECT_FALSE(city.begin().value().toArray().isEmpty()) << city.begin().key().toStdString();
+        }
+    }
+    const QJsonObject beijing = areas.value("0").toObject();
+    ASSERT_TRUE(beijing.contains("北京市"));
+    const QJsonObject beijingCity = beijing.value("北京市").toObject().value("0").toObject();
+    ASSERT_TRUE(beijingCity.contains("北京市"));
+    EXPECT_TRUE(beijingCity.value("北京市").toArray().contains(QJsonValue("昌平区")));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "MapFixture.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ui/TableViewCell.h"
+#include "standin/DemoService.h"
 
 #include <QTest>
 
@@ -321,6 +322,27 @@ TEST_F(MapPickerTest, DeniedLocationIsToldAtLoad)
     EXPECT_EQ(
         alerts.first()->message(), QStringLiteral("定位失败！请在系统设置中打开“定位服务”来允许“ziz”确定您的位置"));
     EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("确定"));
+}
+
+TEST_F(MapPickerTest, WithTheDemoServiceTheNearbyListAndTheMapShowItsPlaces)
+{
+    standin::DemoService demo;
+    demo.install(server());
+    platform::Services::install<platform::MapKit>(
+        std::make_shared<platform::HttpMapKit>(server().baseUrl(), QStringLiteral("standin-map")));
+    auto doctor = std::make_shared<DoctorInfoModel>();
+    QRVMapViewController* picker = open([&](QRVMapViewController& p) { p.setDoctorInfoModel(doctor); });
+    // A fix in Changping: the maps put it some 600 m east of where the receiver says.
+    maps.location->latest()->deliver(fakes::fix(40.14725, 116.21895));
+    finishAnimation(platform::MapView::kAnimationMs);
+    ASSERT_TRUE(harness::waitUntil([&] { return picker->addressArray().size() == 6; }));
+    for (const Place& p : picker->addressArray()) {
+        EXPECT_EQ(p.district, QStringLiteral("昌平区"));
+        EXPECT_LE(platform::Location::distanceBetween(p.location, picker->mapView()->centerCoordinate()), 500);
+    }
+    ASSERT_TRUE(harness::waitUntil([&] { return !picker->mapView()->placesInView().isEmpty(); }));
+    harness::processEvents();
+    harness::screenshot(window, QStringLiteral("map_picker_demo_service"));
 }
 
 } // namespace
