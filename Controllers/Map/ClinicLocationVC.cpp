@@ -250,7 +250,6 @@ platform::TableViewCell* ClinicLocationVC::cellForRowAtIndexPath(
         tableView->dequeueReusableCell(QString::fromLatin1(LocationCell::kReuseIdentifier), indexPath));
     if (!cell->property("editsAddress").toBool()) {
         cell->setProperty("editsAddress", true);
-        QPointer<LocationCell> guard(cell);
         connect(cell->textF(), &QLineEdit::textEdited, this, [this](const QString& text) {
             if (m_clinicModel)
                 m_clinicModel->address = text;

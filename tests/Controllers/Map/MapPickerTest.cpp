@@ -132,6 +132,9 @@ TEST_F(MapPickerTest, AnOldAddressOpensTheRowAndCentresTheOldCoordinate)
     EXPECT_EQ(picker->mapView()->height(), (667 - 64 - 50 - 50) / 2);
     EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 39.996794, 1e-7);
     EXPECT_FALSE(maps.location->latest()->isUpdating());
+    // The locate button asks for the position all the same.
+    harness::tap(picker->locationButton());
+    EXPECT_TRUE(maps.location->latest()->isUpdating());
     search().answerPlaces(lastAround(),
         { place(QStringLiteral("望京街9号"), 39.996794, 116.481211, QStringLiteral("朝阳区")),
             place(QStringLiteral("望京SOHO"), 39.9963, 116.4806, QStringLiteral("朝阳区")) });
