@@ -423,6 +423,13 @@ void MapView::drawPlaces(QPainter& p)
     std::vector<bool> taken(size_t(cols * rows), false);
     for (int i = 0; i < places.size(); ++i) {
         const QPointF at = points[i];
+        // Measuring a text costs more than anything else here: a label whose first cell is taken is
+        // dropped before it is measured.
+        const int startCol = (int(at.x()) + 5) / kLabelCell;
+        const int startRow = int(at.y()) / kLabelCell;
+        if (at.x() < -5 || at.y() < 0 || startCol >= cols || startRow >= rows
+            || taken[size_t(startRow * cols + startCol)])
+            continue;
         const QRect box(
             int(at.x()) + 5, int(at.y()) - fm.ascent() / 2 - 1, fm.horizontalAdvance(places[i].name), fm.height());
         const int c0 = std::max(0, box.left() / kLabelCell);
