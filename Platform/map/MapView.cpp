@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -404,50 +405,65 @@ void MapView::drawPlaces(QPainter& p)
     const QList<Place> places = placesInView();
     if (places.isEmpty())
         return;
-    p.setPen(Qt::NoPen);
-    p.setBrush(kPlaceDot);
     QList<QPointF> points;
+    QList<QRectF> dots;
     points.reserve(places.size());
+    dots.reserve(places.size());
     for (const Place& place : places) {
         const QPointF at = convertCoordinateToPoint(place.location);
         points.append(at);
-        p.drawRect(QRectF(at.x() - 2, at.y() - 2, 4, 4));
+        dots.append(QRectF(at.x() - 2, at.y() - 2, 4, 4));
     }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPlaceDot);
+    p.drawRects(dots.constData(), int(dots.size()));
+
     QFont f = font();
     f.setPixelSize(11);
     p.setFont(f);
     p.setPen(kPlaceText);
-    const QFontMetrics fm(f);
+    if (m_labelFont != f) {
+        m_labelFont = f;
+        m_labels.clear();
+    }
+    // Laid-out labels are kept: laying a text out costs more than anything else in a frame.
+    constexpr int kMaxCachedLabels = 4096;
+    if (m_labels.size() > kMaxCachedLabels)
+        m_labels.clear();
     const int cols = width() / kLabelCell + 1;
     const int rows = height() / kLabelCell + 1;
     std::vector<bool> taken(size_t(cols * rows), false);
     for (int i = 0; i < places.size(); ++i) {
         const QPointF at = points[i];
-        // Measuring a text costs more than anything else here: a label whose first cell is taken is
-        // dropped before it is measured.
-        const int startCol = (int(at.x()) + 5) / kLabelCell;
+        // A label whose first cell is taken is dropped before anything else is done for it.
+        const int left = int(at.x()) + 5;
+        const int startCol = left / kLabelCell;
         const int startRow = int(at.y()) / kLabelCell;
-        if (at.x() < -5 || at.y() < 0 || startCol >= cols || startRow >= rows
-            || taken[size_t(startRow * cols + startCol)])
+        if (left < 0 || at.y() < 0 || startCol >= cols || startRow >= rows || taken[size_t(startRow * cols + startCol)])
             continue;
+        auto label = m_labels.find(places[i].name);
+        if (label == m_labels.end()) {
+            QStaticText text(places[i].name);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), f);
+            label = m_labels.insert(places[i].name, text);
+        }
+        const QSizeF size = label->size();
         const QRect box(
-            int(at.x()) + 5, int(at.y()) - fm.ascent() / 2 - 1, fm.horizontalAdvance(places[i].name), fm.height());
-        const int c0 = std::max(0, box.left() / kLabelCell);
+            left, int(at.y() - size.height() / 2), int(std::ceil(size.width())), int(std::ceil(size.height())));
         const int c1 = std::min(cols - 1, box.right() / kLabelCell);
         const int r0 = std::max(0, box.top() / kLabelCell);
         const int r1 = std::min(rows - 1, box.bottom() / kLabelCell);
-        if (c0 > c1 || r0 > r1)
-            continue;
         bool free = true;
         for (int r = r0; r <= r1 && free; ++r)
-            for (int c = c0; c <= c1 && free; ++c)
+            for (int c = startCol; c <= c1 && free; ++c)
                 free = !taken[size_t(r * cols + c)];
         if (!free)
             continue;
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
+            for (int c = startCol; c <= c1; ++c)
                 taken[size_t(r * cols + c)] = true;
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, places[i].name);
+        p.drawStaticText(box.topLeft(), *label);
     }
 }
 

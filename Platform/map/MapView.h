@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QStaticText>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -171,6 +172,8 @@ private:
     MapAnnotationPtr m_selected;
 
     QHash<Tile, QList<Place>> m_tiles;
+    QHash<QString, QStaticText> m_labels;
+    QFont m_labelFont;
     QSet<Tile> m_pending;
     int m_tilesRequested = 0;
     QObject* m_fetchContext = nullptr;
