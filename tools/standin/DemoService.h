@@ -24,6 +24,8 @@ public:
     bool writeAppConfig(const QString& path, const QString& baseUrl) const;
 
     static QJsonObject fixture(const QString& name); // ":/fixtures/<name>.json"
+    // A short NMEA log at a Beijing address, for the app's location (DemoMap.cpp).
+    bool writeLocationLog(const QString& path) const;
 
     static constexpr int kTokenLifetimeSeconds = 7200;
     static const QString kExpiredTokenText;
@@ -70,6 +72,16 @@ private:
     Answer createDoctor(const Session& session, const RecordedRequest& request);
     Answer createClinic(const Session& session, const RecordedRequest& request);
     Answer helpPage(const QString& name) const;
+    // The map service and the whole-record edits (DemoMap.cpp).
+    void installMap(StandInServer& server);
+    Answer placesAround(const RecordedRequest& request) const;
+    Answer placesByKeyword(const RecordedRequest& request) const;
+    Answer placesInRect(const RecordedRequest& request) const;
+    Answer reverseGeocode(const RecordedRequest& request) const;
+    Answer forwardGeocode(const RecordedRequest& request) const;
+    Answer doctorEdit(const Session& session, const RecordedRequest& request);
+    Answer clinicEdit(const Session& session, const RecordedRequest& request);
+    Answer serviceEdit(const Session& session, const RecordedRequest& request);
 
     // SMS codes and what they allow (DemoSms.cpp).
     struct SmsCode {
@@ -130,6 +142,7 @@ private:
     QJsonArray m_orders;
     QJsonObject m_orderFilters;
     QJsonObject m_demoImages;
+    QJsonArray m_places;
 };
 
 } // namespace standin

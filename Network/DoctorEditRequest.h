@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Models/DoctorInfoModel.h"
+#include "Network/RequestParams.h"
+
+#include <optional>
+
+// The whole-record save of a doctor's information: POST to kPath, answered with the saved doctor
+// (DoctorInfoModel).
+struct DoctorEditRequest final {
+    static constexpr auto kPath = "/api/doctor/edit";
+
+    // The eighteen pairs in the order every sender lists them; `projects` carries the subject's id.
+    static RequestParams params(const DoctorInfoModel& doctor, const std::optional<QVariant>& token);
+};

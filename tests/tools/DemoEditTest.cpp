@@ -1,0 +1,82 @@
+#include "Models/ClinicModel.h"
+#include "Models/DocSevListModel.h"
+#include "Models/DoctorInfoModel.h"
+#include "standin/DemoService.h"
+#include "support/Harness.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// The demo service keeps the whole-record edits of doctors, clinics and services and answers the
+// saved record.
+class DemoEditTest : public harness::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        demo.install(server());
+    }
+    QString tokenFor(const QString& username, bool doctorClient)
+    {
+        const harness::RequestOutcome r = harness::sendRequest(server().baseUrl() + "/oauth/auth",
+            { { "username", username }, { "password", "demo1234" }, { "grant_type", "password" },
+                { "client_id", doctorClient ? "qrv_doctor" : "qrv_manager" },
+                { "client_secret", doctorClient ? "standin-doctor-secret" : "standin-manager-secret" } });
+        return r.answer.value_or(QJsonObject()).value("access_token").toString();
+    }
+    standin::DemoService demo;
+};
+
+TEST_F(DemoEditTest, EditsAreKeptAndAnswered)
+{
+    const QString doctor = tokenFor("13800000001", true);
+    harness::RequestOutcome r = harness::sendRequest("/api/doctor/edit",
+        { { "access_token", doctor }, { "doctor_id", 101 }, { "address", "府学路18号" }, { "latitude", "40.148600" },
+            { "projects", "12" } },
+        RecordClass::of<DoctorInfoModel>());
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(record_cast<DoctorInfoModel>(r.result)->address, QStringLiteral("府学路18号"));
+    EXPECT_EQ(record_cast<DoctorInfoModel>(r.result)->projectid, QStringLiteral("12"));
+    r = harness::sendRequest("/api/doctor/info", { { "access_token", doctor } }, RecordClass::of<DoctorInfoModel>());
+    EXPECT_EQ(record_cast<DoctorInfoModel>(r.result)->latitude, QStringLiteral("40.148600"));
+    // Another doctor's record is not this doctor's to change.
+    r = harness::sendRequest("/api/doctor/edit", { { "access_token", doctor }, { "doctor_id", 103 } });
+    EXPECT_EQ(r.status, 403);
+
+    r = harness::sendRequest("/api/doctor/service/edit",
+        { { "access_token", doctor }, { "id", 7001 }, { "city", "北京市" }, { "online", "1" } },
+        RecordClass::of<DocSevListModel>());
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(record_cast<DocSevListModel>(r.result)->online, 1);
+    r = harness::sendRequest("/api/doctor/service/edit", { { "access_token", doctor }, { "id", 7003 } });
+    EXPECT_EQ(r.status, 403);
+
+    const QString manager = tokenFor("13800000002", false);
+    r = harness::sendRequest("/api/clinic/edit",
+        { { "access_token", manager }, { "address", "望京街10号" }, { "physical", "1" }, { "clinic_id", 301 } },
+        RecordClass::of<ClinicModel>());
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(record_cast<ClinicModel>(r.result)->address, QStringLiteral("望京街10号"));
+    // Without `clinic_id` the service cannot tell which clinic.
+    r = harness::sendRequest("/api/clinic/edit", { { "access_token", manager }, { "address", "x" } });
+    EXPECT_EQ(r.status, 400);
+    r = harness::sendRequest("/api/clinic/edit", { { "access_token", manager }, { "clinic_id", 303 } });
+    EXPECT_EQ(r.status, 403);
+}
+
+TEST_F(DemoEditTest, TheWrittenConfigurationNamesTheMapServiceAndALocationLog)
+{
+    const QString path = tempPath() + QStringLiteral("/run/config.ini");
+    ASSERT_TRUE(demo.writeAppConfig(path, QStringLiteral("http://127.0.0.1:8600")));
+    QSettings ini(path, QSettings::IniFormat);
+    EXPECT_EQ(ini.value("hosts/map").toString(), QStringLiteral("http://127.0.0.1:8600"));
+    EXPECT_EQ(ini.value("kits/map_key").toString(), QStringLiteral("standin-map"));
+    QFile log(ini.value("location/nmea").toString());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray first = log.readLine();
+    EXPECT_TRUE(first.startsWith("$GPGGA,080000.00,4008."));
+}
+
+} // namespace
