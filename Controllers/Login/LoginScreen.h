@@ -61,6 +61,7 @@ public:
     void loginAc();
     void experienceBtnClick();
     virtual void forgetBtnClick();
+    virtual void registerClick();
     virtual void EnterBtnClick();
 
     // The phone field's input rule: at most 11 characters, digits only; deletions always pass.

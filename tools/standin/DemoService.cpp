@@ -177,6 +177,7 @@ void DemoService::install(StandInServer& server)
     installSms(server);
     installOrders(server);
     installMap(server);
+    installRegistration(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

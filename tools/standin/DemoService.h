@@ -101,6 +101,19 @@ private:
     std::optional<int> accountWithUsername(const QString& mobile) const;
     qint64 smsNowMs() const;
     void dropStaleSmsCodes();
+    // A doctor's own registration (DemoRegistration.cpp).
+    void installRegistration(StandInServer& server);
+    bool takeVerifiedSmsCode(const RecordedRequest& request);
+    Answer registerDoctorAccount(const RecordedRequest& request);
+    Answer doctorStepPlus(const Session& session, const RecordedRequest& request);
+    static Answer hospitalSearch(const RecordedRequest& request);
+    Answer doctorEditNamingSubject(const Session& session, const RecordedRequest& request);
+    Answer setIdCard(const Session& session, const RecordedRequest& request);
+    QString keepPicture(StandInServer& server, const QByteArray& data, const QString& kind);
+    std::optional<Session> uploadSession(const QList<QPair<QString, QString>>& fields) const;
+    Answer imageUpload(StandInServer& server, const RecordedRequest& request);
+    Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
+    int m_uploadCount = 0;
     // The orders of the demo's clinics (DemoOrders.cpp).
     void loadOrders(const QString& defaultPassword);
     void installOrders(StandInServer& server);
