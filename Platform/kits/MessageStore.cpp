@@ -173,6 +173,17 @@ bool MessageStore::insert(const MessagingMessage& message)
     return added;
 }
 
+int MessageStore::insert(const QList<MessagingMessage>& messages)
+{
+    std::lock_guard lock(m_mutex);
+    exec("BEGIN");
+    int added = 0;
+    for (const MessagingMessage& m : messages)
+        added += insert(m) ? 1 : 0;
+    exec("COMMIT");
+    return added;
+}
+
 bool MessageStore::update(const MessagingMessage& message)
 {
     std::lock_guard lock(m_mutex);

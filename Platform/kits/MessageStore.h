@@ -25,6 +25,8 @@ public:
 
     // Stores a message once: false when its id is already stored (nothing changes then).
     bool insert(const MessagingMessage& message);
+    // Stores many in one transaction (a page of history); answers how many were new.
+    int insert(const QList<MessagingMessage>& messages);
     // Replaces the stored fields of a message with this id; false when there is none.
     bool update(const MessagingMessage& message);
     bool updateExt(const QString& messageId, const QVariantMap& ext);

@@ -649,7 +649,6 @@ void XmppMessagingKit::onConnected()
     const bool firstOfLogin = m_busy;
     if (firstOfLogin)
         openStore();
-    m_archivedOwn.clear();
     m_offline.clear();
     notifyDelegates([](ChatManagerDelegate& d) { d.willReceiveOfflineMessages(); });
     // Nothing addressed to the account arrives before the first presence; offline messages follow it.
@@ -933,8 +932,8 @@ void XmppMessagingKit::flushPending()
     for (const MessagingMessage& m : m_store->pendingOutgoing()) {
         if (m.messageType != MessagingConversationType::Chat && !m_joinedRooms.contains(m.conversationChatter))
             continue; // goes when the room is entered again
-        if (m_archivedOwn.contains(m.messageId))
-            continue; // the server has it; its receipt follows
+        // Even one the server archived goes again: the peer's receipt may have been lost with a
+        // connection, and the peer keeps a message once whatever it is sent.
         transmit(m);
     }
 }
@@ -1047,8 +1046,6 @@ void XmppMessagingKit::storeIncoming(MessagingMessage m, bool fromArchive)
     if (m.isOutgoing) {
         // Our own message back: the room's echo, or the archive's copy of it.
         if (std::optional<MessagingMessage> mine = m_store->message(m.messageId)) {
-            if (fromArchive)
-                m_archivedOwn.insert(m.messageId);
             if (m.messageType != MessagingConversationType::Chat)
                 setDeliveryState(m.messageId, MessageDeliveryState::Delivered);
             return;
@@ -1060,8 +1057,13 @@ void XmppMessagingKit::storeIncoming(MessagingMessage m, bool fromArchive)
         return;
     }
     const bool isCommand = m.bodies.value(0).type == MessageBodyType::Command;
-    if (!m_store->insert(m))
-        return; // already here: offline copy, archive copy or a resent one
+    if (!m_store->insert(m)) {
+        // Already here (an offline copy, the archive's, or one sent again): the sender may not have
+        // heard the first receipt.
+        if (m.messageType == MessagingConversationType::Chat && !isCommand && !fromArchive)
+            sendReceipt(m.from, m.messageId);
+        return;
+    }
     if (m.messageType == MessagingConversationType::Chat && !isCommand)
         sendReceipt(m.from, m.messageId);
     if (m_syncing) {

@@ -215,7 +215,6 @@ private:
     bool m_syncing = false;
     QString m_lastArchiveId;
     QList<MessagingMessage> m_offline;
-    QSet<QString> m_archivedOwn; // own messages the server has archived in this session
 
     QHash<QString, MessagingGroup> m_groups;
     QStringList m_groupOrder;

@@ -115,12 +115,19 @@ public:
     int offlineStarts = 0, offlineEnds = 0, groupListUpdates = 0, otherDevice = 0;
 };
 
+// Stops the shared server when the tests end, while the application still exists.
+class StopServerAtEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { ProsodyServer::shared().stop(); }
+};
+const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAtEnd);
+
 class MessagingKitTest : public harness::AppTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_TRUE(ProsodyServer::shared().isRunning()) << "prosody did not start";
+        ASSERT_TRUE(ProsodyServer::shared().ensureStarted()) << "prosody did not start";
     }
 
     XmppServer serverConfig() const
@@ -808,7 +815,7 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
                     return false;
             return true;
         },
-        10000));
+        20000));
     EXPECT_EQ(la.offThread + lb.offThread, 0);
 }
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <gtest/gtest.h>
 
 namespace messaging_test {
 
@@ -22,22 +21,12 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// Stops the shared server when the tests end, while the application still exists.
-class StopAtEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { ProsodyServer::shared().stop(); }
-};
-
 } // namespace
 
 ProsodyServer& ProsodyServer::shared()
 {
-    static ProsodyServer* server = [] {
-        ::testing::AddGlobalTestEnvironment(new StopAtEnd);
-        return new ProsodyServer;
-    }();
-    if (!server->isRunning())
-        server->start();
+    // Stopped by the tests' own environment at their end (MessagingKitTest), never at exit.
+    static ProsodyServer* server = new ProsodyServer;
     return *server;
 }
 
@@ -46,6 +35,11 @@ ProsodyServer::ProsodyServer() = default;
 ProsodyServer::~ProsodyServer()
 {
     stop();
+}
+
+bool ProsodyServer::ensureStarted()
+{
+    return isRunning() || start();
 }
 
 bool ProsodyServer::start()

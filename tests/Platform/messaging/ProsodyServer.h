@@ -7,13 +7,16 @@
 
 namespace messaging_test {
 
-// A private Prosody for the tests of one executable: its own temporary folder, free loopback ports,
-// accounts registered before it starts, stopped by its pid. Started on first use, stopped when the
-// tests end.
+// A private Prosody: its own temporary folder, free loopback ports, accounts registered with
+// prosodyctl, stopped by its pid. The tests of one executable share one (started on first use,
+// stopped when they end); a benchmark makes its own.
 class ProsodyServer {
 public:
     static ProsodyServer& shared();
+    ProsodyServer();
     ~ProsodyServer();
+    bool start();
+    bool ensureStarted();
 
     bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
     quint16 port() const { return m_c2s; }
@@ -26,9 +29,6 @@ public:
     void stop();
 
 private:
-    ProsodyServer();
-    bool start();
-
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_c2s = 0;
