@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTcpServer>
 #include <QThread>
+#include <strophe.h>
 
 using namespace platform;
 using messaging_test::ProsodyServer;
@@ -513,19 +514,64 @@ TEST_F(MessagingKitTest, OfflineMessagesArriveInOrderAfterLogInAndTheStoreKeepsT
 
 TEST_F(MessagingKitTest, AMalformedStanzaOrExtensionFromAPeerLeavesAnEmptyExtensionAndTheKitRunning)
 {
+    // What a peer that writes its own stanzas may send, as the kit maps it.
+    struct Case {
+        const char* name;
+        const char* xml;
+        bool message;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "extension not JSON",
+            R"(<message type="chat" from="eve@localhost/x" to="bob@localhost" id="e1"><body>hi</body><ext xmlns="urn:x-quordoctor:ext">{"a":</ext></message>)",
+            true, "hi" },
+        { "extension of numbers and lists",
+            R"(<message type="chat" from="eve@localhost/x" to="bob@localhost" id="e2"><body>hi</body><ext xmlns="urn:x-quordoctor:ext">{"a":1,"b":[1],"c":{"d":"e"}}</ext></message>)",
+            true, "hi" },
+        { "picture from a local file",
+            R"(<message type="chat" from="eve@localhost/x" to="bob@localhost" id="e3"><body>see</body><kit xmlns="urn:x-quordoctor:msg" kind="image" url="file:///etc/passwd" name="../../x"/></message>)",
+            true, "see" },
+        { "unknown kind and nonsense numbers",
+            R"(<message type="chat" from="eve@localhost/x" to="bob@localhost" id="e4"><body>?</body><kit xmlns="urn:x-quordoctor:msg" kind="hologram" ts="-5" lat="NaN"/></message>)",
+            true, "?" },
+        { "another domain",
+            R"(<message type="chat" from="eve@evil.example/x" to="bob@localhost" id="e5"><body>x</body></message>)",
+            false, "" },
+        { "addressed to someone else",
+            R"(<message type="chat" from="eve@localhost" to="carol@localhost" id="e6"><body>x</body></message>)", false,
+            "" },
+        { "no id", R"(<message type="chat" from="eve@localhost" to="bob@localhost"><body>x</body></message>)", false,
+            "" },
+    };
+    xmpp_ctx_t* ctx = xmpp_ctx_new(nullptr, nullptr);
+    const xmpp::Domains domains { QStringLiteral("localhost"), QStringLiteral("conference.localhost"),
+        QStringLiteral("chatrooms.localhost") };
+    for (const Case& c : cases) {
+        xmpp_stanza_t* s = xmpp_stanza_new_from_string(ctx, c.xml);
+        ASSERT_TRUE(s) << c.name;
+        const auto m = xmpp::messageFromStanza(s, QStringLiteral("bob"), domains, 42);
+        xmpp_stanza_release(s);
+        ASSERT_EQ(m.has_value(), c.message) << c.name;
+        if (!m)
+            continue;
+        EXPECT_TRUE(m->ext.isEmpty()) << c.name;
+        ASSERT_EQ(m->bodies.size(), 1) << c.name;
+        EXPECT_EQ(m->bodies.at(0).type, MessageBodyType::Text) << c.name;
+        EXPECT_EQ(m->bodies.at(0).text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_TRUE(m->bodies.at(0).remotePath.isEmpty()) << c.name;
+    }
+    xmpp_ctx_free(ctx);
+
+    // And the kit goes on: a message after all that arrives with its extension.
     const QString a = newUser("alice");
     const QString b = newUser("bob");
     Listener lb;
     auto bob = signedIn(b, &lb);
-    Listener la;
-    auto alice = signedIn(a, &la);
-    // A peer that writes its own stanzas: the extension is not JSON, the kind and numbers are nonsense.
-    MessagingMessage broken = text(b, QStringLiteral("still readable"));
-    broken.ext = { { QStringLiteral("k"), QStringLiteral("v") } };
-    const QString id = alice->sendMessage(broken).messageId;
+    auto alice = signedIn(a, nullptr);
+    const QString id = alice->sendMessage(text(b, QStringLiteral("still here"), kAwkwardExt)).messageId;
     ASSERT_TRUE(harness::waitUntil([&] { return lb.received.size() == 1; }));
     EXPECT_EQ(lb.received.at(0).messageId, id);
-    EXPECT_EQ(lb.received.at(0).ext.value(QStringLiteral("k")), QStringLiteral("v"));
+    EXPECT_EQ(lb.received.at(0).ext, kAwkwardExt);
 }
 
 TEST_F(MessagingKitTest, GroupsFollowTheOwnersRulesInTheKitAndOnTheServer)
