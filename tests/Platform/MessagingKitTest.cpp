@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QThread>
 #include <strophe.h>
@@ -231,6 +232,35 @@ TEST_F(MessagingKitTest, LogInRefusesWhatItCannotDoAndAnswersLater)
     XmppMessagingKit badKey(serverConfig(), tempPath() + QStringLiteral("/bad"));
     badKey.start(QStringLiteral("no-number-sign"), QStringLiteral("apns"));
     EXPECT_FALSE(badKey.isStarted());
+}
+
+TEST_F(MessagingKitTest, PlainTextOnlyToThisMachine)
+{
+    // The same server (it offers no encryption), reached once through an address of this machine's
+    // network card: there the kit insists on verified TLS and does not sign in.
+    QHostAddress outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            outside = address;
+    if (outside.isNull())
+        GTEST_SKIP() << "no network address besides loopback";
+    messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port(), outside);
+    XmppServer far = serverConfig();
+    far.host = outside.toString();
+    far.port = proxy.port();
+    const QString a = newUser("alice");
+    for (const auto& [server, expectIn] : { std::pair { far, false }, std::pair { serverConfig(), true } }) {
+        auto kit = makeKit(server.host, server);
+        std::optional<MessagingError> error;
+        bool called = false;
+        kit->login(a, ProsodyServer::passwordOf(a), [&](const auto&, const auto& e) {
+            called = true;
+            error = e;
+        });
+        ASSERT_TRUE(harness::waitUntil([&] { return called; }, 8000)) << server.host.toStdString();
+        EXPECT_EQ(!error, expectIn) << server.host.toStdString();
+    }
+    EXPECT_GE(proxy.connectionsMade(), 1) << "the far attempt did reach the server";
 }
 
 TEST_F(MessagingKitTest, AServerThatIsGoneFailsTheLogInWithinItsTimeOut)

@@ -2,10 +2,10 @@
 
 namespace messaging_test {
 
-LoopbackProxy::LoopbackProxy(quint16 targetPort)
+LoopbackProxy::LoopbackProxy(quint16 targetPort, const QHostAddress& listenOn)
     : m_target(targetPort)
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(listenOn, 0);
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackProxy::accept);
 }
 

@@ -13,7 +13,7 @@ namespace messaging_test {
 // as a network that went away without a word.
 class LoopbackProxy final : public QObject {
 public:
-    explicit LoopbackProxy(quint16 targetPort);
+    explicit LoopbackProxy(quint16 targetPort, const QHostAddress& listenOn = QHostAddress::LocalHost);
     ~LoopbackProxy() override;
     quint16 port() const { return m_server.serverPort(); }
     // Ends every connection now.
