@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,14 +19,17 @@ namespace {
 
 using namespace platform;
 
+// Runs the event loop, blocking between events (no busy wait), until done() holds or the time is up.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
     QElapsedTimer t;
     t.start();
+    QTimer bound;
+    bound.start(timeoutMs); // wakes the loop at the end at the latest
     while (!done()) {
-        if (t.elapsed() > timeoutMs)
+        if (t.elapsed() >= timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -70,8 +74,8 @@ void BM_MessagingKit(benchmark::State& state)
     Services::install<Keychain>(std::make_shared<MemoryKeychain>());
     messaging_test::ProsodyServer server;
     QTemporaryDir dir;
-    if (!server.registerUser(QStringLiteral("alice")) || !server.registerUser(QStringLiteral("bob"))
-        || !server.start()) {
+    if (!server.start() || !server.registerUser(QStringLiteral("alice"))
+        || !server.registerUser(QStringLiteral("bob"))) {
         state.SkipWithError("prosody did not start");
         return;
     }

@@ -341,6 +341,15 @@ public:
         stepping = false;
         if (dying)
             return;
+        if (!kit->m_connected && !handshakePending) {
+            // libstrophe moves some handshake steps only from inside its own loop, not on socket
+            // events: until the session is up, the loop turns every millisecond, not every tick.
+            handshakePending = true;
+            QTimer::singleShot(1, &anchor, [this] {
+                handshakePending = false;
+                step();
+            });
+        }
         if (!latePending) {
             // An answer that arrived during the last pass, and whatever the handlers queued.
             latePending = true;
@@ -390,6 +399,7 @@ public:
     QTimer tick;
     bool latePending = false;
     bool kickPending = false;
+    bool handshakePending = false;
     bool stepping = false;
     bool dying = false;
     bool heard = false; // the server has said something: a closed stream after that is a refusal

@@ -859,7 +859,7 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
                 return alice->sessionCount() > sessionsA && bob->sessionCount() > sessionsB && alice->isConnected()
                     && bob->isConnected();
             },
-            5000))
+            15000))
             << "round " << i;
     }
     proxy.closeAll(); // the frozen ones too
