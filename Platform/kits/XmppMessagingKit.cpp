@@ -1340,8 +1340,13 @@ MessagingMessage XmppMessagingKit::sendMessage(MessagingMessage m)
         return m;
     }
     m_store->insert(m);
-    const MessagingMessage stored = m;
-    later([this, stored] { notifyDelegates([&](ChatManagerDelegate& d) { d.didUpdateDeliveryState(stored); }); });
+    const QString id = m.messageId;
+    later([this, id] {
+        // Told only if nothing newer has happened to it meanwhile: a later state was told already.
+        const std::optional<MessagingMessage> now = message(id);
+        if (now && now->deliveryState == MessageDeliveryState::Delivering)
+            notifyDelegates([&](ChatManagerDelegate& d) { d.didUpdateDeliveryState(*now); });
+    });
     uploadThenSend(m);
     return m;
 }
