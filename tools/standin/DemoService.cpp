@@ -604,6 +604,7 @@ Answer DemoService::createDoctor(const Session& session, const RecordedRequest& 
     record.insert(QStringLiteral("mobile"), username);
     record.insert(QStringLiteral("easemobusername"), QStringLiteral("doc_%1").arg(id));
     record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(id));
+    registerMessagingAccount(QStringLiteral("doc_%1").arg(id), QStringLiteral("hx-demo-%1").arg(id));
     record.insert(QStringLiteral("easemobgroupname"), QStringLiteral("fans_%1").arg(id));
     record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/d/%1").arg(id));
     record.insert(QStringLiteral("publish"), 0);
@@ -629,6 +630,7 @@ Answer DemoService::createClinic(const Session& session, const RecordedRequest& 
         record.insert(QStringLiteral("mobile"), username);
         record.insert(QStringLiteral("easemobusername"), QStringLiteral("mgr_%1").arg(managerId));
         record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(managerId));
+        registerMessagingAccount(QStringLiteral("mgr_%1").arg(managerId), QStringLiteral("hx-demo-%1").arg(managerId));
         record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/m/%1").arg(managerId));
         record.insert(QStringLiteral("last_login"), now());
         m_managers.push_back(record);

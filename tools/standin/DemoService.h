@@ -13,6 +13,9 @@ namespace standin {
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
 // kept in memory and seeded from the fixture files.
+// Registers a new account's messaging user on the run's messaging server, if there is one.
+void registerMessagingAccount(const QString& username, const QString& password);
+
 class DemoService final {
 public:
     DemoService();
