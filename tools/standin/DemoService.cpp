@@ -174,6 +174,7 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/doctor/create"), &DemoService::createDoctor);
     route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
     installSms(server);
+    installQrLogin(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -683,7 +684,7 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         return false;
     }
     const QJsonObject app = fixture(QStringLiteral("app_config"));
-    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + baseUrl.toUtf8() + "\n";
+    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + secondHostFor(baseUrl).toUtf8() + "\n";
     for (auto group = app.begin(); group != app.end(); ++group) {
         ini += "[" + group.key().toUtf8() + "]\n";
         const QJsonObject values = group.value().toObject();
