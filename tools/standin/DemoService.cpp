@@ -177,6 +177,7 @@ void DemoService::install(StandInServer& server)
     installSms(server);
     installOrders(server);
     installMap(server);
+    installQrLogin(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -688,7 +689,7 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         return false;
     }
     const QJsonObject app = fixture(QStringLiteral("app_config"));
-    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + baseUrl.toUtf8()
+    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + secondHostFor(baseUrl).toUtf8()
         + "\nmap = " + baseUrl.toUtf8() + "\n";
     const QString locationLog = target.absolutePath() + QStringLiteral("/standin-location.nmea");
     if (!writeLocationLog(locationLog)) {

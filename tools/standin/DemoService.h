@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -111,6 +112,12 @@ private:
     Answer clinicOrderList(const Session& session, const RecordedRequest& request);
     Answer orderFilterList(const Session& session, const RecordedRequest& request);
 
+    // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
+    void installQrLogin(StandInServer& server);
+    Answer qrLogin(const RecordedRequest& request);
+    // The same service under the name "localhost", so that its texts differ from the API host's.
+    static QString secondHostFor(const QString& baseUrl);
+
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
     std::optional<QJsonObject> doctor(qint64 id) const;
@@ -138,6 +145,7 @@ private:
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
+    QStringList m_pendingQrCodes;
     QList<SmsCode> m_smsCodes;
     qint64 m_nextSmsCodeId = 1;
     SmsOutlet m_smsOutlet;
