@@ -20,52 +20,17 @@
 #include <cstdio>
 #include <functional>
 
+#include "IconCanvas.h"
+
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using namespace icons;
 
 const QColor kGreen(34, 173, 56);
 const QColor kDarkGreen(24, 132, 44);
 const QColor kLightGreen(120, 205, 132);
 const QColor kText(51, 51, 51);
 const QColor kSubText(128, 134, 130);
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw, const char* format = nullptr,
-    const QColor& background = Qt::transparent)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path, format, format && QByteArray(format) == "JPG" ? 92 : -1)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
-
-QFont font(qreal pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(int(pixels));
-    f.setBold(bold);
-    return f;
-}
-
-QPen pen(const QColor& c, qreal width)
-{
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 // The app's emblem, as on the log-in logo: a green rounded square with a white speech bubble and a
 // cross.
