@@ -1994,61 +1994,25 @@ void XmppMessagingKit::addOccupants(const QStringList& usernames, const QString&
 void XmppMessagingKit::removeOccupants(
     const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
 {
-    if (auto refusal = refuseForMember(groupId, false)) {
-        answer<MessagingGroup>(std::move(done), std::nullopt, refusal);
-        return;
-    }
-    auto remaining = std::make_shared<int>(int(usernames.size()));
-    auto firstError = std::make_shared<std::optional<MessagingError>>();
-    auto doneShared = std::make_shared<MessagingResult<MessagingGroup>>(std::move(done));
-    if (usernames.isEmpty()) {
-        refreshGroup(groupId, *doneShared);
-        return;
-    }
-    for (const QString& u : usernames)
-        setAffiliation(
-            groupId, u.toLower(), QStringLiteral("none"), {}, [=, this](const std::optional<MessagingError>& e) {
-                if (e && !*firstError)
-                    *firstError = e;
-                if (--*remaining == 0) {
-                    if (*firstError)
-                        (*doneShared)(std::nullopt, *firstError);
-                    else
-                        refreshGroup(groupId, *doneShared);
-                }
-            });
+    setAffiliations(usernames, groupId, QStringLiteral("none"), std::move(done));
 }
 
 void XmppMessagingKit::blockOccupants(
     const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
 {
-    if (auto refusal = refuseForMember(groupId, false)) {
-        answer<MessagingGroup>(std::move(done), std::nullopt, refusal);
-        return;
-    }
-    auto remaining = std::make_shared<int>(int(usernames.size()));
-    auto firstError = std::make_shared<std::optional<MessagingError>>();
-    auto doneShared = std::make_shared<MessagingResult<MessagingGroup>>(std::move(done));
-    if (usernames.isEmpty()) {
-        refreshGroup(groupId, *doneShared);
-        return;
-    }
-    for (const QString& u : usernames)
-        setAffiliation(
-            groupId, u.toLower(), QStringLiteral("outcast"), {}, [=, this](const std::optional<MessagingError>& e) {
-                if (e && !*firstError)
-                    *firstError = e;
-                if (--*remaining == 0) {
-                    if (*firstError)
-                        (*doneShared)(std::nullopt, *firstError);
-                    else
-                        refreshGroup(groupId, *doneShared);
-                }
-            });
+    setAffiliations(usernames, groupId, QStringLiteral("outcast"), std::move(done));
 }
 
 void XmppMessagingKit::unblockOccupants(
     const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
+{
+    setAffiliations(usernames, groupId, QStringLiteral("none"), std::move(done));
+}
+
+// The owner's change of several occupants: the group is read back once all have answered, or the first
+// error is reported.
+void XmppMessagingKit::setAffiliations(const QStringList& usernames, const QString& groupId, const QString& affiliation,
+    MessagingResult<MessagingGroup> done)
 {
     if (auto refusal = refuseForMember(groupId, false)) {
         answer<MessagingGroup>(std::move(done), std::nullopt, refusal);
@@ -2062,17 +2026,16 @@ void XmppMessagingKit::unblockOccupants(
         return;
     }
     for (const QString& u : usernames)
-        setAffiliation(
-            groupId, u.toLower(), QStringLiteral("none"), {}, [=, this](const std::optional<MessagingError>& e) {
-                if (e && !*firstError)
-                    *firstError = e;
-                if (--*remaining == 0) {
-                    if (*firstError)
-                        (*doneShared)(std::nullopt, *firstError);
-                    else
-                        refreshGroup(groupId, *doneShared);
-                }
-            });
+        setAffiliation(groupId, u.toLower(), affiliation, {}, [=, this](const std::optional<MessagingError>& e) {
+            if (e && !*firstError)
+                *firstError = e;
+            if (--*remaining == 0) {
+                if (*firstError)
+                    (*doneShared)(std::nullopt, *firstError);
+                else
+                    refreshGroup(groupId, *doneShared);
+            }
+        });
 }
 
 void XmppMessagingKit::fetchGroupBans(const QString& groupId, MessagingResult<QStringList> done)

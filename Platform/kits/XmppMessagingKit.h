@@ -174,6 +174,8 @@ private:
     void loadGroups();
     void enterRoom(const QString& room, std::function<void(std::optional<MessagingError>)> entered);
     void configureRoom(const QString& room, const QList<std::pair<QString, QString>>& fields, MessagingDone done);
+    void setAffiliations(const QStringList& usernames, const QString& groupId, const QString& affiliation,
+        MessagingResult<MessagingGroup> done);
     void setAffiliation(const QString& room, const QString& user, const QString& affiliation, const QString& reason,
         MessagingDone done);
     void fetchAffiliation(const QString& room, const QString& affiliation, MessagingResult<QStringList> done);
