@@ -3,11 +3,15 @@
 #include "Controllers/Login/KDWRegisteredFourVC.h"
 #include "Controllers/Login/LoginSession.h"
 #include "Controllers/Login/RegistrationStepHeader.h"
+#include "Controllers/Profile/QRVDoctorWorkCardVc.h"
+#include "Controllers/Profile/QRVHonorVC.h"
 #include "Controllers/Profile/QRVIdentityCardVc.h"
+#include "Controllers/Profile/QRVImageUpLoadVc.h"
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Models/DoctorInfoModel.h"
+#include "Models/IdentityImageType.h"
 #include "Network/DoctorEditRequest.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -84,11 +88,12 @@ QString KDWRegisteredThreeVC::rightText(const platform::IndexPath& indexPath) co
     if (indexPath.section == 0) {
         set = indexPath.row == 1 || (m_docInfoModel && !m_docInfoModel->id_number.isEmpty());
     } else if (indexPath.row == 0) {
-        set = getIdentityImgInArrayWithType(IdentityCardFront).has_value();
+        set = getIdentityImgInArrayWithType(IdentityImageType::IdentityCardFront).has_value();
     } else if (indexPath.row == 1) {
-        set = getIdentityImgInArrayWithType(LicencePageOne) && getIdentityImgInArrayWithType(LicencePageTwo);
+        set = getIdentityImgInArrayWithType(IdentityImageType::LicencePageOne)
+            && getIdentityImgInArrayWithType(IdentityImageType::LicencePageTwo);
     } else {
-        set = getIdentityImgInArrayWithType(WorkCard).has_value();
+        set = getIdentityImgInArrayWithType(IdentityImageType::WorkCard).has_value();
     }
     return QString::fromUtf8(set ? kSetText : kUnsetText);
 }
@@ -153,7 +158,35 @@ QWidget* KDWRegisteredThreeVC::viewForFooterInSection(platform::TableView*, int 
     return footer;
 }
 
-void KDWRegisteredThreeVC::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath&) { }
+void KDWRegisteredThreeVC::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    BaseViewController* editor = nullptr;
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        auto* identity = new QRVIdentityCardVc;
+        identity->setDocInfoModel(m_docInfoModel);
+        editor = identity;
+    } else if (indexPath.section == 0) {
+        auto* honour = new QRVHonorVC;
+        honour->setDocInfoModel(m_docInfoModel);
+        honour->setImageUrlOne(fileUrlOf(IdentityImageType::ExcellentExpert));
+        honour->setImageUrlTwo(fileUrlOf(IdentityImageType::StateCouncilExpert));
+        editor = honour;
+    } else if (indexPath.row == 1) {
+        auto* licence = new QRVDoctorWorkCardVc;
+        licence->setDocInfoModel(m_docInfoModel);
+        licence->setImageUrlOne(fileUrlOf(IdentityImageType::LicencePageOne));
+        licence->setImageUrlTwo(fileUrlOf(IdentityImageType::LicencePageTwo));
+        editor = licence;
+    } else {
+        const qint64 type = indexPath.row == 0 ? IdentityImageType::IdentityCardFront : IdentityImageType::WorkCard;
+        auto* upload = new QRVImageUpLoadVc;
+        upload->setDocInfoModel(m_docInfoModel);
+        upload->setType(quint64(type));
+        upload->setImageUrl(fileUrlOf(type));
+        editor = upload;
+    }
+    navigationController()->pushViewController(editor, true);
+}
 
 void KDWRegisteredThreeVC::nextBtnClick()
 {
@@ -161,9 +194,10 @@ void KDWRegisteredThreeVC::nextBtnClick()
         LoginSession::showInfo(QString::fromUtf8(kNoIdNumberText));
         return;
     }
-    const bool identityCard = getIdentityImgInArrayWithType(IdentityCardFront).has_value();
-    const bool licence = getIdentityImgInArrayWithType(LicencePageOne) && getIdentityImgInArrayWithType(LicencePageTwo);
-    const bool workCard = getIdentityImgInArrayWithType(WorkCard).has_value();
+    const bool identityCard = getIdentityImgInArrayWithType(IdentityImageType::IdentityCardFront).has_value();
+    const bool licence = getIdentityImgInArrayWithType(IdentityImageType::LicencePageOne)
+        && getIdentityImgInArrayWithType(IdentityImageType::LicencePageTwo);
+    const bool workCard = getIdentityImgInArrayWithType(IdentityImageType::WorkCard).has_value();
     if (!identityCard && !licence && !workCard) {
         LoginSession::showInfo(QString::fromUtf8(kNoDocumentText));
         return;

@@ -19,16 +19,6 @@ class KDWRegisteredThreeVC final : public BaseViewController,
                                    public platform::TableViewDelegate {
     Q_OBJECT
 public:
-    // The certification documents' types.
-    enum IdentityImageType : qint64 {
-        LicencePageOne = 3,
-        LicencePageTwo = 6,
-        IdentityCardFront = 9,
-        WorkCard = 11,
-        StateCouncilExpert = 12,
-        ExcellentExpert = 13,
-    };
-
     static constexpr auto kUnsetText = "未设置";
     static constexpr auto kSetText = "已设置";
     static constexpr auto kNoIdNumberText = "请填写您身份证号";

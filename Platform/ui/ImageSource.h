@@ -25,12 +25,16 @@ public:
     static std::shared_ptr<ImageSource> createDefault();
 };
 
-// The album of this machine: a file dialog for pictures. No camera is offered: the device has none
-// this app can take a still from.
+// The album of this machine, a file dialog for pictures; and its camera, where Qt Multimedia lists a
+// video input: its live picture with a shutter, the still being the frame shown when it is pressed.
 class LocalImageSource final : public ImageSource {
 public:
     bool isSourceTypeAvailable(Kind kind) const override;
     void choose(Kind kind, QWidget* host, Done done) override;
+
+private:
+    static void chooseFromAlbum(QWidget* host, Done done);
+    static void takeStill(QWidget* host, Done done);
 };
 
 } // namespace platform

@@ -1,48 +1,24 @@
-// Draws the pictures of the doctor's registration as PNG files, each at 1x and @2x: the four step
-// bars (a dot per step, the steps done and the current one in green) and the row's "right" chevron.
+// Draws the pictures of the doctor's registration and certification, each at 1x and @2x: the four
+// step bars (a dot per step, the steps done and the current one in green), the row's "right" chevron,
+// the avatar placeholders and examples, the picture frame and its add mark, the choice's check and
+// the example documents (JPEG, as the pages name them).
 // A program of its own, apart from the app's build:
-//   g++ -std=c++20 -fPIC -O1 tools/icons/registration_icons.cpp -o /tmp/registration-icons \
-//       $(pkg-config --cflags --libs Qt6Gui)
-//   QT_QPA_PLATFORM=offscreen /tmp/registration-icons Resources/images
+//   g++ -std=c++20 -fPIC -O1 tools/icons/registration_icons.cpp -o /tmp/registration-icons $(pkg-config --cflags --libs
+//   Qt6Gui) QT_QPA_PLATFORM=offscreen /tmp/registration-icons Resources/images
 
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <cstdio>
-#include <functional>
+#include <QPainterPath>
+
+#include "IconCanvas.h"
 
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using namespace icons;
 
 const QColor kGreen(34, 173, 56);
 const QColor kTodo(205, 205, 205);
 const QColor kChevron(185, 185, 185);
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
 
 // 275 × 35: four numbered dots joined by a line; the labels under the picture sit under the dots.
 void stepBar(QPainter& p, int current)
@@ -53,10 +29,7 @@ void stepBar(QPainter& p, int current)
         p.setPen(QPen(i + 1 < current ? kGreen : kTodo, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(xs[i] + 12, y), QPointF(xs[i + 1] - 12, y));
     }
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(14);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(font(14, true));
     for (int i = 0; i < 4; ++i) {
         const QRectF dot(xs[i] - 12, y - 12, 24, 24);
         p.setPen(Qt::NoPen);
@@ -147,5 +120,102 @@ int main(int argc, char** argv)
         p.drawLine(QPointF(9, 9), QPointF(21, 21));
         p.drawLine(QPointF(21, 9), QPointF(9, 21));
     });
+    // The frame of a picture button, stretched over the square: a dashed green line inside its edge,
+    // drawn at the size of the phone's widest square so that stretching keeps it thin.
+    ok &= save(dir, QStringLiteral("greenLine"), QSizeF(355, 355), [](QPainter& p) {
+        p.fillRect(QRectF(0, 0, 355, 355), QColor(250, 253, 250));
+        QPen dashes(kGreen, 1.5, Qt::CustomDashLine);
+        dashes.setDashPattern({ 4, 3 });
+        p.setPen(dashes);
+        p.drawRect(QRectF(1, 1, 353, 353));
+    });
+    // The add mark over an empty picture button, 88 × 64: a camera with a plus.
+    ok &= save(dir, QStringLiteral("add_p"), QSizeF(88, 64), [](QPainter& p) {
+        const QColor grey(170, 180, 172);
+        p.setPen(pen(grey, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(18, 14, 52, 38), 6, 6);
+        p.drawRoundedRect(QRectF(34, 8, 20, 8), 2, 2);
+        p.drawEllipse(QPointF(44, 33), 11, 11);
+        p.setPen(pen(kGreen, 2.4));
+        p.drawLine(QPointF(44, 28), QPointF(44, 38));
+        p.drawLine(QPointF(39, 33), QPointF(49, 33));
+    });
+    // The check of the chosen row, 24 × 24.
+    ok &= save(dir, QStringLiteral("OnlineCheck"), QSizeF(24, 24), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(QRectF(1, 1, 22, 22));
+        p.setPen(pen(Qt::white, 2.2));
+        p.drawPolyline(QList<QPointF> { { 6.5, 12.5 }, { 10.5, 16.5 }, { 17.5, 8 } });
+    });
+
+    // The example documents: a card or a certificate with the lines a real one carries.
+    const auto card = [](const QString& title, const QColor& band, bool portrait) {
+        return [title, band, portrait](QPainter& p) {
+            p.fillRect(QRectF(0, 0, 320, 200), QColor(244, 244, 240));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(14, 14, 292, 172), 10, 10);
+            p.setBrush(band);
+            p.drawRoundedRect(QRectF(14, 14, 292, 34), 10, 10);
+            p.drawRect(QRectF(14, 34, 292, 14));
+            p.setPen(Qt::white);
+            p.setFont(font(16, true));
+            p.drawText(QRectF(14, 14, 292, 34), Qt::AlignCenter, title);
+            p.setPen(Qt::NoPen);
+            if (portrait) {
+                p.setBrush(QColor(214, 226, 236));
+                p.drawRect(QRectF(222, 64, 68, 86));
+                p.setBrush(QColor(150, 130, 120));
+                p.drawEllipse(QRectF(240, 74, 32, 36));
+                p.drawChord(QRectF(228, 112, 56, 60), 0, 180 * 16);
+            }
+            p.setBrush(QColor(200, 200, 200));
+            for (int i = 0; i < 5; ++i)
+                p.drawRoundedRect(QRectF(34, 68 + i * 22, i % 2 ? 120 : 160, 8), 4, 4);
+        };
+    };
+    const auto certificate = [](const QString& title, const QColor& seal) {
+        return [title, seal](QPainter& p) {
+            p.fillRect(QRectF(0, 0, 320, 200), QColor(244, 244, 240));
+            p.setPen(pen(QColor(190, 150, 70), 3));
+            p.setBrush(QColor(255, 252, 242));
+            p.drawRect(QRectF(16, 12, 288, 176));
+            p.setPen(QColor(150, 40, 40));
+            p.setFont(font(20, true));
+            p.drawText(QRectF(16, 26, 288, 30), Qt::AlignCenter, title);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(205, 200, 190));
+            for (int i = 0; i < 4; ++i)
+                p.drawRoundedRect(QRectF(46, 74 + i * 20, i == 3 ? 120 : 228, 7), 3.5, 3.5);
+            p.setPen(pen(seal, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(244, 150), 24, 24);
+            p.drawLine(QPointF(232, 150), QPointF(256, 150));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(QPainter&)> draw;
+    } examples[] = {
+        { "physiciancertification_firstpage.jpg", card(QStringLiteral("医师执业证书"), QColor(150, 40, 40), true) },
+        { "physiciancertification_secondpage.jpg", certificate(QStringLiteral("执业注册事项"), QColor(200, 50, 50)) },
+        { "identityauthentication_positive.jpg", card(QStringLiteral("居民身份证"), QColor(70, 130, 190), true) },
+        { "docwork_card", card(QStringLiteral("工作证"), kGreen, true) },
+        { "gwyslt.jpg", certificate(QStringLiteral("政府特殊津贴证书"), QColor(200, 50, 50)) },
+        { "ssyxzjslt.jpg", certificate(QStringLiteral("优秀专家证书"), QColor(200, 50, 50)) },
+        { "InsertPic.jpg", card(QStringLiteral("居民身份证"), QColor(70, 130, 190), true) },
+    };
+    for (const auto& example : examples) {
+        const QString name = QString::fromLatin1(example.name);
+        if (!name.endsWith(QStringLiteral(".jpg"))) {
+            ok &= save(dir, name, QSizeF(320, 200), example.draw);
+            continue;
+        }
+        const QString base = dir + u'/' + name.chopped(4);
+        ok &= write(base + QStringLiteral(".jpg"), QSizeF(320, 200), 1, example.draw, "JPG", Qt::white)
+            && write(base + QStringLiteral("@2x.jpg"), QSizeF(320, 200), 2, example.draw, "JPG", Qt::white);
+    }
     return ok ? 0 : 1;
 }

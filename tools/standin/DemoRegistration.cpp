@@ -1,7 +1,9 @@
 #include "standin/DemoService.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QRegularExpression>
 
 // A doctor's own registration: the account made from a verified number and a password, with an empty
@@ -80,10 +82,58 @@ QString partText(const QList<FormPart>& parts, const QString& name)
     return {};
 }
 
+// A document on file drawn for the demo: a card of the document's kind, so that the pages show one.
+QByteArray drawnDocument(qint64 type)
+{
+    static const QHash<qint64, QString> titles { { 3, QStringLiteral("医师执业证书 第1页") },
+        { 6, QStringLiteral("医师执业证书 第2页") }, { 9, QStringLiteral("居民身份证") },
+        { 11, QStringLiteral("工作证") }, { 12, QStringLiteral("政府特殊津贴证书") },
+        { 13, QStringLiteral("优秀专家证书") } };
+    QImage image(480, 320, QImage::Format_RGB32);
+    image.fill(QColor(250, 248, 240));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 40, 40), 6));
+    p.drawRect(image.rect().adjusted(12, 12, -12, -12));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(30);
+    p.setFont(font);
+    p.drawText(QRect(0, 40, 480, 60), Qt::AlignCenter, titles.value(type, QStringLiteral("证明文件")));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(205, 200, 190));
+    for (int i = 0; i < 4; ++i)
+        p.drawRoundedRect(QRectF(60, 130 + i * 36, i == 3 ? 180 : 360, 12), 6, 6);
+    p.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return jpeg;
+}
+
+// The kinds of certification document a doctor files.
+bool isDocumentType(qint64 type)
+{
+    return type == 3 || type == 6 || type == 9 || type == 11 || type == 12 || type == 13;
+}
+
 } // namespace
 
 void DemoService::installRegistration(StandInServer& server)
 {
+    // The fixture doctors' documents are pictures on this service.
+    for (const QJsonValue& doctor : std::as_const(m_doctors)) {
+        for (const QJsonValue& v : doctor.toObject().value(QStringLiteral("documents")).toArray()) {
+            const QJsonObject document = v.toObject();
+            const QString path = document.value(QStringLiteral("file_url")).toString();
+            if (!path.startsWith(QLatin1Char('/')))
+                continue;
+            const QByteArray picture = drawnDocument(document.value(QStringLiteral("type")).toInteger());
+            server.on(path, [picture](const RecordedRequest&) { return Answer::raw(picture, "image/jpeg"); });
+        }
+    }
+    m_pictureHost = server.baseUrl();
+    route(server, QStringLiteral("/api/user/apply-verfity"), &DemoService::applyVerfity);
     server.on(QStringLiteral("/api/image/upload"),
         [this, &server](const RecordedRequest& r) { return imageUpload(server, r); });
     server.on(QStringLiteral("/api/user/update-avatar"),
@@ -158,6 +208,44 @@ Answer DemoService::setIdCard(const Session& session, const RecordedRequest& req
         if (d.value(QStringLiteral("id")).toInteger() != own)
             continue;
         d.insert(QStringLiteral("id_number"), number);
+        m_doctors[i] = d;
+        return ok();
+    }
+    return refuse(400, QStringLiteral("医生不存在"));
+}
+
+// Files, replaces or (an empty address) withdraws the doctor's document of a type; an honour's
+// declaration also sets the doctor's honour.
+Answer DemoService::applyVerfity(const Session& session, const RecordedRequest& request)
+{
+    const qint64 own = doctorIdOf(session);
+    const std::optional<qint64> asked = idField(request, QStringLiteral("doctor_id"));
+    if (!own || (asked && *asked != own))
+        return refuse(403, QStringLiteral("无权修改该医生的资质"));
+    const std::optional<qint64> type = idField(request, QStringLiteral("type"));
+    if (!type || !isDocumentType(*type))
+        return refuse(400, QStringLiteral("参数错误"));
+    const QString address = request.field(QStringLiteral("img_href"));
+    // Only pictures this service keeps are filed: anything else would be shown to reviewers as is.
+    if (!address.isEmpty() && !address.startsWith(m_pictureHost + QStringLiteral("/uploads/")))
+        return refuse(400, QStringLiteral("图片地址无效"));
+    for (qsizetype i = 0; i < m_doctors.size(); ++i) {
+        QJsonObject d = m_doctors[i].toObject();
+        if (d.value(QStringLiteral("id")).toInteger() != own)
+            continue;
+        QJsonArray documents;
+        for (const QJsonValue& v : d.value(QStringLiteral("documents")).toArray())
+            if (v.toObject().value(QStringLiteral("type")).toInteger() != *type)
+                documents.push_back(v);
+        if (!address.isEmpty()) {
+            documents.push_back(
+                QJsonObject { { QStringLiteral("id"), ++m_documentCount + 9000 }, { QStringLiteral("type"), *type },
+                    { QStringLiteral("state"), 5 }, { QStringLiteral("file_url"), address },
+                    { QStringLiteral("note"), QString() }, { QStringLiteral("verify_time"), QString() } });
+        }
+        d.insert(QStringLiteral("documents"), documents);
+        if (*type == 12 || *type == 13)
+            d.insert(QStringLiteral("sx_level"), int(*type));
         m_doctors[i] = d;
         return ok();
     }

@@ -117,7 +117,10 @@ private:
     std::optional<Session> uploadSession(const QList<QPair<QString, QString>>& fields) const;
     Answer imageUpload(StandInServer& server, const RecordedRequest& request);
     Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
+    Answer applyVerfity(const Session& session, const RecordedRequest& request);
     int m_uploadCount = 0;
+    int m_documentCount = 0;
+    QString m_pictureHost;
     // The orders of the demo's clinics (DemoOrders.cpp).
     void loadOrders(const QString& defaultPassword);
     void installOrders(StandInServer& server);

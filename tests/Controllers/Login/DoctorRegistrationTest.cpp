@@ -9,7 +9,10 @@
 #include "Controllers/Profile/ChangeInfoViewController.h"
 #include "Controllers/Profile/HeadPortraitController.h"
 #include "Controllers/Profile/ProjectVC.h"
+#include "Controllers/Profile/QRVDoctorWorkCardVc.h"
+#include "Controllers/Profile/QRVHonorVC.h"
 #include "Controllers/Profile/QRVIdentityCardVc.h"
+#include "Controllers/Profile/QRVImageUpLoadVc.h"
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 #include "Models/DoctorInfoModel.h"
 #include "Network/DoctorEditRequest.h"
@@ -409,6 +412,86 @@ TEST_F(DoctorRegistrationTest, StepThreeNeedsTheNumberAndOneWholeDocument)
         ASSERT_TRUE(harness::waitUntil([] { return statusHudText() == QStringLiteral("提交失败，请重试！"); }));
         EXPECT_EQ(top(), three);
     }
+}
+
+TEST_F(DoctorRegistrationTest, StepThreeOpensItsEditorsAndSubmitsForAudit)
+{
+    logIn(doctorLogin(), QStringLiteral("13800000006"));
+    ASSERT_TRUE(harness::waitUntil([&] { return qobject_cast<KDWRegisteredThreeVC*>(top()) != nullptr; }));
+    auto* three = qobject_cast<KDWRegisteredThreeVC*>(top());
+    ASSERT_TRUE(waitForRequest("/api/user/qualification"));
+    settle(600);
+    const auto open = [&](int section, int row) {
+        harness::tap(three->tableView()->cellForRowAtIndexPath({ section, row }));
+        settle(600);
+        return top();
+    };
+    const auto back = [&] {
+        loginStack()->popViewController(false);
+        settle(600);
+        EXPECT_TRUE(waitForServerIdle());
+        harness::processEvents();
+    };
+
+    // The number goes into the shared record: the row reads set on return.
+    auto* identity = qobject_cast<QRVIdentityCardVc*>(open(0, 0));
+    ASSERT_TRUE(identity);
+    typeInto(identity->textField(), QStringLiteral("11010519491231002X"));
+    harness::tap(harness::findByText(window(), QStringLiteral("保存")));
+    ASSERT_TRUE(harness::waitUntil([&] {
+        settle(100);
+        return top() == three;
+    }));
+    EXPECT_EQ(three->docInfoModel()->id_number, QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(three->rightText({ 0, 0 }), QStringLiteral("已设置"));
+
+    auto* honour = qobject_cast<QRVHonorVC*>(open(0, 1));
+    ASSERT_TRUE(honour);
+    EXPECT_EQ(honour->docInfoModel(), three->docInfoModel());
+    back();
+    auto* licence = qobject_cast<QRVDoctorWorkCardVc*>(open(1, 1));
+    ASSERT_TRUE(licence);
+    back();
+    auto* card = qobject_cast<QRVImageUpLoadVc*>(open(1, 0));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->type(), 9u);
+    back();
+
+    // A work card through its page: uploaded, registered, read back.
+    auto* work = qobject_cast<QRVImageUpLoadVc*>(open(1, 2));
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->type(), 11u);
+    work->imageTapped();
+    ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
+    platform::ActionSheet::visibleSheets().value(0)->tapButton(0);
+    ASSERT_TRUE(harness::waitUntil(
+        [&] {
+            settle(50);
+            return statusHudText() == QStringLiteral("上传成功");
+        },
+        8000));
+    back();
+    ASSERT_TRUE(harness::waitUntil([&] { return three->rightText({ 1, 2 }) == QStringLiteral("已设置"); }));
+    harness::screenshot(window(), QStringLiteral("registration_step3_done"));
+
+    server().clearLog();
+    harness::tap(three->nextBtn());
+    ASSERT_TRUE(harness::waitUntil([&] { return qobject_cast<KDWRegisteredFourVC*>(top()) != nullptr; }));
+    const standin::RecordedRequest edit = server().requestsTo("/api/doctor/edit").value(0);
+    EXPECT_EQ(edit.field("publish"), "5");
+    EXPECT_EQ(edit.field("doctor_id"), "106");
+    EXPECT_EQ(edit.field("enabled"), "1");
+    EXPECT_EQ(server().requestsTo("/api/doctor/steplus").value(0).field("step"), "2");
+    auto* four = qobject_cast<KDWRegisteredFourVC*>(top());
+    // The record as the service holds it after the submission.
+    EXPECT_EQ(four->docModel()->publish, 5);
+    settle(600);
+    harness::screenshot(window(), QStringLiteral("registration_step4"));
+    harness::tap(four->nextBtn());
+    ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == QStringLiteral("doctor-main"); }));
+    EXPECT_EQ(defaults().objectForKey(QString::fromLatin1(SessionKeys::personType)).toString(), "doctor");
+    EXPECT_EQ(defaults().objectForKey(QString::fromLatin1(SessionKeys::doctorId)).toString(), "106");
+    EXPECT_TRUE(defaults().objectForKey(QString::fromLatin1(SessionKeys::doctorInfo)).isValid());
 }
 
 } // namespace
