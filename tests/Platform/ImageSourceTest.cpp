@@ -26,7 +26,7 @@ protected:
             camera->source()->feed(frame);
         }
         for (QPushButton* button : host.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral(press ? "拍照" : "取消"))
+            if (button->text() == (press ? QStringLiteral("拍照") : QStringLiteral("取消")))
                 button->click();
         harness::processEvents();
         return answer;

@@ -115,8 +115,8 @@ TEST_F(DemoRegistrationTest, UploadsAreKeptAndServedBackAndBrokenOnesRefused)
         { "cut off", "multipart/form-data; boundary=b",
             platform::MultipartUploader::encodeBody(
                 { { "access_token", token } }, { "image", "i.jpg", "", jpeg() }, "b")
-                .left(120),
-            401 },
+                .chopped(40),
+            400 },
         { "a form", "application/x-www-form-urlencoded", "access_token=" + token.toUtf8(), 401 },
         { "quoted boundary", "multipart/form-data; boundary=\"q\"",
             platform::MultipartUploader::encodeBody(

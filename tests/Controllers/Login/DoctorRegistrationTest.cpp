@@ -436,7 +436,7 @@ TEST_F(DoctorRegistrationTest, StepThreeOpensItsEditorsAndSubmitsForAudit)
     // The number goes into the shared record: the row reads set on return.
     auto* identity = qobject_cast<QRVIdentityCardVc*>(open(0, 0));
     ASSERT_TRUE(identity);
-    typeInto(identity->textField(), QStringLiteral("11010519491231002X"));
+    identity->textField()->setText(QStringLiteral("11010519491231002X"));
     harness::tap(harness::findByText(window(), QStringLiteral("保存")));
     ASSERT_TRUE(harness::waitUntil([&] {
         settle(100);
