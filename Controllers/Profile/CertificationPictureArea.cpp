@@ -11,7 +11,6 @@
 namespace {
 
 const QColor kTitleGrey(128, 128, 128);
-const QColor kExampleGreen(34, 173, 56);
 const QColor kExamplePressed(112, 112, 112);
 
 // A picture filling its square with its proportions kept, its overflow cut off.
@@ -66,7 +65,7 @@ CertificationPictureArea::CertificationPictureArea(const QString& title, int wid
     m_addImageView = imageView(button, QStringLiteral("add_p"),
         QRect((width - kAddMarkWidth) / 2, (width - kAddMarkHeight) / 2, kAddMarkWidth, kAddMarkHeight));
 
-    const ButtonStyle exampleStyle { .titleColor = kExampleGreen, .pressedTitleColor = kExamplePressed };
+    const ButtonStyle exampleStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = kExamplePressed };
     const QString exampleTitle = QStringLiteral("(查看示例)");
     const QSize fitted = QFontMetrics(fontOf(exampleStyle)).size(Qt::TextSingleLine, exampleTitle) + QSize(4, 8);
     m_exampleBtn = textButton(this, exampleTitle, exampleStyle,
