@@ -20,7 +20,7 @@ void CertificationPhotoChooser::choose(Picked picked, const std::function<void()
     auto* sheet = new platform::ActionSheet(QStringLiteral("取消"), choices, [self, choices, picked](int index) {
         if (!self || index < 0 || index >= choices.size())
             return;
-        self->openPicker(choices.at(index) == QLatin1String("拍照")
+        self->openPicker(choices.at(index) == QStringLiteral("拍照")
                 ? platform::ImagePickerController::SourceType::Camera
                 : platform::ImagePickerController::SourceType::PhotoLibrary,
             picked);

@@ -178,7 +178,7 @@ void HeadPortraitController::chooseSource()
     auto* sheet = new platform::ActionSheet(QStringLiteral("取消"), choices, [self, choices](int index) {
         if (!self || index >= choices.size())
             return;
-        self->openPicker(choices.at(index) == QLatin1String("拍照")
+        self->openPicker(choices.at(index) == QStringLiteral("拍照")
                 ? platform::ImagePickerController::SourceType::Camera
                 : platform::ImagePickerController::SourceType::PhotoLibrary);
     });

@@ -116,6 +116,19 @@ TEST_F(CertificationTest, DocumentPageUploadsAndRegistersItsType)
     EXPECT_EQ(work->pictureArea()->picture().pixelColor(150, 150), QColor(34, 173, 56));
     harness::screenshot(window, QStringLiteral("certification_work_card_uploaded"));
 
+    // Where a camera exists it comes first, and takes the picture.
+    album->hasCamera = true;
+    work->imageTapped();
+    EXPECT_EQ(platform::ActionSheet::visibleSheets().value(0)->buttonTitles(),
+        (QStringList { "拍照", "从相册选择", "取消" }));
+    platform::ActionSheet::visibleSheets().value(0)->tapButton(0);
+    ASSERT_TRUE(harness::waitUntil([&] {
+        settle(50);
+        return album->asked.size() == 3;
+    }));
+    EXPECT_EQ(album->asked.last(), platform::ImageSource::Kind::Camera);
+    ASSERT_TRUE(hudSays(QRVImageUpLoadVc::kUploadedText));
+
     TheSampleVC* sample = openedSample(work->pictureArea()->exampleBtn());
     ASSERT_TRUE(sample);
     EXPECT_EQ(sample->flag(), 11);
