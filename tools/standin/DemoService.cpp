@@ -176,6 +176,7 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
     installSms(server);
     installOrders(server);
+    installOrderDetail(server);
     installMap(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });

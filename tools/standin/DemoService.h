@@ -107,6 +107,14 @@ private:
     Answer doctorOrderList(const Session& session, const RecordedRequest& request);
     Answer clinicOrderList(const Session& session, const RecordedRequest& request);
     Answer orderFilterList(const Session& session, const RecordedRequest& request);
+    // The appointment detail, its actions and its messages (DemoOrders.cpp).
+    void installOrderDetail(StandInServer& server);
+    std::optional<qsizetype> orderIndexFor(const Session& session, const RecordedRequest& request) const;
+    Answer orderDetails(const Session& session, const RecordedRequest& request);
+    Answer readOrderMessages(const Session& session, const RecordedRequest& request);
+    Answer moveOrder(const Session& session, const RecordedRequest& request);
+    Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
+    Answer orderImageUpload(const Session& session, const RecordedRequest& request);
 
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
@@ -142,6 +150,9 @@ private:
     QJsonArray m_orders;
     QJsonObject m_orderFilters;
     QJsonObject m_demoImages;
+    QHash<QString, QJsonArray> m_orderMessages;
+    QHash<QString, QByteArray> m_uploadedImages;
+    StandInServer* m_uploadServer = nullptr;
     QJsonArray m_places;
 };
 
