@@ -68,6 +68,7 @@ public:
     void openEditor(unsigned type);
 
     // Rows.
+    using callDelegate::callTelPhoneWith;
     void callTelPhoneWith(PreClinicCell* cell) override;
     void postWithAdviceCell(AdviceCell* cell, int selectedIndex, const QStringList& imageArray) override;
     void postWithMsgCell(MsgCell* cell, int selectedIndex, const QStringList& imgAry) override;

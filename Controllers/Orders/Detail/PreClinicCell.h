@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Orders/List/OrderCell.h"
 #include "Models/OrderDetailModel.h"
 #include "Models/OrderModel.h"
 #include "Platform/ui/TableViewCell.h"
@@ -10,12 +11,6 @@ namespace platform {
 class Button;
 }
 class PreClinicCell;
-
-class callDelegate {
-public:
-    virtual ~callDelegate() = default;
-    virtual void callTelPhoneWith(PreClinicCell* cell) { (void)cell; }
-};
 
 // The head of an appointment: the service with its price, the clinic, the appointment's time and
 // address, for managers the serving doctor, the order number, and the member who ordered with a

@@ -46,8 +46,9 @@ TEST_F(OrderDetailRowsTest, HeadRowTextsAndDoctorLineByRole)
         const int addressBottom = row.clinAddressLab->geometry().bottom() + 1;
         EXPECT_EQ(row.detailOrderIdLab->y(), doctor ? addressBottom + 5 : addressBottom + 5 + 17 + 5);
         EXPECT_EQ(row.height(), row.userImg->geometry().bottom() + 1 + 10);
-        if (!doctor)
+        if (!doctor) {
             EXPECT_TRUE(row.docNamePhLab->text().contains(QStringLiteral("#22ad38")));
+        }
     }
 }
 
@@ -85,8 +86,9 @@ TEST_F(OrderDetailRowsTest, PatientLinesTakeNoRoomWhenHidden)
             EXPECT_EQ(visible[i]->y(), visible[i - 1]->geometry().bottom() + 1 + 5);
         EXPECT_EQ(row.height(), visible.last()->geometry().bottom() + 1 + 5);
         EXPECT_EQ(plain(row.sexLab), c.sex);
-        if (c.patient)
+        if (c.patient) {
             EXPECT_EQ(plain(row.birthdayLab), "生日：1985/06/12");
+        }
     }
 }
 
@@ -192,8 +194,9 @@ TEST_F(OrderDetailRowsTest, IntroductionMarksByPublishAndReferral)
         row.fillDataWithModel(doctor);
         EXPECT_EQ(row.statusLab->text(), c.first);
         EXPECT_EQ(row.renzLab->isVisibleTo(&row), !c.second.isEmpty());
-        if (!c.second.isEmpty())
+        if (!c.second.isEmpty()) {
             EXPECT_EQ(row.renzLab->text(), c.second);
+        }
         EXPECT_EQ(row.height(), row.scientificResultsLab->geometry().bottom() + 1 + 10);
     }
 }
@@ -217,8 +220,9 @@ TEST_F(OrderDetailRowsTest, IntroductionCutsWithoutSplittingAPairAndExpands)
     EXPECT_EQ(row.firstButton->title(), "展开＞");
     const QString cutPairs = OrderRowText::plainOf(row.workExperienceLab->text());
     for (int i = 0; i < cutPairs.size(); ++i)
-        if (cutPairs.at(i).isHighSurrogate())
+        if (cutPairs.at(i).isHighSurrogate()) {
             EXPECT_TRUE(i + 1 < cutPairs.size() && cutPairs.at(i + 1).isLowSurrogate());
+        }
     EXPECT_FALSE(row.thirdButton->isVisibleTo(&row));
     const int before = row.height();
 

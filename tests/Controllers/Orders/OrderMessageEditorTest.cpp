@@ -75,7 +75,7 @@ TEST_F(OrderMessageEditorTest, MessageWithoutPicturesIsOneRequest)
     submit();
     ASSERT_TRUE(waitForRequests(kDoctorMessage, 1));
     ASSERT_TRUE(waitForServerIdle());
-    const QList<RecordedRequest> all = server().requests();
+    const QList<RecordedRequest> all = server().log();
     ASSERT_EQ(
         std::count_if(all.begin(), all.end(), [](const RecordedRequest& r) { return r.path != "/api/user/judge"; }), 1);
     const RecordedRequest sent = lastRequest(kDoctorMessage);
@@ -93,8 +93,8 @@ TEST_F(OrderMessageEditorTest, CancelThenParallelUploadsThenMessageInTileOrder)
     // The bigger picture is answered first, so the answers come back in the other order than the tiles.
     server().on(kUpload, [](const RecordedRequest& r) {
         const bool big = r.body.size() > 20000;
-        EXPECT_FALSE(r.has("ver"));
-        EXPECT_EQ(r.field("access_token"), "token-1");
+        EXPECT_FALSE(r.body.contains("name=\"ver\""));
+        EXPECT_TRUE(r.body.contains("name=\"access_token\"\r\n\r\ntoken-1"));
         Answer a = Answer::envelope(
             QJsonObject { { "image_href", big ? "http://127.0.0.1:1/big.jpg" : "http://127.0.0.1:1/small.jpg" } });
         a.delayMs = big ? 0 : 300;
@@ -110,7 +110,7 @@ TEST_F(OrderMessageEditorTest, CancelThenParallelUploadsThenMessageInTileOrder)
     write(QStringLiteral("临时有事"));
     submit();
     ASSERT_TRUE(waitForRequests(kDoctorMessage, 1));
-    const QList<RecordedRequest> all = server().requests();
+    const QList<RecordedRequest> all = server().log();
     QStringList paths;
     for (const RecordedRequest& r : all)
         paths.push_back(r.path);
