@@ -63,7 +63,7 @@ void QRVMessageViewController::viewDidLoad()
     backBtn();
     hideKeyboardByTapGesture();
     const int w = DetailRowParts::screenWidth();
-    m_uploadImageView = UpLoadImageView::uploadImageViewWithPoint(QPoint(0, 74 - 64), this);
+    m_uploadImageView = UpLoadImageView::uploadImageViewWithPoint(QPoint(0, 74), this);
     m_uploadImageView->setDelegate(this);
 
     m_textView = new QPlainTextEdit(this);
