@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/MainUI.h"
+#include "Controllers/Base/BaseTabBarViewController.h"
 #include "Platform/ui/DrawerController.h"
 #include "Session/AppRoots.h"
 
@@ -100,6 +101,7 @@ public:
     }
     void setLoginRootView() override { AppDelegate::shared().setLoginRootView(); }
     void setMangerLoginRootView() override { AppDelegate::shared().setMangerLoginRootView(); }
+    platform::ViewController* newTabBar() override { return MainUI::tabBar(); }
 };
 } // namespace
 

@@ -12,14 +12,19 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 
-platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
+BaseTabBarViewController* MainUI::tabBar()
 {
-    auto* tabs = new BaseTabBarViewController([](bool isDoctor) {
+    return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
                                                    : static_cast<platform::ViewController*>(new QRVCloudClinicVc);
         return QList<platform::ViewController*> { new ChatListViewController, new OrderViewController, third,
             new ProfileViewController };
     });
+}
+
+platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
+{
+    BaseTabBarViewController* tabs = tabBar();
     if (selectProfileTab)
         tabs->selectBtnIndex(3);
     platform::ViewController* drawerScreen = isDoctor ? static_cast<platform::ViewController*>(new LeftViewController)

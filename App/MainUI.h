@@ -1,5 +1,7 @@
 #pragma once
 
+class BaseTabBarViewController;
+
 namespace platform {
 class DrawerController;
 }
@@ -12,4 +14,6 @@ public:
     // navigation bar would, and the tab bar in the centre has none), every closing gesture is on.
     // With `selectProfileTab` the fourth tab is selected. The caller makes it the window's root.
     static platform::DrawerController* build(bool isDoctor, bool selectProfileTab = false);
+    // The root tab bar with the four tabs of the stored role.
+    static BaseTabBarViewController* tabBar();
 };

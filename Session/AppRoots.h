@@ -2,6 +2,10 @@
 
 #include "Platform/Hook.h"
 
+namespace platform {
+class ViewController;
+}
+
 // The window's roots, which only the application knows how to build: the session shows the main UI
 // after a log-in, the agreement screen goes back to the manager's log-in. The application installs
 // its implementation at start.
@@ -12,4 +16,6 @@ public:
     virtual void showMainView(bool isProfile, bool isDoc) = 0;
     virtual void setLoginRootView() = 0;
     virtual void setMangerLoginRootView() = 0;
+    // A new root tab bar alone, without the drawer around it; the caller makes it the root.
+    virtual platform::ViewController* newTabBar() = 0;
 };

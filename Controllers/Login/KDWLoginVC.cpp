@@ -54,11 +54,9 @@ void KDWLoginVC::EnterBtnClick()
 }
 
 namespace {
-// Request tags: the doctor's record right after the token, the registration step, and the doctor's
-// record at the end of the log-in.
+// Request tags: the doctor's record right after the token and the registration step.
 constexpr auto kTagDoctorInfoAfterToken = "doctorInfoAfterToken";
 constexpr auto kTagStep = "doctorStep";
-constexpr auto kTagDoctorInfo = "doctorInfo";
 } // namespace
 
 void KDWLoginVC::tokenReceived()
@@ -121,22 +119,12 @@ void KDWLoginVC::judgementRefused()
 
 std::optional<int> KDWLoginVC::agreementStatusFor(const LoginSession::Judgement& judgement) const
 {
-    if (judgement.doctor == 1)
-        return std::nullopt;
-    if (judgement.doctor == 0 && judgement.manager == 0)
-        return AgreementStatusNewDoctor;
-    if (judgement.doctor == 0 && judgement.manager == 1)
-        return AgreementStatusManagerBecomesDoctor;
-    return std::nullopt;
+    return doctorAgreementStatus(judgement);
 }
 
 void KDWLoginVC::user_login()
 {
-    platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
-    post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
-        valueKeys(AccountTool::token(), "access_token"));
-    defaults.synchronize();
+    doctorUserLogin();
 }
 
 void KDWLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -151,18 +139,5 @@ void KDWLoginVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respon
         stepAnswered(status, msg, result);
         return;
     }
-    if (tag != QLatin1String(kTagDoctorInfo)) {
-        LoginScreen::onRequestFinished(tag, response, status, msg, result, dataList);
-        return;
-    }
-    // Without the doctor's record there is no messaging account and no doctor to show: the doctor
-    // stays here and is told, rather than entering a main UI that knows nobody.
-    const auto doctor = record_cast<DoctorInfoModel>(response);
-    if (status != 200 || !doctor) {
-        alertErrorMessage(LoginSession::failureText(msg));
-        return;
-    }
-    AccountTool::storeDoctorInfo(*doctor);
-    AccountTool::loginHX();
-    AccountTool::showMainView(false, true);
+    LoginScreen::onRequestFinished(tag, response, status, msg, result, dataList);
 }

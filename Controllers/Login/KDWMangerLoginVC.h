@@ -15,16 +15,9 @@ public:
 
     void EnterBtnClick() override;
 
-    void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
-        const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
-        const std::optional<RecordList>& dataList) override;
-
 protected:
     void setUpNavigationBar() override;
     bool isDoctorLogin() const override { return false; }
-    void tokenReceived() override;
-    void grantAnsweredWithoutToken() override;
-    void judgementRefused() override;
     std::optional<int> agreementStatusFor(const LoginSession::Judgement& judgement) const override;
     void user_login() override;
 };

@@ -9,6 +9,9 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NSString+regular.h"
+#include "Models/ClinicModel.h"
+#include "Models/DoctorInfoModel.h"
+#include "Models/ManagerinfoModel.h"
 #include "Models/SessionKeys.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
@@ -67,7 +70,8 @@ void LoginScreen::viewDidLoad()
     endEditing();
     setUpNavigationBar();
     hideTabbar();
-    keyBoardHideAndShow();
+    if (m_look.keyboardShift != 0)
+        keyBoardHideAndShow();
     hideKeyboardByTapGesture();
     initUI();
 }
@@ -113,12 +117,6 @@ void LoginScreen::initUI()
 
     auto* phone = textField<LoginTextField>(content, QStringLiteral("手机号"), QStringLiteral("请输入手机号码"),
         QRectF(userIcon.right() + m_look.fieldGap, userIcon.top(), W - 60, 30).toRect());
-    phone->setInputMethodHints(Qt::ImhDigitsOnly);
-    phone->setText(Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::name)));
-    phone->setShouldChangeCharacters([this](LoginTextField* field, int location, int length, const QString& text) {
-        return shouldChangeCharactersInRange(field, location, length, text);
-    });
-    m_usernameTextField = phone;
 
     const QRectF keyIcon(15, rule1.bottom() + 20, 28, 28);
     imageView(content, QStringLiteral("login_key_light"), keyIcon.toRect());
@@ -127,9 +125,6 @@ void LoginScreen::initUI()
 
     auto* password = textField<LoginTextField>(content, QStringLiteral("密码"), QStringLiteral("请输入密码"),
         QRectF(keyIcon.right() + m_look.fieldGap, keyIcon.top(), W - 60, 30).toRect());
-    password->setEchoMode(QLineEdit::Password);
-    password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_pwdTextField = password;
 
     const QRectF forgetFrame(W - 66, keyIcon.bottom() + 10, 56, 30);
     auto* forget = textButton(content, QStringLiteral("忘记密码"), LoginStyle::kSmallRightButton, forgetFrame.toRect());
@@ -138,9 +133,7 @@ void LoginScreen::initUI()
     platform::Button* login = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(m_look.loginTitle);
     login->setParent(content);
     login->move(login->x(), int(std::lround(forgetFrame.bottom() + 15)));
-    login->setProperty("tag", kLoginButtonTag);
-    connect(login, &QAbstractButton::clicked, this, [this] { loginAc(); });
-    m_loginButton = login;
+    setForm(phone, password, login);
     qreal lowest = login->geometry().bottom() + 1;
 
     if (m_look.hasRegister) {
@@ -165,6 +158,28 @@ void LoginScreen::initUI()
 
     content->resize(int(W), int(std::ceil(smallTop + 30 + 20)));
     scroll->setWidget(content);
+}
+
+void LoginScreen::setForm(LoginTextField* phone, LoginTextField* password, platform::Button* login)
+{
+    phone->setInputMethodHints(Qt::ImhDigitsOnly);
+    phone->setText(Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::name)));
+    phone->setShouldChangeCharacters([this](LoginTextField* field, int location, int length, const QString& text) {
+        return shouldChangeCharactersInRange(field, location, length, text);
+    });
+    m_usernameTextField = phone;
+    password->setEchoMode(QLineEdit::Password);
+    password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_pwdTextField = password;
+    login->setProperty("tag", kLoginButtonTag);
+    connect(login, &QAbstractButton::clicked, this, [this] { loginAc(); });
+    m_loginButton = login;
+}
+
+void LoginScreen::endEditingOnAction()
+{
+    if (m_look.endsEditingOnAction)
+        endEditing();
 }
 
 bool LoginScreen::shouldChangeCharactersInRange(
@@ -199,7 +214,7 @@ void LoginScreen::pauseLoginButton()
 
 void LoginScreen::loginAc()
 {
-    endEditing();
+    endEditingOnAction();
     pauseLoginButton();
     m_previousUser = LoginSession::signedInUser();
     LoginSession::removeTrialMark();
@@ -213,7 +228,7 @@ void LoginScreen::loginAc()
         refusal = kPhoneFormatText;
     else if (password.isEmpty())
         refusal = kPasswordEmptyText;
-    else if (!NSStringRegular::validatePassword(password))
+    else if (!isValidPassword(password))
         refusal = kPasswordFormatText;
     if (refusal) {
         showMbHudWithInfo(QString::fromUtf8(refusal));
@@ -224,12 +239,22 @@ void LoginScreen::loginAc()
     getAccessToken(isDoctorLogin());
 }
 
+bool LoginScreen::isValidPassword(const QString& password) const
+{
+    return NSStringRegular::validatePassword(password);
+}
+
 void LoginScreen::experienceBtnClick()
 {
-    endEditing();
+    endEditingOnAction();
     const qint64 expected = isDoctorLogin() ? 100 : 101;
     if (m_senderEnter != expected)
         return;
+    startTrial();
+}
+
+void LoginScreen::startTrial()
+{
     m_previousUser = LoginSession::signedInUser();
     m_userName = setting(isDoctorLogin() ? "trial/doctor_user" : "trial/manager_user");
     m_userPwd = setting("trial/password");
@@ -239,9 +264,14 @@ void LoginScreen::experienceBtnClick()
 
 void LoginScreen::forgetBtnClick()
 {
-    endEditing();
+    endEditingOnAction();
+    openSmsPage(RegisterVC::kForgottenPassword);
+}
+
+void LoginScreen::openSmsPage(qint64 regOrPwd)
+{
     auto* sms = new RegisterVC;
-    sms->setRegOrPwd(RegisterVC::kForgottenPassword);
+    sms->setRegOrPwd(regOrPwd);
     sms->setDocOrManager(m_senderEnter);
     if (auto* nav = navigationController())
         nav->pushViewController(sms, true);
@@ -251,7 +281,7 @@ void LoginScreen::forgetBtnClick()
 
 void LoginScreen::EnterBtnClick()
 {
-    endEditing();
+    endEditingOnAction();
 }
 
 void LoginScreen::getAccessToken(bool isDoc)
@@ -282,6 +312,25 @@ void LoginScreen::getAccessToken(bool isDoc)
         });
 }
 
+void LoginScreen::tokenReceived()
+{
+    AccountTool::upLoadDeviceIDSuccess({}, {});
+    storeAccount();
+    userJudge();
+}
+
+void LoginScreen::grantAnsweredWithoutToken()
+{
+    LoginSession::dismissLoadingHud();
+    showMbHudWithInfo(QString::fromUtf8(LoginSession::kWrongAccountText));
+}
+
+void LoginScreen::judgementRefused()
+{
+    LoginSession::dismissLoadingHud();
+    showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+}
+
 void LoginScreen::storeAccount()
 {
     if (!LoginSession::isTrial())
@@ -305,9 +354,52 @@ void LoginScreen::alertErrorMessage(const QString& text)
 }
 
 namespace {
-// The request tag of the role judgement.
+// Request tags: the role judgement, then the doctor's record, or the manager's record, clinic list
+// and log-in log.
 constexpr auto kTagUserType = "userType";
+constexpr auto kTagDoctorInfo = "doctorInfo";
+constexpr auto kTagManagerInfo = "managerInfo";
+constexpr auto kTagClinicMangerList = "clinicMangerList";
+constexpr auto kTagLoginLog = "loginLog";
 } // namespace
+
+std::optional<int> LoginScreen::doctorAgreementStatus(const LoginSession::Judgement& judgement)
+{
+    if (judgement.doctor == 1)
+        return std::nullopt;
+    if (judgement.doctor == 0 && judgement.manager == 0)
+        return AgreementStatusNewDoctor;
+    if (judgement.doctor == 0 && judgement.manager == 1)
+        return AgreementStatusManagerBecomesDoctor;
+    return std::nullopt;
+}
+
+std::optional<int> LoginScreen::managerAgreementStatus(const LoginSession::Judgement& judgement)
+{
+    if (judgement.doctor == 0 && judgement.manager == 0)
+        return AgreementStatusNewClinic;
+    if (judgement.doctor == 1 && judgement.manager == 0)
+        return AgreementStatusDoctorCreatesClinic;
+    return std::nullopt;
+}
+
+void LoginScreen::doctorUserLogin()
+{
+    platform::UserDefaults& defaults = Services::defaults();
+    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
+    post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
+    defaults.synchronize();
+}
+
+void LoginScreen::managerUserLogin()
+{
+    platform::UserDefaults& defaults = Services::defaults();
+    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::manager));
+    post(QString::fromLatin1(kTagManagerInfo), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
+    defaults.synchronize();
+}
 
 void LoginScreen::userJudge()
 {
@@ -316,8 +408,55 @@ void LoginScreen::userJudge()
 }
 
 void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
-    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+    const std::optional<QString>& msg, const std::optional<QJsonObject>&, const std::optional<RecordList>& dataList)
 {
+    if (tag == QLatin1String(kTagDoctorInfo)) {
+        // Without the doctor's record there is no messaging account and no doctor to show: the doctor
+        // stays here and is told, rather than entering a main UI that knows nobody.
+        const auto doctor = record_cast<DoctorInfoModel>(response);
+        if (status != 200 || !doctor) {
+            alertErrorMessage(LoginSession::failureText(msg));
+            return;
+        }
+        AccountTool::storeDoctorInfo(*doctor);
+        AccountTool::loginHX();
+        AccountTool::showMainView(false, true);
+        return;
+    }
+    if (tag == QLatin1String(kTagManagerInfo)) {
+        // Without the manager's record there is no messaging account and no manager to show: the
+        // manager stays here and is told.
+        const auto manager = record_cast<ManagerinfoModel>(response);
+        if (status != 200 || !manager) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        postWithNoHud(QString::fromLatin1(kTagClinicMangerList), QStringLiteral("api/manager/clinic-list"),
+            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        AccountTool::storeManagerInfo(*manager);
+        return;
+    }
+    if (tag == QLatin1String(kTagClinicMangerList)) {
+        if (status != 200) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        LoginSession::storeNewestClinic(dataList);
+        postWithNoHud(QString::fromLatin1(kTagLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
+            LoginSession::loginLogParams());
+        return;
+    }
+    if (tag == QLatin1String(kTagLoginLog)) {
+        // The log-in record is the last word of the service on this log-in: refused, the manager is
+        // told and stays here, and nobody is logged into messaging.
+        if (status != 200) {
+            showMbHudWithInfo(LoginSession::failureText(msg));
+            return;
+        }
+        AccountTool::loginHX();
+        AccountTool::showMainView(false, false);
+        return;
+    }
     if (tag != QLatin1String(kTagUserType))
         return;
     if (status != 200) {

@@ -12,9 +12,9 @@
 #include <QString>
 #include <optional>
 
-// What the doctor's and the manager's log-in screens share: the phone and password form with its
-// input rules, the checks before anything is sent, the trial account, the password grant and the
-// role judgement. Each screen adds its own road from the token to its main UI.
+// What the log-in screens share: the phone and password form with its input rules, the checks before
+// anything is sent, the trial account, the password grant, the role judgement, and the two roads from
+// the judgement to a main UI, the doctor's and the manager's. Each screen picks its steps.
 class LoginScreen : public BaseViewController, public BaseNaviPanBackDelegate {
     Q_OBJECT
 public:
@@ -41,7 +41,8 @@ public:
         bool hasRegister = true; // the white "注册" button under the log-in button
         QString enterTitle; // the small button on the right
         int enterWidth = 70;
-        int keyboardShift = 100;
+        int keyboardShift = 100; // 0: the form stays where it is while the keyboard shows
+        bool endsEditingOnAction = true; // the buttons end editing before they act
     };
 
     ~LoginScreen() override;
@@ -60,6 +61,8 @@ public:
     // Button actions.
     void loginAc();
     void experienceBtnClick();
+    // Opens the SMS page for the registration or the reset of this screen's role.
+    void openSmsPage(qint64 regOrPwd);
     virtual void forgetBtnClick();
     virtual void EnterBtnClick();
 
@@ -82,19 +85,37 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    void setSenderEnter(qint64 senderEnter) { m_senderEnter = senderEnter; }
+    // The live screens' form in its scroll view; a screen of another form builds its own and hands
+    // its fields over.
+    virtual void initUI();
+    void setForm(LoginTextField* phone, LoginTextField* password, platform::Button* login);
+    void endEditingOnAction();
+
     // The screen's own bar and edges.
     virtual void setUpNavigationBar() = 0;
     // The grant's client, and which trial account the trial entry uses.
     virtual bool isDoctorLogin() const = 0;
-    // The token is stored; the screen goes on towards its main UI.
-    virtual void tokenReceived() = 0;
-    // The grant answered without a token.
-    virtual void grantAnsweredWithoutToken() = 0;
-    // The judgement was refused or failed.
-    virtual void judgementRefused() = 0;
+    // The password rule of the log-in checks: 6 to 20 letters and digits.
+    virtual bool isValidPassword(const QString& password) const;
+    // The token is stored; the screen goes on towards its main UI. By default the device is
+    // registered at once, the account kept and the roles judged.
+    virtual void tokenReceived();
+    // The grant answered without a token; by default the text HUD says so.
+    virtual void grantAnsweredWithoutToken();
+    // The judgement was refused or failed; by default the text HUD says so.
+    virtual void judgementRefused();
     // The agreement screen's status for an account that lacks this screen's role; none logs in.
     virtual std::optional<int> agreementStatusFor(const LoginSession::Judgement& judgement) const = 0;
+    static std::optional<int> doctorAgreementStatus(const LoginSession::Judgement& judgement);
+    static std::optional<int> managerAgreementStatus(const LoginSession::Judgement& judgement);
     virtual void user_login() = 0;
+    // The two roads from the judgement to a main UI: the doctor's record, or the manager's record,
+    // clinic list and log-in log.
+    void doctorUserLogin();
+    void managerUserLogin();
+    // The trial account of this screen's role signs in.
+    void startTrial();
 
     void getAccessToken(bool isDoc);
     void userJudge();
@@ -108,7 +129,6 @@ protected:
     void openAgreement(int status, const std::optional<QString>& realName);
 
 private:
-    void initUI();
     void pauseLoginButton();
     void moveForKeyboard(int shift);
 

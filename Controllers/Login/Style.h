@@ -77,4 +77,46 @@ inline const LabelStyle kCountdown {
 };
 inline const QColor kCountdownBackground { 128, 128, 128 };
 
+// The role choice: two green buttons and a green text button under the logo.
+inline const ButtonStyle kRoleButton {
+    .fontSize = 20,
+    .bold = true,
+    .titleColor = Qt::white,
+    .pressedTitleColor = QColor(255, 255, 255, 160),
+    .background = AppStyle::kGreen,
+    .pressedBackground = AppStyle::kPressedGreen,
+    .cornerRadius = 3,
+};
+inline const ButtonStyle kGreenTextButton {
+    .fontSize = 15,
+    .titleColor = AppStyle::kGreen,
+    .pressedTitleColor = AppStyle::kPressedGreen,
+};
+
+// The text log-in: the orange welcome note in its frame, and the green small buttons.
+inline const QColor kWelcomeOrange { 255, 127, 0 };
+inline const LabelStyle kWelcome { .fontSize = 15, .color = kWelcomeOrange, .wordWrap = true };
+inline const ButtonStyle kForgetButton {
+    .fontSize = 14,
+    .titleColor = AppStyle::kGreen,
+    .pressedTitleColor = QColor(34, 173, 56, 110),
+    .alignment = platform::Button::Alignment::Right,
+};
+
+// The guide's last page: "马上体验" across the bottom.
+inline const ButtonStyle kGuideStart {
+    .fontSize = 20,
+    .bold = true,
+    .titleColor = Qt::white,
+    .pressedTitleColor = QColor(255, 255, 255, 160),
+    .background = QColor(255, 78, 0),
+};
+
+// The QR scanner's hint under the viewfinder, and the web-console confirmation.
+inline const LabelStyle kScanHint {
+    .fontSize = 15, .color = Qt::white, .alignment = Qt::AlignCenter, .wordWrap = true
+};
+inline const QColor kScannerBackground { 170, 170, 170 };
+inline const LabelStyle kQrLoginCaption { .alignment = Qt::AlignCenter };
+
 } // namespace LoginStyle

@@ -1,6 +1,8 @@
 #include "Platform/kits/MessagingKit.h"
 
-#include "Platform/kits/LocalMessagingKit.h"
+#include "Platform/kits/XmppMessagingKit.h"
+
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -8,7 +10,8 @@ namespace platform {
 
 std::shared_ptr<MessagingKit> MessagingKit::createDefault()
 {
-    return std::make_shared<LocalMessagingKit>(LocalMessagingKit::defaultDirectory());
+    return std::make_shared<XmppMessagingKit>(XmppServer::fromConfig(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/messaging/"));
 }
 
 void MessagingKit::addDelegate(ChatManagerDelegate* delegate)

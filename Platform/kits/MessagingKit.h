@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/kits/ApplicationEvent.h"
+#include "Platform/kits/MessagingTypes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,31 +15,9 @@
 
 namespace platform {
 
-// What the messaging service answers a failed call with.
-struct MessagingError {
-    int code = 0;
-    QString description;
-};
-
-// The kit was not started, or started with a key that is not "organisation#application".
-inline constexpr int kMessagingErrorInvalidAppKey = 1000;
-// An empty user name or password.
-inline constexpr int kMessagingErrorInvalidCredentials = 1001;
-// Another log-in or log-off is still running: the caller treats the session as under way.
-inline constexpr int kMessagingErrorOperationUnderWay = 1009;
-
-// What a successful log-in hands back.
-struct MessagingLoginInfo {
-    QString username;
-};
-
-enum class MessagingConversationType { Chat, GroupChat, ChatRoom };
-
-// One conversation of the kit's local store: who it is with and of which kind.
-struct MessagingConversation {
-    QString chatter;
-    MessagingConversationType type = MessagingConversationType::Chat;
-};
+template <class T>
+using MessagingResult = std::function<void(const std::optional<T>&, const std::optional<MessagingError>&)>;
+using MessagingDone = std::function<void(const std::optional<MessagingError>&)>;
 
 // Called back by the messaging kit, always on the GUI thread. Every call has an empty default, so a
 // delegate overrides only what it cares about. A delegate that is destroyed is dropped by the kit
@@ -56,6 +35,43 @@ public:
     virtual void didLogoffWithError(const std::optional<MessagingError>&) { }
     // The device token was bound to (or failed to bind to) the signed-in account.
     virtual void didBindDeviceWithError(const std::optional<MessagingError>&) { }
+    // The same account signed in elsewhere (this session is over), or was removed from the server.
+    virtual void didLoginFromOtherDevice() { }
+    virtual void didRemovedFromServer() { }
+
+    // Messages.
+    virtual void didReceiveMessage(const MessagingMessage&) { }
+    virtual void didReceiveCmdMessage(const MessagingMessage&) { }
+    virtual void didUpdateDeliveryState(const MessagingMessage&) { }
+    // The peer read one of the user's messages (single chats).
+    virtual void didReceiveHasReadResponse(const QString& /*chatter*/, const QString& /*messageId*/) { }
+    // The server refused a sent message; kMessagingErrorForbiddenWords for its policy on words.
+    virtual void didFailToSendMessage(const QString& /*messageId*/, const QString& /*chatter*/, const MessagingError&)
+    {
+    }
+    virtual void didMessageAttachmentsStatusChanged(const MessagingMessage&, const std::optional<MessagingError>&) { }
+    // progress is 0..1.
+    virtual void didFetchingMessageAttachments(const MessagingMessage&, double /*progress*/) { }
+    virtual void willReceiveOfflineMessages() { }
+    virtual void didReceiveOfflineMessages(const QList<MessagingMessage>&) { }
+    virtual void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) { }
+    virtual void didUnreadMessagesCountChanged() { }
+
+    // Groups and chatrooms.
+    virtual void didUpdateGroupList(const QList<MessagingGroup>&, const std::optional<MessagingError>&) { }
+    virtual void groupDidUpdateInfo(const MessagingGroup&, const std::optional<MessagingError>&) { }
+    virtual void didLeaveGroup(const MessagingGroup&, MessagingLeaveReason, const std::optional<MessagingError>&) { }
+    virtual void didReceiveApplyToJoinGroup(
+        const QString& /*groupId*/, const QString& /*applicant*/, const QString& /*reason*/)
+    {
+    }
+    virtual void didIgnoreGroupPushNotification(const QStringList&, const std::optional<MessagingError>&) { }
+    virtual void chatroomOccupantDidJoin(const MessagingChatroom&, const QString& /*username*/) { }
+    virtual void chatroomOccupantDidLeave(const MessagingChatroom&, const QString& /*username*/) { }
+    virtual void beKickedOutFromChatroom(const MessagingChatroom&, MessagingLeaveReason) { }
+
+    // The buddy list changed.
+    virtual void didUpdateBuddyList(const QList<MessagingBuddy>&) { }
 
 private:
     friend class MessagingKit;
@@ -73,7 +89,7 @@ public:
     using LogoffCompletion = std::function<void(const std::optional<MessagingError>& error)>;
 
     virtual ~MessagingKit() = default;
-    // The kit on this machine: its state is a small file under the app's data folder.
+    // The kit against the messaging server of the configuration's [messaging] section.
     static std::shared_ptr<MessagingKit> createDefault();
 
     // appKey is "organisation#application"; apnsCertName names the push certificate ("apns").
@@ -94,6 +110,87 @@ public:
 
     // Reads the conversations of the local store; append2Chat also hands them to the chat manager.
     virtual QList<MessagingConversation> loadAllConversationsFromDatabase(bool append2Chat) = 0;
+
+    // Conversations of the signed-in user's store, keyed by the chatter (peer, group or chatroom id).
+    virtual QList<MessagingConversation> conversations() = 0;
+    virtual MessagingConversation conversationForChatter(
+        const QString& chatter, MessagingConversationType type, bool createIfNotExist)
+        = 0;
+    // Up to count stored messages older than beforeTimestamp (ms), oldest first.
+    virtual QList<MessagingMessage> loadMessages(const QString& chatter, qint64 beforeTimestamp, int count) = 0;
+    virtual std::optional<MessagingMessage> message(const QString& messageId) = 0;
+    virtual void markMessageAsRead(const QString& chatter, const QString& messageId) = 0;
+    virtual void markAllMessagesAsRead(const QString& chatter) = 0;
+    virtual void removeMessage(const QString& chatter, const QString& messageId) = 0;
+    virtual void removeAllMessages(const QString& chatter) = 0;
+    virtual void removeConversations(const QStringList& chatters, bool deleteMessages) = 0;
+    virtual void removeAllConversations(bool deleteMessages) = 0;
+    // Replaces the conversation's extension dictionary as a whole; it is kept in the store.
+    virtual void setConversationExt(const QString& chatter, const QVariantMap& ext) = 0;
+    virtual int totalUnreadMessagesCount() = 0;
+
+    // Sends asynchronously: the answer is the message as stored (id, delivering), and delegates hear
+    // of each change of its delivery state.
+    virtual MessagingMessage sendMessage(MessagingMessage message) = 0;
+    // A failed or pending message goes again under the same id.
+    virtual void resendMessage(const QString& messageId) = 0;
+    // Tells the sender of a single-chat message that it was read.
+    virtual void sendHasReadResponse(const MessagingMessage& message) = 0;
+    // Stores a message as it is, appended to its conversation; nothing is sent.
+    virtual bool insertMessage(const MessagingMessage& message) = 0;
+    // Writes a message's extension dictionary to the store. Safe from any thread.
+    virtual bool updateMessageExt(const QString& messageId, const QVariantMap& ext) = 0;
+    // Fetch a received attachment into the user's cache: the thumbnail (images and videos) or the
+    // whole file (and a voice file). Progress and status reach the delegates too.
+    virtual void fetchMessageThumbnail(const MessagingMessage& message, MessagingResult<MessagingMessage> done) = 0;
+    virtual void fetchMessage(const MessagingMessage& message, MessagingResult<MessagingMessage> done) = 0;
+
+    // Groups: members-only rooms of the service. Only the owner may remove, block, unblock, destroy or
+    // rename; members may add occupants in style 1 only.
+    virtual QList<MessagingGroup> groupList() = 0;
+    virtual void fetchGroupInfo(const QString& groupId, bool includesOccupants, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void createGroup(const QString& subject, const QString& description, const QStringList& invitees,
+        const QString& welcomeMessage, int style, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void addOccupants(const QStringList& usernames, const QString& groupId, const QString& welcomeMessage,
+        MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void removeOccupants(
+        const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void blockOccupants(
+        const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void unblockOccupants(
+        const QStringList& usernames, const QString& groupId, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void fetchGroupBans(const QString& groupId, MessagingResult<QStringList> done) = 0;
+    virtual void destroyGroup(const QString& groupId, MessagingDone done) = 0;
+    virtual void leaveGroup(const QString& groupId, MessagingDone done) = 0;
+    virtual void blockGroup(const QString& groupId, MessagingDone done) = 0;
+    virtual void unblockGroup(const QString& groupId, MessagingDone done) = 0;
+    virtual void ignoreGroupPushNotification(const QString& groupId, bool ignore, MessagingDone done) = 0;
+    virtual void changeGroupSubject(
+        const QString& subject, const QString& groupId, MessagingResult<MessagingGroup> done)
+        = 0;
+    virtual void fetchPublicGroups(const QString& cursor, int pageSize, MessagingResult<MessagingGroupPage> done) = 0;
+    virtual void searchPublicGroup(const QString& groupId, MessagingResult<MessagingGroup> done) = 0;
+    virtual void joinPublicGroup(const QString& groupId, MessagingResult<MessagingGroup> done) = 0;
+    virtual void applyJoinPublicGroup(
+        const QString& groupId, const QString& groupName, const QString& message, MessagingDone done)
+        = 0;
+
+    // Chatrooms: public rooms. Joining one the user is in answers kMessagingErrorAlreadyInChatroom.
+    virtual void joinChatroom(const QString& chatroomId, MessagingResult<MessagingChatroom> done) = 0;
+    virtual void leaveChatroom(const QString& chatroomId, MessagingDone done) = 0;
+    virtual void fetchChatrooms(MessagingResult<QList<MessagingChatroom>> done) = 0;
+    virtual void fetchChatroomInfo(const QString& chatroomId, MessagingResult<MessagingChatroom> done) = 0;
+    virtual void fetchChatroomOccupants(const QString& chatroomId, MessagingResult<QStringList> done) = 0;
+
+    // The buddy list (the roster) with the follow state of each; addBuddy asks to follow both ways.
+    virtual QList<MessagingBuddy> buddyList() = 0;
+    virtual void addBuddy(const QString& username, MessagingDone done) = 0;
 
     // The launch hand-over and the device token of the remote notifications.
     virtual void didFinishLaunchingWithOptions(const QVariant& application, const QVariantMap& launchOptions) = 0;

@@ -2,6 +2,8 @@
 
 #include "Platform/ui/OverlayHost.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -94,7 +96,27 @@ void AppWindow::setRootViewController(ViewController* controller)
     }
     if (old)
         old->discard();
+    m_statusBar->setVisible(!controller || !controller->prefersStatusBarHidden());
     keepStatusBarOnTop();
+}
+
+void AppWindow::transitionToRootViewController(ViewController* controller, qint64 durationMs)
+{
+    if (m_cover)
+        delete m_cover;
+    const QPixmap before = grab(rect());
+    setRootViewController(controller);
+    auto* cover = new QLabel(this);
+    cover->setGeometry(rect());
+    cover->setPixmap(before);
+    auto* fade = new QGraphicsOpacityEffect(cover);
+    fade->setOpacity(1);
+    cover->setGraphicsEffect(fade);
+    cover->show();
+    cover->raise();
+    m_cover = cover;
+    Animation::run(
+        cover, durationMs, [fade](double t) { fade->setOpacity(1 - t); }, [cover] { cover->deleteLater(); }, true);
 }
 
 void AppWindow::makeKeyAndVisible()

@@ -24,6 +24,11 @@ public:
     ViewController* rootViewController() const { return m_root; }
     // The old root goes (with whatever it presents); the new one appears if the window is up.
     void setRootViewController(ViewController* controller);
+    // The same, with the old root's picture fading out over the new root for the duration (a
+    // cross-dissolve on the scheduler); touches wait until it is over.
+    void transitionToRootViewController(ViewController* controller, qint64 durationMs);
+    // The picture of the old root while a transition runs.
+    QWidget* transitionCover() const { return m_cover; }
     // Shows the window and lets the root screen appear.
     void makeKeyAndVisible();
     bool isKeyAndVisible() const { return m_keyAndVisible; }
@@ -40,6 +45,7 @@ protected:
 private:
     QPointer<ViewController> m_root;
     QWidget* m_statusBar = nullptr;
+    QPointer<QWidget> m_cover;
     StatusBarStyle m_style = StatusBarStyle::Light;
     bool m_keyAndVisible = false;
 };

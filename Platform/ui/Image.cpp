@@ -15,14 +15,17 @@ QPixmap imageNamed(const QString& name)
     const QString key = name + (dense ? QStringLiteral("@2x") : QString());
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    const QString base = name.endsWith(QStringLiteral(".png")) ? name.chopped(4) : name;
+    // A name without an extension is a PNG picture, as on the phone; a JPEG is named with its own.
+    const bool hasExtension = name.endsWith(QStringLiteral(".png")) || name.endsWith(QStringLiteral(".jpg"));
+    const QString base = hasExtension ? name.chopped(4) : name;
+    const QString extension = hasExtension ? name.right(4) : QStringLiteral(".png");
     QPixmap pixmap;
-    const QString twin = QStringLiteral(":/images/") + base + QStringLiteral("@2x.png");
+    const QString twin = QStringLiteral(":/images/") + base + QStringLiteral("@2x") + extension;
     if (dense && QFile::exists(twin)) {
         pixmap.load(twin);
         pixmap.setDevicePixelRatio(2.0);
     } else {
-        pixmap.load(QStringLiteral(":/images/") + base + QStringLiteral(".png"));
+        pixmap.load(QStringLiteral(":/images/") + base + extension);
     }
     cache.insert(key, pixmap);
     return pixmap;

@@ -66,6 +66,9 @@ public:
     bool extendsUnderTopBar() const { return m_extendsUnderTopBar; }
     void setExtendsUnderTopBar(bool extends);
 
+    // A root screen that answers yes shows without the window's status strip.
+    virtual bool prefersStatusBarHidden() const { return false; }
+
     // Ends editing in the view: the focused field inside it lets go of the keyboard.
     void endEditing();
 

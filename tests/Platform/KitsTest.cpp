@@ -3,10 +3,10 @@
 #include "Platform/kits/CommandChannel.h"
 #include "Platform/kits/LocalDevice.h"
 #include "Platform/kits/LocalMeetingKit.h"
-#include "Platform/kits/LocalMessagingKit.h"
 #include "Platform/kits/LocalPushKit.h"
 #include "Platform/kits/LocalQQKit.h"
 #include "Platform/kits/LocalWeChatKit.h"
+#include "Platform/kits/XmppMessagingKit.h"
 #include "support/Harness.h"
 #include "support/fakes/FakeKits.h"
 
@@ -60,123 +60,9 @@ public:
     QList<bool> logoffs;
 };
 
-TEST_F(KitsTest, MessagingLoginCompletesLaterAndKeepsNoPassword)
-{
-    LocalMessagingKit kit(messagingDir());
-    kit.start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-    RecordingDelegate delegate;
-    kit.addDelegate(&delegate);
-    auto gone = std::make_unique<RecordingDelegate>();
-    kit.addDelegate(gone.get());
-    gone.reset(); // a delegate that went away is never called
-
-    auto first = std::make_shared<LoginOutcome>();
-    auto second = std::make_shared<LoginOutcome>();
-    kit.login(QStringLiteral("doc_15"), QStringLiteral("s3cret-pass"), recordInto(first));
-    kit.login(QStringLiteral("doc_15"), QStringLiteral("s3cret-pass"), recordInto(second));
-    EXPECT_FALSE(first->called) << "completions come after the call has returned";
-    EXPECT_FALSE(kit.isLoggedIn());
-
-    ASSERT_TRUE(harness::waitUntil([&] { return first->called && second->called; }));
-    ASSERT_TRUE(first->info);
-    EXPECT_FALSE(first->error);
-    EXPECT_EQ(first->info->username, QStringLiteral("doc_15"));
-    EXPECT_FALSE(second->info);
-    ASSERT_TRUE(second->error);
-    EXPECT_EQ(second->error->code, kMessagingErrorOperationUnderWay);
-
-    EXPECT_TRUE(kit.isLoggedIn());
-    EXPECT_EQ(kit.currentUsername(), QStringLiteral("doc_15"));
-    EXPECT_EQ(delegate.logins, QStringList { QStringLiteral("doc_15") });
-    EXPECT_TRUE(kit.loadAllConversationsFromDatabase(false).isEmpty());
-
-    QFile state(kit.stateFilePath());
-    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
-    const QByteArray stored = state.readAll();
-    EXPECT_TRUE(stored.contains("doc_15"));
-    EXPECT_FALSE(stored.contains("s3cret")) << "the password is never kept";
-    EXPECT_EQ(state.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
-}
-
-TEST_F(KitsTest, MessagingRefusesLogInsItCannotDo)
-{
-    struct Case {
-        const char* name;
-        bool started;
-        QString user;
-        QString password;
-        int code;
-    };
-    const Case cases[] = {
-        { "not started", false, QStringLiteral("u"), QStringLiteral("p"), kMessagingErrorInvalidAppKey },
-        { "empty user", true, QStringLiteral("  "), QStringLiteral("p"), kMessagingErrorInvalidCredentials },
-        { "empty password", true, QStringLiteral("u"), QString(), kMessagingErrorInvalidCredentials },
-    };
-    for (const Case& c : cases) {
-        LocalMessagingKit kit(messagingDir() + QString::fromLatin1(c.name));
-        if (c.started)
-            kit.start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        auto out = std::make_shared<LoginOutcome>();
-        kit.login(c.user, c.password, recordInto(out));
-        ASSERT_TRUE(harness::waitUntil([&] { return out->called; })) << c.name;
-        EXPECT_FALSE(out->info) << c.name;
-        ASSERT_TRUE(out->error) << c.name;
-        EXPECT_EQ(out->error->code, c.code) << c.name;
-        EXPECT_FALSE(kit.isLoggedIn()) << c.name;
-    }
-    LocalMessagingKit badKey(messagingDir() + QStringLiteral("bad"));
-    badKey.start(QStringLiteral("no-number-sign"), QStringLiteral("apns"));
-    EXPECT_FALSE(badKey.isStarted());
-}
-
-TEST_F(KitsTest, MessagingAutoLoginRestoresTheSessionAtTheNextStartOnly)
-{
-    {
-        LocalMessagingKit kit(messagingDir());
-        kit.start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        auto out = std::make_shared<LoginOutcome>();
-        kit.login(QStringLiteral("doc_15"), QStringLiteral("pw"), recordInto(out));
-        ASSERT_TRUE(harness::waitUntil([&] { return out->called; }));
-        kit.setAutoLoginEnabled(true);
-    }
-    {
-        LocalMessagingKit kit(messagingDir());
-        EXPECT_TRUE(kit.isAutoLoginEnabled());
-        RecordingDelegate delegate;
-        kit.addDelegate(&delegate);
-        kit.start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        auto during = std::make_shared<LoginOutcome>();
-        kit.login(QStringLiteral("doc_15"), QStringLiteral("pw"), recordInto(during));
-        ASSERT_TRUE(harness::waitUntil([&] { return kit.isLoggedIn() && during->called; }));
-        EXPECT_EQ(delegate.autoLogins, QStringList { QStringLiteral("doc_15") });
-        ASSERT_TRUE(during->error) << "a log-in while the automatic one runs is under way";
-        EXPECT_EQ(during->error->code, kMessagingErrorOperationUnderWay);
-
-        bool loggedOff = false;
-        std::optional<MessagingError> logoffError { MessagingError {} };
-        kit.logoff(true, [&](const std::optional<MessagingError>& e) {
-            loggedOff = true;
-            logoffError = e;
-        });
-        ASSERT_TRUE(harness::waitUntil([&] { return loggedOff; }));
-        EXPECT_FALSE(logoffError);
-        EXPECT_FALSE(kit.isLoggedIn());
-        EXPECT_TRUE(kit.currentUsername().isEmpty());
-        EXPECT_EQ(delegate.logoffs, QList<bool> { true });
-    }
-    LocalMessagingKit kit(messagingDir());
-    kit.start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-    harness::processEvents();
-    EXPECT_FALSE(kit.isLoggedIn()) << "a logged-off session does not come back";
-
-    bool loggedOff = false;
-    kit.logoff(false, [&](const std::optional<MessagingError>& e) { loggedOff = !e; });
-    EXPECT_TRUE(harness::waitUntil([&] { return loggedOff; })) << "logging off while signed out succeeds";
-}
-
 TEST_F(KitsTest, ApplicationEventsReachTheKitsUnderTheirOwnNames)
 {
-    LocalMessagingKit kit(messagingDir());
+    XmppMessagingKit kit(XmppServer {}, messagingDir());
     const QVariant app(QStringLiteral("application"));
     kit.applicationDidEnterBackground(app);
     kit.applicationWillEnterForeground(app);

@@ -71,7 +71,8 @@ TEST(StandInConfig, WrittenForTheOwnerOnlyReplacingWhateverStoodAtThePath)
         EXPECT_EQ(modeOf(path), 0600);
         QSettings config(path, QSettings::IniFormat);
         EXPECT_EQ(config.value(QStringLiteral("hosts/api")).toString(), QStringLiteral("http://127.0.0.1:8600"));
-        EXPECT_EQ(config.value(QStringLiteral("hosts/second")).toString(), QStringLiteral("http://127.0.0.1:8600"));
+        // The second host is named apart from the API host: a web-console link must not pass for an API page.
+        EXPECT_EQ(config.value(QStringLiteral("hosts/second")).toString(), QStringLiteral("http://localhost:8600"));
         EXPECT_EQ(config.value(QStringLiteral("oauth/doctor_client_secret")).toString(),
             standin::DemoService::fixture(QStringLiteral("app_config"))
                 .value(QStringLiteral("oauth"))

@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "IconCanvas.h"
+
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using namespace icons;
 
 const QColor kGreen(34, 173, 56);
 const QColor kDarkGreen(24, 132, 44);
@@ -24,42 +26,6 @@ const QColor kIconGrey(150, 160, 152);
 const QColor kRule(214, 218, 214);
 const QColor kText(51, 51, 51);
 const QColor kSubText(128, 134, 130);
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
-
-QFont font(qreal pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(int(pixels));
-    f.setBold(bold);
-    return f;
-}
-
-QPen pen(const QColor& c, qreal width)
-{
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 // The app's emblem: a green rounded square holding a white speech bubble with a medical cross.
 void emblem(QPainter& p, const QRectF& box)

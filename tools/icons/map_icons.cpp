@@ -12,37 +12,17 @@
 #include <cstdio>
 #include <functional>
 
+#include "IconCanvas.h"
+
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using namespace icons;
 
 const QColor kRed(229, 57, 53);
 const QColor kDarkRed(183, 28, 28);
 const QColor kGreen(34, 173, 56);
 const QColor kBlue(0, 122, 255);
 const QColor kGrey(110, 116, 112);
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
 
 // A map marker whose tip is the bottom centre of the box: a round head narrowing to a point.
 QPainterPath marker(const QRectF& box)

@@ -13,41 +13,16 @@
 #include <cstdio>
 #include <functional>
 
+#include "IconCanvas.h"
+
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using namespace icons;
 
 const QColor kGreen(34, 173, 56);
 const QColor kLightGreen(172, 213, 152);
 const QColor kGrey(190, 190, 190);
 const QColor kRed(255, 59, 48);
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
-
-QPen pen(const QColor& c, qreal width)
-{
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 } // namespace
 

@@ -16,37 +16,14 @@
 #include <cstdio>
 #include <functional>
 
+#include "IconCanvas.h"
+
 namespace {
+
+using namespace icons;
 
 constexpr qreal kTile = 57; // points
 constexpr qreal kTileRadius = 12.5;
-
-using Draw = std::function<void(QPainter&)>;
-
-bool write(const QString& path, const QSizeF& points, qreal scale, const Draw& draw)
-{
-    QImage image((points * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    draw(p);
-    p.end();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-// `name` without extension; "@2x" names are written once at scale 2.
-bool save(const QString& dir, const QString& name, const QSizeF& points, const Draw& draw)
-{
-    if (name.endsWith(QStringLiteral("@2x")))
-        return write(dir + u'/' + name + QStringLiteral(".png"), points, 2, draw);
-    return write(dir + u'/' + name + QStringLiteral(".png"), points, 1, draw)
-        && write(dir + u'/' + name + QStringLiteral("@2x.png"), points, 2, draw);
-}
 
 void tile(QPainter& p, const QBrush& fill)
 {

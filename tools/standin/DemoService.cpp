@@ -178,6 +178,7 @@ void DemoService::install(StandInServer& server)
     installOrders(server);
     installOrderDetail(server);
     installMap(server);
+    installQrLogin(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -605,6 +606,7 @@ Answer DemoService::createDoctor(const Session& session, const RecordedRequest& 
     record.insert(QStringLiteral("mobile"), username);
     record.insert(QStringLiteral("easemobusername"), QStringLiteral("doc_%1").arg(id));
     record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(id));
+    registerMessagingAccount(QStringLiteral("doc_%1").arg(id), QStringLiteral("hx-demo-%1").arg(id));
     record.insert(QStringLiteral("easemobgroupname"), QStringLiteral("fans_%1").arg(id));
     record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/d/%1").arg(id));
     record.insert(QStringLiteral("publish"), 0);
@@ -630,6 +632,7 @@ Answer DemoService::createClinic(const Session& session, const RecordedRequest& 
         record.insert(QStringLiteral("mobile"), username);
         record.insert(QStringLiteral("easemobusername"), QStringLiteral("mgr_%1").arg(managerId));
         record.insert(QStringLiteral("easemobpassword"), QStringLiteral("hx-demo-%1").arg(managerId));
+        registerMessagingAccount(QStringLiteral("mgr_%1").arg(managerId), QStringLiteral("hx-demo-%1").arg(managerId));
         record.insert(QStringLiteral("link"), QStringLiteral("https://quordoctor.example/m/%1").arg(managerId));
         record.insert(QStringLiteral("last_login"), now());
         m_managers.push_back(record);
@@ -687,7 +690,7 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         return false;
     }
     const QJsonObject app = fixture(QStringLiteral("app_config"));
-    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + baseUrl.toUtf8()
+    QByteArray ini = "[hosts]\napi = " + baseUrl.toUtf8() + "\nsecond = " + secondHostFor(baseUrl).toUtf8()
         + "\nmap = " + baseUrl.toUtf8() + "\n";
     const QString locationLog = target.absolutePath() + QStringLiteral("/standin-location.nmea");
     if (!writeLocationLog(locationLog)) {

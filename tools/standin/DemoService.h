@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,9 @@ namespace standin {
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
 // kept in memory and seeded from the fixture files.
+// Registers a new account's messaging user on the run's messaging server, if there is one.
+void registerMessagingAccount(const QString& username, const QString& password);
+
 class DemoService final {
 public:
     DemoService();
@@ -116,6 +120,12 @@ private:
     Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
     Answer orderImageUpload(const Session& session, const RecordedRequest& request);
 
+    // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
+    void installQrLogin(StandInServer& server);
+    Answer qrLogin(const RecordedRequest& request);
+    // The same service under the name "localhost", so that its texts differ from the API host's.
+    static QString secondHostFor(const QString& baseUrl);
+
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
     std::optional<QJsonObject> doctor(qint64 id) const;
@@ -143,6 +153,7 @@ private:
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
     QHash<QString, Session> m_tokens;
+    QStringList m_pendingQrCodes;
     QList<SmsCode> m_smsCodes;
     qint64 m_nextSmsCodeId = 1;
     SmsOutlet m_smsOutlet;

@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 // The local stand-in service: answers the app's REST interface on loopback from the demo fixtures.
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("port"), QStringLiteral("Port to listen on (loopback)."), QStringLiteral("port"),
         QStringLiteral("8600") });
+    parser.addOption({ QStringLiteral("messaging-port"),
+        QStringLiteral("The local messaging server's client port, written to the configuration."),
+        QStringLiteral("port") });
     parser.addOption({ QStringLiteral("write-config"),
         QStringLiteral("Write the app's configuration file for this service to <path>."), QStringLiteral("path") });
     parser.process(app);
@@ -30,6 +34,13 @@ int main(int argc, char* argv[])
         if (!demo.writeAppConfig(parser.value(QStringLiteral("write-config")), server.baseUrl())) {
             QTextStream(stderr) << "quordoctor-standin: cannot write the configuration\n";
             return 1;
+        }
+        if (parser.isSet(QStringLiteral("messaging-port"))) {
+            QFile config(parser.value(QStringLiteral("write-config")));
+            if (config.open(QIODevice::Append))
+                config.write("[messaging]\nhost = 127.0.0.1\nport = "
+                    + QByteArray::number(parser.value(QStringLiteral("messaging-port")).toUInt())
+                    + "\ndomain = localhost\n");
         }
     }
     QTextStream(stdout) << "quordoctor-standin listening on " << server.baseUrl() << Qt::endl;

@@ -131,8 +131,12 @@ TEST_F(OrdersTest, TheTabsAskForTheirStateWithTheFirstPage)
     EXPECT_EQ(stored(K_PreView_ClincID), "301");
     for (int tab = 0; tab < 4; ++tab) {
         SCOPED_TRACE(tab);
-        server().clearLog();
-        home->slideView()->setSelectedIndex(tab);
+        // The first tab asks as soon as the tabs are built, perhaps before they are seen here;
+        // selecting it again would ask nothing, so its request is awaited as it stands.
+        if (tab > 0) {
+            server().clearLog();
+            home->slideView()->setSelectedIndex(tab);
+        }
         ASSERT_TRUE(waitForRequests(kDoctorList, 1));
         harness::waitForServerIdle(server());
         for (const RecordedRequest& r : server().requestsTo(kDoctorList)) {

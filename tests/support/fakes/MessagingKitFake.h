@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/kits/MessageStore.h"
 #include "Platform/kits/MessagingKit.h"
 
 #include <QObject>
@@ -25,6 +26,70 @@ public:
     void setAutoLoginEnabled(bool enabled) override;
     bool isAutoLoginEnabled() const override { return autoLogin; }
     QList<platform::MessagingConversation> loadAllConversationsFromDatabase(bool append2Chat) override;
+
+    // Conversations and messages live in a private in-memory store, as in the real kit.
+    QList<platform::MessagingConversation> conversations() override;
+    platform::MessagingConversation conversationForChatter(
+        const QString& chatter, platform::MessagingConversationType type, bool createIfNotExist) override;
+    QList<platform::MessagingMessage> loadMessages(const QString& chatter, qint64 beforeTimestamp, int count) override;
+    std::optional<platform::MessagingMessage> message(const QString& messageId) override;
+    void markMessageAsRead(const QString& chatter, const QString& messageId) override;
+    void markAllMessagesAsRead(const QString& chatter) override;
+    void removeMessage(const QString& chatter, const QString& messageId) override;
+    void removeAllMessages(const QString& chatter) override;
+    void removeConversations(const QStringList& chatters, bool deleteMessages) override;
+    void removeAllConversations(bool deleteMessages) override;
+    void setConversationExt(const QString& chatter, const QVariantMap& ext) override;
+    int totalUnreadMessagesCount() override;
+
+    // Sending stores the message as delivering and records it; nothing more happens by itself.
+    platform::MessagingMessage sendMessage(platform::MessagingMessage message) override;
+    void resendMessage(const QString& messageId) override;
+    void sendHasReadResponse(const platform::MessagingMessage& message) override;
+    bool insertMessage(const platform::MessagingMessage& message) override;
+    bool updateMessageExt(const QString& messageId, const QVariantMap& ext) override;
+    void fetchMessageThumbnail(
+        const platform::MessagingMessage& message, platform::MessagingResult<platform::MessagingMessage> done) override;
+    void fetchMessage(
+        const platform::MessagingMessage& message, platform::MessagingResult<platform::MessagingMessage> done) override;
+
+    // Groups, chatrooms and buddies: each call is recorded by name in `calls` and answered on the next
+    // turn of the event loop with `nextError`, or else with what the fields below hold.
+    QList<platform::MessagingGroup> groupList() override { return groups; }
+    void fetchGroupInfo(const QString& groupId, bool includesOccupants,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void createGroup(const QString& subject, const QString& description, const QStringList& invitees,
+        const QString& welcomeMessage, int style, platform::MessagingResult<platform::MessagingGroup> done) override;
+    void addOccupants(const QStringList& usernames, const QString& groupId, const QString& welcomeMessage,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void removeOccupants(const QStringList& usernames, const QString& groupId,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void blockOccupants(const QStringList& usernames, const QString& groupId,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void unblockOccupants(const QStringList& usernames, const QString& groupId,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void fetchGroupBans(const QString& groupId, platform::MessagingResult<QStringList> done) override;
+    void destroyGroup(const QString& groupId, platform::MessagingDone done) override;
+    void leaveGroup(const QString& groupId, platform::MessagingDone done) override;
+    void blockGroup(const QString& groupId, platform::MessagingDone done) override;
+    void unblockGroup(const QString& groupId, platform::MessagingDone done) override;
+    void ignoreGroupPushNotification(const QString& groupId, bool ignore, platform::MessagingDone done) override;
+    void changeGroupSubject(const QString& subject, const QString& groupId,
+        platform::MessagingResult<platform::MessagingGroup> done) override;
+    void fetchPublicGroups(
+        const QString& cursor, int pageSize, platform::MessagingResult<platform::MessagingGroupPage> done) override;
+    void searchPublicGroup(const QString& groupId, platform::MessagingResult<platform::MessagingGroup> done) override;
+    void joinPublicGroup(const QString& groupId, platform::MessagingResult<platform::MessagingGroup> done) override;
+    void applyJoinPublicGroup(const QString& groupId, const QString& groupName, const QString& message,
+        platform::MessagingDone done) override;
+    void joinChatroom(const QString& chatroomId, platform::MessagingResult<platform::MessagingChatroom> done) override;
+    void leaveChatroom(const QString& chatroomId, platform::MessagingDone done) override;
+    void fetchChatrooms(platform::MessagingResult<QList<platform::MessagingChatroom>> done) override;
+    void fetchChatroomInfo(
+        const QString& chatroomId, platform::MessagingResult<platform::MessagingChatroom> done) override;
+    void fetchChatroomOccupants(const QString& chatroomId, platform::MessagingResult<QStringList> done) override;
+    QList<platform::MessagingBuddy> buddyList() override { return buddies; }
+    void addBuddy(const QString& username, platform::MessagingDone done) override;
     void didFinishLaunchingWithOptions(const QVariant& application, const QVariantMap& launchOptions) override;
     void didRegisterForRemoteNotificationsWithDeviceToken(
         const QVariant& application, const QByteArray& deviceToken) override;
@@ -63,9 +128,23 @@ public:
     bool loggedIn = false;
     bool autoLogin = false;
     QString username;
-    QList<platform::MessagingConversation> conversations;
+    QList<platform::MessagingConversation> loadedConversations; // what loadAllConversationsFromDatabase answers
+    platform::MessageStore store { QString() };
+    QList<platform::MessagingMessage> sentMessages;
+    QStringList resentIds;
+    QStringList readResponses; // message ids
+    QStringList calls;
+    std::optional<platform::MessagingError> nextError;
+    QList<platform::MessagingGroup> groups;
+    QList<platform::MessagingChatroom> chatrooms;
+    QStringList occupants;
+    QList<platform::MessagingBuddy> buddies;
 
 private:
+    template <class T> void reply(const QString& call, platform::MessagingResult<T> done, std::optional<T> value);
+    void reply(const QString& call, platform::MessagingDone done);
+    std::optional<platform::MessagingGroup> group(const QString& id) const;
+
     struct PendingLogin {
         QString username;
         LoginCompletion completion;

@@ -1,0 +1,485 @@
+#include "Platform/kits/MessageStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+// A prepared statement that finalises itself; texts bind as UTF-8 copies.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (db)
+            sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    Statement& bind(int i, const QString& v)
+    {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int i, const QByteArray& v)
+    {
+        sqlite3_bind_text(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int i, qint64 v)
+    {
+        sqlite3_bind_int64(m_stmt, i, v);
+        return *this;
+    }
+    bool step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool run() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
+    QString text(int col) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, col)) : QString();
+    }
+    QByteArray bytes(int col) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+        return p ? QByteArray(p, sqlite3_column_bytes(m_stmt, col)) : QByteArray();
+    }
+    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+constexpr const char* kMessageColumns = "id, chatter, chat_type, sender, receiver, group_sender, ts, is_read, "
+                                        "is_read_acked, delivery, outgoing, encrypted, ext, bodies";
+
+MessagingMessage readMessage(const Statement& s)
+{
+    MessagingMessage m;
+    m.messageId = s.text(0);
+    m.conversationChatter = s.text(1);
+    m.messageType = MessagingConversationType(std::clamp<qint64>(s.integer(2), 0, 2));
+    m.from = s.text(3);
+    m.to = s.text(4);
+    m.groupSenderName = s.text(5);
+    m.timestamp = s.integer(6);
+    m.isRead = s.integer(7) != 0;
+    m.isReadAcked = s.integer(8) != 0;
+    m.deliveryState = MessageDeliveryState(std::clamp<qint64>(s.integer(9), 0, 3));
+    m.isOutgoing = s.integer(10) != 0;
+    m.requireEncryption = s.integer(11) != 0;
+    m.ext = MessageStore::extFromJson(s.bytes(12));
+    m.bodies = MessageStore::bodiesFromJson(s.bytes(13));
+    return m;
+}
+
+void bindMessage(Statement& s, const MessagingMessage& m)
+{
+    s.bind(1, m.messageId)
+        .bind(2, m.conversationChatter)
+        .bind(3, qint64(m.messageType))
+        .bind(4, m.from)
+        .bind(5, m.to)
+        .bind(6, m.groupSenderName)
+        .bind(7, m.timestamp)
+        .bind(8, qint64(m.isRead))
+        .bind(9, qint64(m.isReadAcked))
+        .bind(10, qint64(m.deliveryState))
+        .bind(11, qint64(m.isOutgoing))
+        .bind(12, qint64(m.requireEncryption))
+        .bind(13, MessageStore::extToJson(m.ext))
+        .bind(14, MessageStore::bodiesToJson(m.bodies));
+}
+
+QJsonObject sizeToJson(QSize s)
+{
+    return QJsonObject { { "w", s.width() }, { "h", s.height() } };
+}
+QSize sizeFromJson(const QJsonValue& v)
+{
+    const QJsonObject o = v.toObject();
+    return QSize(o.value("w").toInt(), o.value("h").toInt());
+}
+
+} // namespace
+
+MessageStore::MessageStore(const QString& path)
+{
+    QByteArray file = ":memory:";
+    if (!path.isEmpty()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        file = QFile::encodeName(path);
+    }
+    if (sqlite3_open_v2(
+            file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return;
+    }
+    if (!path.isEmpty())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3_busy_timeout(m_db, 2000);
+    // WAL keeps a reader (the chat screen's worker) from waiting on the kit's writes.
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    const bool ok = exec("CREATE TABLE IF NOT EXISTS messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                         "id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL, chat_type INTEGER, sender TEXT, "
+                         "receiver TEXT, group_sender TEXT, ts INTEGER, is_read INTEGER, is_read_acked INTEGER, "
+                         "delivery INTEGER, outgoing INTEGER, encrypted INTEGER, ext TEXT, bodies TEXT)")
+        && exec("CREATE INDEX IF NOT EXISTS messages_by_time ON messages(chatter, ts, seq)")
+        && exec("CREATE INDEX IF NOT EXISTS messages_unread ON messages(chatter) WHERE is_read = 0 AND outgoing = 0")
+        && exec("CREATE INDEX IF NOT EXISTS messages_pending ON messages(delivery) WHERE outgoing = 1")
+        && exec("CREATE TABLE IF NOT EXISTS conversations(chatter TEXT PRIMARY KEY, type INTEGER, ext TEXT)")
+        && exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)");
+    if (!ok) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+MessageStore::~MessageStore()
+{
+    sqlite3_close(m_db);
+}
+
+bool MessageStore::exec(const char* sql)
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool MessageStore::insert(const MessagingMessage& message)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        "INSERT OR IGNORE INTO messages(id, chatter, chat_type, sender, receiver, group_sender, ts, is_read, "
+        "is_read_acked, delivery, outgoing, encrypted, ext, bodies) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    bindMessage(s, message);
+    if (!s.run())
+        return false;
+    const bool added = sqlite3_changes(m_db) > 0;
+    if (added) {
+        Statement c(m_db, "INSERT OR IGNORE INTO conversations(chatter, type, ext) VALUES(?, ?, '{}')");
+        c.bind(1, message.conversationChatter).bind(2, qint64(message.messageType)).run();
+    }
+    return added;
+}
+
+int MessageStore::insert(const QList<MessagingMessage>& messages)
+{
+    std::lock_guard lock(m_mutex);
+    exec("BEGIN");
+    int added = 0;
+    for (const MessagingMessage& m : messages)
+        added += insert(m) ? 1 : 0;
+    exec("COMMIT");
+    return added;
+}
+
+bool MessageStore::update(const MessagingMessage& message)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        "UPDATE messages SET id = ?1, chatter = ?2, chat_type = ?3, sender = ?4, receiver = ?5, group_sender = ?6, "
+        "ts = ?7, is_read = ?8, is_read_acked = ?9, delivery = ?10, outgoing = ?11, encrypted = ?12, ext = ?13, "
+        "bodies = ?14 WHERE id = ?1");
+    bindMessage(s, message);
+    return s.run() && sqlite3_changes(m_db) > 0;
+}
+
+bool MessageStore::updateExt(const QString& messageId, const QVariantMap& ext)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET ext = ? WHERE id = ?");
+    s.bind(1, extToJson(ext)).bind(2, messageId);
+    return s.run() && sqlite3_changes(m_db) > 0;
+}
+
+bool MessageStore::setDeliveryState(const QString& messageId, MessageDeliveryState state)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET delivery = ? WHERE id = ? AND delivery <> ?");
+    s.bind(1, qint64(state)).bind(2, messageId).bind(3, qint64(state));
+    return s.run() && sqlite3_changes(m_db) > 0;
+}
+
+bool MessageStore::setReadAcked(const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET is_read_acked = 1 WHERE id = ? AND is_read_acked = 0 AND outgoing = 1");
+    s.bind(1, messageId);
+    return s.run() && sqlite3_changes(m_db) > 0;
+}
+
+std::optional<MessagingMessage> MessageStore::message(const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?").constData());
+    s.bind(1, messageId);
+    if (!s.step())
+        return std::nullopt;
+    return readMessage(s);
+}
+
+QList<MessagingMessage> MessageStore::load(const QString& chatter, qint64 beforeTimestamp, int count)
+{
+    std::lock_guard lock(m_mutex);
+    QList<MessagingMessage> out;
+    if (count <= 0)
+        return out;
+    Statement s(m_db,
+        (QByteArray("SELECT ") + kMessageColumns
+            + " FROM messages WHERE chatter = ? AND ts < ? ORDER BY ts DESC, seq DESC LIMIT ?")
+            .constData());
+    s.bind(1, chatter).bind(2, beforeTimestamp).bind(3, qint64(count));
+    while (s.step())
+        out.prepend(readMessage(s));
+    return out;
+}
+
+QList<MessagingMessage> MessageStore::pendingOutgoing()
+{
+    std::lock_guard lock(m_mutex);
+    QList<MessagingMessage> out;
+    Statement s(m_db,
+        (QByteArray("SELECT ") + kMessageColumns
+            + " FROM messages WHERE outgoing = 1 AND delivery IN (0, 1) ORDER BY seq")
+            .constData());
+    while (s.step())
+        out << readMessage(s);
+    return out;
+}
+
+qint64 MessageStore::messageCount(const QString& chatter)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT count(*) FROM messages WHERE chatter = ?");
+    s.bind(1, chatter);
+    return s.step() ? s.integer(0) : 0;
+}
+
+void MessageStore::markRead(const QString& chatter, const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET is_read = 1 WHERE chatter = ? AND id = ?");
+    s.bind(1, chatter).bind(2, messageId).run();
+}
+
+void MessageStore::markAllRead(const QString& chatter)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0");
+    s.bind(1, chatter).run();
+}
+
+void MessageStore::removeMessage(const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "DELETE FROM messages WHERE id = ?");
+    s.bind(1, messageId).run();
+}
+
+void MessageStore::removeAllMessages(const QString& chatter)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "DELETE FROM messages WHERE chatter = ?");
+    s.bind(1, chatter).run();
+}
+
+void MessageStore::ensureConversation(const QString& chatter, MessagingConversationType type)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "INSERT OR IGNORE INTO conversations(chatter, type, ext) VALUES(?, ?, '{}')");
+    s.bind(1, chatter).bind(2, qint64(type)).run();
+}
+
+std::optional<MessagingConversation> MessageStore::conversationLocked(
+    const QString& chatter, MessagingConversationType type)
+{
+    MessagingConversation c;
+    c.chatter = chatter;
+    c.type = type;
+    {
+        Statement s(m_db, "SELECT ext FROM conversations WHERE chatter = ?");
+        s.bind(1, chatter);
+        if (s.step())
+            c.ext = extFromJson(s.bytes(0));
+    }
+    {
+        Statement s(m_db,
+            (QByteArray("SELECT ") + kMessageColumns
+                + " FROM messages WHERE chatter = ? ORDER BY ts DESC, seq DESC LIMIT 1")
+                .constData());
+        s.bind(1, chatter);
+        if (s.step())
+            c.latestMessage = readMessage(s);
+    }
+    Statement u(m_db, "SELECT count(*) FROM messages WHERE chatter = ? AND is_read = 0 AND outgoing = 0");
+    u.bind(1, chatter);
+    if (u.step())
+        c.unreadMessagesCount = int(u.integer(0));
+    return c;
+}
+
+std::optional<MessagingConversation> MessageStore::conversation(const QString& chatter)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT type FROM conversations WHERE chatter = ?");
+    s.bind(1, chatter);
+    if (!s.step())
+        return std::nullopt;
+    return conversationLocked(chatter, MessagingConversationType(std::clamp<qint64>(s.integer(0), 0, 2)));
+}
+
+QList<MessagingConversation> MessageStore::conversations()
+{
+    std::lock_guard lock(m_mutex);
+    QList<MessagingConversation> out;
+    QList<std::pair<QString, MessagingConversationType>> keys;
+    {
+        Statement s(m_db, "SELECT chatter, type FROM conversations");
+        while (s.step())
+            keys.append({ s.text(0), MessagingConversationType(std::clamp<qint64>(s.integer(1), 0, 2)) });
+    }
+    for (const auto& [chatter, type] : keys)
+        if (auto c = conversationLocked(chatter, type))
+            out << *c;
+    // Newest conversation first, as a conversation list shows them.
+    std::stable_sort(out.begin(), out.end(), [](const MessagingConversation& a, const MessagingConversation& b) {
+        return (a.latestMessage ? a.latestMessage->timestamp : 0) > (b.latestMessage ? b.latestMessage->timestamp : 0);
+    });
+    return out;
+}
+
+void MessageStore::removeConversation(const QString& chatter, bool deleteMessages)
+{
+    std::lock_guard lock(m_mutex);
+    exec("BEGIN");
+    Statement s(m_db, "DELETE FROM conversations WHERE chatter = ?");
+    s.bind(1, chatter).run();
+    if (deleteMessages) {
+        Statement m(m_db, "DELETE FROM messages WHERE chatter = ?");
+        m.bind(1, chatter).run();
+    }
+    exec("COMMIT");
+}
+
+void MessageStore::setConversationExt(const QString& chatter, const QVariantMap& ext)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        "INSERT INTO conversations(chatter, type, ext) VALUES(?1, 0, ?2) ON CONFLICT(chatter) DO UPDATE SET ext = ?2");
+    s.bind(1, chatter).bind(2, extToJson(ext)).run();
+}
+
+int MessageStore::totalUnread()
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        "SELECT count(*) FROM messages WHERE is_read = 0 AND outgoing = 0 AND chatter IN (SELECT chatter FROM "
+        "conversations)");
+    return s.step() ? int(s.integer(0)) : 0;
+}
+
+std::optional<QString> MessageStore::value(const QString& key)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT value FROM meta WHERE key = ?");
+    s.bind(1, key);
+    if (!s.step())
+        return std::nullopt;
+    return s.text(0);
+}
+
+void MessageStore::setValue(const QString& key, const QString& value)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    s.bind(1, key).bind(2, value).run();
+}
+
+QByteArray MessageStore::extToJson(const QVariantMap& ext)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(ext)).toJson(QJsonDocument::Compact);
+}
+
+QVariantMap MessageStore::extFromJson(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    // Only what an extension may hold: texts and booleans. Anything else from a peer is dropped.
+    QVariantMap out;
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it->isString())
+            out.insert(it.key(), it->toString());
+        else if (it->isBool())
+            out.insert(it.key(), it->toBool());
+    }
+    return out;
+}
+
+QByteArray MessageStore::bodiesToJson(const QList<MessageBody>& bodies)
+{
+    QJsonArray a;
+    for (const MessageBody& b : bodies) {
+        a.append(QJsonObject {
+            { "type", int(b.type) },
+            { "text", b.text },
+            { "name", b.displayName },
+            { "local", b.localPath },
+            { "remote", b.remotePath },
+            { "length", double(b.fileLength) },
+            { "state", int(b.attachmentDownloadState) },
+            { "size", sizeToJson(b.size) },
+            { "thumbLocal", b.thumbnailLocalPath },
+            { "thumbRemote", b.thumbnailRemotePath },
+            { "thumbSize", sizeToJson(b.thumbnailSize) },
+            { "thumbState", int(b.thumbnailDownloadState) },
+            { "duration", b.duration },
+            { "lat", b.latitude },
+            { "lng", b.longitude },
+            { "address", b.address },
+        });
+    }
+    return QJsonDocument(a).toJson(QJsonDocument::Compact);
+}
+
+QList<MessageBody> MessageStore::bodiesFromJson(const QByteArray& json)
+{
+    QList<MessageBody> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject o = v.toObject();
+        MessageBody b;
+        b.type = MessageBodyType(std::clamp(o.value("type").toInt(1), 1, 7));
+        b.text = o.value("text").toString();
+        b.displayName = o.value("name").toString();
+        b.localPath = o.value("local").toString();
+        b.remotePath = o.value("remote").toString();
+        b.fileLength = qint64(o.value("length").toDouble());
+        b.attachmentDownloadState = AttachmentDownloadState(std::clamp(o.value("state").toInt(3), 0, 3));
+        b.size = sizeFromJson(o.value("size"));
+        b.thumbnailLocalPath = o.value("thumbLocal").toString();
+        b.thumbnailRemotePath = o.value("thumbRemote").toString();
+        b.thumbnailSize = sizeFromJson(o.value("thumbSize"));
+        b.thumbnailDownloadState = AttachmentDownloadState(std::clamp(o.value("thumbState").toInt(3), 0, 3));
+        b.duration = o.value("duration").toInt();
+        b.latitude = o.value("lat").toDouble();
+        b.longitude = o.value("lng").toDouble();
+        b.address = o.value("address").toString();
+        out << b;
+    }
+    return out;
+}
+
+} // namespace platform

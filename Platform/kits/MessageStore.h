@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Platform/kits/MessagingTypes.h"
+
+#include <QString>
+#include <mutex>
+#include <optional>
+
+struct sqlite3;
+
+namespace platform {
+
+// The messaging kit's local store of one user: messages, conversations with their extension
+// dictionaries, and a few values of the kit's own (the last history id). SQLite through its C
+// interface; every call is safe from any thread.
+class MessageStore final {
+public:
+    // An empty path opens a private in-memory store.
+    explicit MessageStore(const QString& path);
+    ~MessageStore();
+    MessageStore(const MessageStore&) = delete;
+    MessageStore& operator=(const MessageStore&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Stores a message once: false when its id is already stored (nothing changes then).
+    bool insert(const MessagingMessage& message);
+    // Stores many in one transaction (a page of history); answers how many were new.
+    int insert(const QList<MessagingMessage>& messages);
+    // Replaces the stored fields of a message with this id; false when there is none.
+    bool update(const MessagingMessage& message);
+    bool updateExt(const QString& messageId, const QVariantMap& ext);
+    bool setDeliveryState(const QString& messageId, MessageDeliveryState state);
+    bool setReadAcked(const QString& messageId);
+    std::optional<MessagingMessage> message(const QString& messageId);
+    // Up to count messages older than beforeTimestamp, oldest first.
+    QList<MessagingMessage> load(const QString& chatter, qint64 beforeTimestamp, int count);
+    // Outgoing messages still waiting for the server.
+    QList<MessagingMessage> pendingOutgoing();
+    qint64 messageCount(const QString& chatter);
+
+    void markRead(const QString& chatter, const QString& messageId);
+    void markAllRead(const QString& chatter);
+    void removeMessage(const QString& messageId);
+    void removeAllMessages(const QString& chatter);
+
+    // Conversations: those with a row of their own (made on demand) and those that hold messages.
+    void ensureConversation(const QString& chatter, MessagingConversationType type);
+    std::optional<MessagingConversation> conversation(const QString& chatter);
+    QList<MessagingConversation> conversations();
+    void removeConversation(const QString& chatter, bool deleteMessages);
+    void setConversationExt(const QString& chatter, const QVariantMap& ext);
+    int totalUnread();
+
+    std::optional<QString> value(const QString& key);
+    void setValue(const QString& key, const QString& value);
+
+    // Serialising the extension dictionary and the bodies; an unreadable text gives an empty value.
+    static QByteArray extToJson(const QVariantMap& ext);
+    static QVariantMap extFromJson(const QByteArray& json);
+    static QByteArray bodiesToJson(const QList<MessageBody>& bodies);
+    static QList<MessageBody> bodiesFromJson(const QByteArray& json);
+
+private:
+    bool exec(const char* sql);
+    std::optional<MessagingConversation> conversationLocked(const QString& chatter, MessagingConversationType type);
+
+    sqlite3* m_db = nullptr;
+    std::recursive_mutex m_mutex;
+};
+
+} // namespace platform
