@@ -2,6 +2,7 @@
 
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -81,7 +82,7 @@ double PictureStrip::show(const QStringList& hrefs, double top, const QString& p
         const bool shown = i < m_visible;
         button->setVisible(shown);
         if (shown)
-            OrderRowText::loadImage(m_pictures[std::size_t(i)], hrefs[i], placeholder);
+            RemoteImage::setImage(m_pictures[std::size_t(i)], hrefs[i], placeholder);
     }
     return m_visible > 0 ? top + side : top;
 }

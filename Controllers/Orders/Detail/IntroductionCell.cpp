@@ -4,6 +4,7 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Button.h"
@@ -148,7 +149,7 @@ void IntroductionCell::fillDataWithModel(const DoctorInfoModel& doctor)
 {
     const int w = screenWidth();
     headImgView->show();
-    OrderRowText::loadImage(headImgView, doctor.avatar, QStringLiteral("docAddDefault"));
+    RemoteImage::setImage(headImgView, doctor.avatar, QStringLiteral("docAddDefault"));
     doctorNameLab->setText(doctor.realname);
     positionLab->setText(doctor.title);
     setMarks(doctor.publish);

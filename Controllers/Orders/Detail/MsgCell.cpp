@@ -4,6 +4,7 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/MessageSenderType.h"
 
 #include <QFontMetrics>
@@ -42,7 +43,7 @@ void MsgCell::imgBtnAction(int index)
 void MsgCell::fillDataWithCellInfo(MessageAdviceModel& message)
 {
     const int w = screenWidth();
-    OrderRowText::loadImage(userHeadImg, message.avatar, QStringLiteral("user_24"));
+    RemoteImage::setImage(userHeadImg, message.avatar, QStringLiteral("user_24"));
     userNameLab->setText(message.realname);
     const QRect a = userHeadImg->geometry();
     const QSize nameSize = QFontMetrics(fontOf(LabelStyle { .fontSize = 15 }))

@@ -4,6 +4,7 @@
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/CurrentRole.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
@@ -53,7 +54,7 @@ void PreClinicCell::fillDataWithCellInfo(const OrderModel& order, const OrderDet
     m_detail = detail;
     const int w = screenWidth();
     clinImg->setGeometry(10, 5, 60, 60);
-    OrderRowText::loadImage(clinImg, detail.service_avatar, QStringLiteral("advisory_32"));
+    RemoteImage::setImage(clinImg, detail.service_avatar, QStringLiteral("advisory_32"));
     titleLab->setText(order.title);
     titleLab->setGeometry(80, 10, w - 90, 20);
     // The amount is whole yuan; written whole, as "%d" would wrap a large one.
@@ -101,7 +102,7 @@ void PreClinicCell::fillDataWithCellInfo(const OrderModel& order, const OrderDet
     ucLineImg->setGeometry(0, y + 10, w, 1);
     const int avatarTop = y + 10 + 1 + 10;
     userImg->setGeometry(10, avatarTop, kAvatarSide, kAvatarSide);
-    OrderRowText::loadImage(userImg, order.user.avatar, QStringLiteral("user_24"));
+    RemoteImage::setImage(userImg, order.user.avatar, QStringLiteral("user_24"));
     userNameLab->setText(order.user.realname);
     const int nameLimit = w - 20 - kAvatarSide - 5 - kCreatedWidth - 5 - kCallSide;
     const int nameWidth = OrderRowParts::textWidth(userNameLab, order.user.realname, std::max(0, nameLimit));

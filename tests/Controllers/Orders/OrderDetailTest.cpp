@@ -1,8 +1,9 @@
 #include "Controllers/Orders/Detail/AdviceCell.h"
-#include "Controllers/Orders/Detail/MessageReadManager.h"
 #include "Controllers/Orders/Detail/MsgCell.h"
+#include "Controllers/Utils/MessageReadManager.h"
 #include "OrderDetailFixture.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace orderstest;
@@ -47,6 +48,8 @@ TEST_F(OrderDetailTest, SectionsFollowRoleAndStatus)
         }
         EXPECT_EQ(screen->heightForHeaderInSection(table, 0) == 31, c.header0Extra == 0);
         EXPECT_EQ(screen->heightForFooterInSection(table, 0), c.footer0);
+        if (c.status == 2 || c.status == 14)
+            settle(BaseViewController::kLoadingDismissDelayMs + 800); // the loading HUD and the pull header gone
         if (c.status == 2 && c.doctor)
             harness::screenshot(window, QStringLiteral("order_detail_doctor_status2"));
         if (c.status == 14)
@@ -139,15 +142,26 @@ TEST_F(OrderDetailTest, NewMessagesOfOtherOrdersAreNotShown)
 
 TEST_F(OrderDetailTest, PicturesOpenAtTheTappedIndex)
 {
+    QStringList addresses;
+    const QList<QRgb> colours { qRgb(230, 80, 60), qRgb(60, 160, 80), qRgb(60, 90, 200) };
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString path = QStringLiteral("/pictures/%1.png").arg(i);
+        server().on(path, Answer::raw(png, "image/png"));
+        addresses.push_back(server().baseUrl() + path);
+    }
     QJsonObject order = appointmentOrder("A7", 14);
-    order["common_message"] = QJsonArray { message("A7", 15, "看图",
-        "http://127.0.0.1:1/a.png,http://127.0.0.1:1/b.png,"
-        "http://127.0.0.1:1/c.png") };
+    order["common_message"] = QJsonArray { message("A7", 15, "看图", addresses.join(',')) };
     openDetail(false, order);
     auto* row = qobject_cast<MsgCell*>(detail->cellForRowAtIndexPath(detail->baseTable(), { 7, 0 }));
     ASSERT_NE(row, nullptr);
     row->imgBtnAction(2);
-    settle(600);
+    settle(1000);
     platform::PhotoBrowser* browser = MessageReadManager::defaultManager().photoBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->photoCount(), 3);

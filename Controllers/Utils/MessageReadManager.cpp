@@ -1,6 +1,6 @@
-#include "Controllers/Orders/Detail/MessageReadManager.h"
+#include "Controllers/Utils/MessageReadManager.h"
 
-#include "Controllers/Orders/List/OrderRowText.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/AppWindow.h"
@@ -47,7 +47,7 @@ void MessageReadManager::showBrowserWithImages(const QList<QVariant>& imageArray
         m_photoNavigationController->dismissViewController(false);
     auto* browser = new platform::PhotoBrowser(this);
     browser->setRemoteLoader([](QLabel* view, const QUrl& address) {
-        OrderRowText::loadImage(view, address.toString(), QStringLiteral("clinicDefault"));
+        RemoteImage::setImage(view, address.toString(), QStringLiteral("clinicDefault"));
     });
     auto* nav = new platform::NavigationController(browser);
     nav->setNavigationBarHidden(true);
