@@ -46,24 +46,20 @@ struct ServiceThread {
 
     ServiceThread()
     {
+        server = new standin::StandInServer;
+        server->start();
+        int upload = 0;
+        server->on("/api/image/upload", [upload](const standin::RecordedRequest&) mutable {
+            return standin::Answer::envelope(
+                QJsonObject { { "image_href", QStringLiteral("/uploads/bench-%1.jpg").arg(++upload) } });
+        });
+        server->on("/api/message/doctor", [this](const standin::RecordedRequest&) {
+            ++messages;
+            return standin::Answer::envelope(QJsonObject { { "order_id", "B1" }, { "type", 10 } });
+        });
+        // Its listening socket goes along, so every connection is served on that thread.
+        server->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(
-            &thread,
-            [this] {
-                server = new standin::StandInServer;
-                server->moveToThread(&thread);
-                server->start();
-                int upload = 0;
-                server->on("/api/image/upload", [upload](const standin::RecordedRequest&) mutable {
-                    return standin::Answer::envelope(
-                        QJsonObject { { "image_href", QStringLiteral("/uploads/bench-%1.jpg").arg(++upload) } });
-                });
-                server->on("/api/message/doctor", [this](const standin::RecordedRequest&) {
-                    ++messages;
-                    return standin::Answer::envelope(QJsonObject { { "order_id", "B1" }, { "type", 10 } });
-                });
-            },
-            Qt::BlockingQueuedConnection);
     }
     ~ServiceThread()
     {

@@ -414,13 +414,12 @@ Answer DemoService::leaveOrderMessage(const Session& session, const RecordedRequ
 
 Answer DemoService::orderImageUpload(const Session&, const RecordedRequest& request)
 {
-    // The multipart body's picture, found by its JPEG markers; anything else is refused.
-    const qsizetype start = request.body.indexOf(QByteArray("\xFF\xD8\xFF", 3));
-    const qsizetype end = request.body.lastIndexOf(QByteArray("\xFF\xD9", 2));
-    if (start < 0 || end < start)
+    // Only a JPEG in the "image" part is kept.
+    const FormFile* image = request.file(QStringLiteral("image"));
+    if (!image || !image->data.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
         return refused(400, QStringLiteral("图片格式不对"));
     const QString name = QStringLiteral("%1.jpg").arg(m_uploadedImages.size() + 1);
-    const QByteArray jpeg = request.body.mid(start, end + 2 - start);
+    const QByteArray jpeg = image->data;
     m_uploadedImages.insert(name, jpeg);
     // Served back from memory under its own path.
     if (m_uploadServer)

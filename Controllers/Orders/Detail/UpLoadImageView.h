@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Platform/ui/Button.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
-class Button;
-}
 class UpLoadImageView;
 
 class UpLoadImageViewDelegate {
