@@ -1,0 +1,27 @@
+#include "App/ConsultationHooks.h"
+
+#include "Controllers/Consultation/AudioTool.h"
+#include "Controllers/Consultation/QRVOrderReceivedHelper.h"
+#include "Controllers/Consultation/ZoomVc.h"
+
+void AppConsultationHooks::install()
+{
+    ConsultationHooks::install(std::make_shared<AppConsultationHooks>());
+}
+
+platform::ViewController* AppConsultationHooks::makeInvitationScreen(const QString& requestToken)
+{
+    auto* screen = new ZoomVc;
+    screen->setRequsetToken(requestToken);
+    return screen;
+}
+
+void AppConsultationHooks::playRinging()
+{
+    AudioTool::play();
+}
+
+void AppConsultationHooks::handleOrderReceivingMessage(const QJsonObject& payload)
+{
+    QRVOrderReceivedHelper::handleOrderReceivingMessage(payload);
+}
