@@ -13,12 +13,14 @@ platform::ViewController* AppConsultationHooks::makeInvitationScreen(const QStri
 {
     auto* screen = new ZoomVc;
     screen->setRequsetToken(requestToken);
+    m_invitation = screen;
     return screen;
 }
 
 void AppConsultationHooks::playRinging()
 {
-    AudioTool::play();
+    if (m_invitation && !m_invitation->isClosed())
+        AudioTool::play();
 }
 
 void AppConsultationHooks::handleOrderReceivingMessage(const QJsonObject& payload)

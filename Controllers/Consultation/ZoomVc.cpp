@@ -152,6 +152,7 @@ void ZoomVc::showInvitation()
     text.text = QStringLiteral("%1申请与您视频").arg(m_zoomMod->tenant.name);
     text.font = AppStyle::systemFont(S::kInvitationFont);
     text.color = QColor(51, 51, 51);
+    text.alignment = Qt::AlignHCenter;
     const QString name = m_zoomMod->patient.name;
     if (const qsizetype at = name.isEmpty() ? -1 : text.text.indexOf(name); at >= 0)
         text.runs << platform::AttributedText::Run { at, name.size(), AppStyle::kGreen };

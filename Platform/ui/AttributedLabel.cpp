@@ -10,9 +10,9 @@ namespace platform {
 namespace {
 
 // Lays the text out wrapped at the width; the lines stay in the layout.
-qreal layOut(QTextLayout& layout, int width)
+qreal layOut(QTextLayout& layout, int width, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    QTextOption option;
+    QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -83,7 +83,7 @@ void AttributedLabel::paintEvent(QPaintEvent*)
         formats << range;
     }
     layout.setFormats(formats);
-    layOut(layout, width());
+    layOut(layout, width(), m_text.alignment);
     QPainter p(this);
     layout.draw(&p, QPointF(0, 0));
 }

@@ -21,6 +21,7 @@ struct AttributedText {
     QFont font;
     QColor color = Qt::black;
     QList<Run> runs;
+    Qt::Alignment alignment = Qt::AlignLeft;
 
     // The colour the character at `index` is drawn in.
     QColor colorAt(qsizetype index) const;

@@ -58,7 +58,7 @@ protected:
         ASSERT_FALSE(alerts.isEmpty());
         EXPECT_EQ(alerts.last()->message(), "确定跳过吗");
         EXPECT_EQ(alerts.last()->buttonTitleAtIndex(1), "确定");
-        alerts.last()->dismissWithClickedButtonIndex(1, false);
+        harness::tap(alerts.last()->buttonAtIndex(1));
     }
 
     platform::ViewController* rootScreen = nullptr;

@@ -38,6 +38,8 @@ inline constexpr auto kAdviceList = "/quordoc/advice/list";
 inline constexpr auto kVoiceEnd = "/api/request/end-voice";
 inline constexpr auto kToken = "rq-7";
 inline constexpr auto kSession = "tok-doctor";
+// A presentation or dismissal with its last frame.
+inline constexpr qint64 kTransitionMs = platform::ViewController::kModalDurationMs + 20;
 
 inline QJsonObject meetingRecord(int state, int tenantId = 600101, const QString& tenant = "国大药房（欧阳晓明）")
 {
@@ -130,7 +132,7 @@ protected:
         ZoomVc* screen = invite();
         if (!screen || !waitForStatusRequests(2))
             return nullptr;
-        settle(platform::ViewController::kModalDurationMs);
+        settle(kTransitionMs);
         return invitation();
     }
     // Accepted, ready, joined and in the meeting with the overlay.

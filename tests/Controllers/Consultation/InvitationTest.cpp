@@ -11,6 +11,12 @@ namespace {
 
 TEST_F(ConsultationTest, APendingInvitationIsPresentedThenRingsAndPollsEverySecond)
 {
+    // Slow answers, so that the screen is seen before its first one.
+    server().on(kStatus, [](const RecordedRequest&) {
+        Answer a = Answer::envelope(meetingRecord(0));
+        a.delayMs = 150;
+        return a;
+    });
     ZoomVc* screen = invite();
     ASSERT_TRUE(screen);
     // In its own navigation stack; accepting waits for the screen's first answer.
@@ -23,7 +29,7 @@ TEST_F(ConsultationTest, APendingInvitationIsPresentedThenRingsAndPollsEverySeco
     EXPECT_EQ(first.keys(), QStringList({ "access_token", "request_token", "ver" }));
     EXPECT_EQ(first.field("request_token"), kToken);
     // The ringing starts when the presentation is over.
-    settle(platform::ViewController::kModalDurationMs);
+    settle(kTransitionMs);
     EXPECT_EQ(sounds().created, QStringList({ ":/sounds/recording5.wav" }));
     EXPECT_EQ(sounds().pendingDetections(), 1);
 
@@ -40,7 +46,7 @@ TEST_F(ConsultationTest, APendingInvitationIsPresentedThenRingsAndPollsEverySeco
     // Pending: asked again one second after each answer, not before.
     EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(statusRequests(), 2);
-    advance(ZoomVc::kPollDelayMs - 1);
+    advance(ZoomVc::kPollDelayMs - kTransitionMs - 1);
     EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(statusRequests(), 2);
     advance(1);
@@ -50,7 +56,7 @@ TEST_F(ConsultationTest, APendingInvitationIsPresentedThenRingsAndPollsEverySeco
 TEST_F(ConsultationTest, APassingStateIsAskedAgainAtOnceAndACancellationClosesWithItsAlert)
 {
     states = { 0, 3, 3, 8 };
-    ASSERT_TRUE(invite());
+    app().didReceiveRemoteNotification(push(101), [] {});
     // 3 twice, then 8: four requests with no time passing.
     ASSERT_TRUE(harness::waitUntil([&] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(statusRequests(), 4);
@@ -58,7 +64,7 @@ TEST_F(ConsultationTest, APassingStateIsAskedAgainAtOnceAndACancellationClosesWi
     EXPECT_EQ(alerts.last()->title(), "温馨提示");
     EXPECT_EQ(alerts.last()->message(), "\n用户已经取消视频请求！");
     EXPECT_EQ(alerts.last()->buttonTitleAtIndex(0), "确定");
-    settle(platform::ViewController::kModalDurationMs * 2);
+    settle(kTransitionMs * 2);
     EXPECT_FALSE(root()->presentedViewController());
     advance(5000);
     EXPECT_TRUE(waitForServerIdle());
@@ -87,7 +93,7 @@ TEST_F(ConsultationTest, RejectSendsTokenAndSessionClosesAndNothingIsAskedAfter)
     EXPECT_EQ(reject.field("request_token"), kToken);
     EXPECT_EQ(reject.field("access_token"), kSession);
     EXPECT_FALSE(AudioTool::sharedInstance().isRinging());
-    settle(platform::ViewController::kModalDurationMs);
+    settle(kTransitionMs);
     EXPECT_FALSE(root()->presentedViewController());
     const int asked = statusRequests();
     advance(3000);
@@ -104,7 +110,7 @@ TEST_F(ConsultationTest, WithdrawalUnderTheAcceptHudClosesAndRemovesIt)
     EXPECT_EQ(server().requestsTo(kAgree).value(0).field("request_token"), kToken);
     app().didReceiveRemoteNotification(push(102), [] {});
     EXPECT_EQ(hud(), platform::StatusHud::Form::Hidden);
-    settle(platform::ViewController::kModalDurationMs);
+    settle(kTransitionMs);
     EXPECT_FALSE(root()->presentedViewController());
 }
 
@@ -150,6 +156,17 @@ TEST_F(ConsultationTest, FailedStatusAnswersAfterAcceptAreRetriedThenTheScreenCl
     }
     EXPECT_EQ(hud(), platform::StatusHud::Form::Hidden);
     EXPECT_TRUE(screen->isClosed());
+}
+
+// The ringing starts when the presentation ends: an invitation closed before that never rings.
+TEST_F(ConsultationTest, AnInvitationClosedDuringItsPresentationDoesNotRing)
+{
+    ASSERT_TRUE(invite());
+    ASSERT_TRUE(waitForStatusRequests(2));
+    app().didReceiveRemoteNotification(push(102), [] {});
+    settle(kTransitionMs * 2);
+    EXPECT_TRUE(sounds().created.isEmpty());
+    EXPECT_FALSE(AudioTool::sharedInstance().isRinging());
 }
 
 TEST_F(ConsultationTest, AStateOneInvitationShowsNothing)

@@ -113,7 +113,7 @@ TEST_F(ConsultationTest, AnEndAtTwentyNineSecondsEndsTheMeetingAndCloses)
     const RecordedRequest end = server().requestsTo(kEnd).value(0);
     EXPECT_EQ(end.field("request_token"), kToken);
     EXPECT_EQ(end.field("access_token"), kSession);
-    settle(platform::ViewController::kModalDurationMs);
+    settle(kTransitionMs);
     EXPECT_FALSE(root()->presentedViewController());
     // The clock stopped with the meeting.
     const qint64 seconds = screen->timeSecond();

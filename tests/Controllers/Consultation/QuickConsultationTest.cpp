@@ -211,7 +211,7 @@ TEST_F(QuickTest, TheTipPanelShrinksAwayAndAnnouncesTheCancellation)
     EXPECT_EQ(tip->messageLabel()->text(), "抱歉，用户已取消服务请求！");
     QPointer<QWidget> watched(holder);
     tip->confirmClick();
-    settle(QRVQuickReferenceTipView::kCloseMs);
+    settle(QRVQuickReferenceTipView::kCloseMs + 20);
     EXPECT_FALSE(watched);
     EXPECT_EQ(cancelled, 1);
 }
