@@ -64,7 +64,16 @@ void BM_InvitationPushToScreen(benchmark::State& state)
     app.willFinishLaunchingWithOptions({});
     app.didFinishLaunchingWithOptions({});
     app.applicationDidBecomeActive();
-    ViewController* root = app.window()->rootViewController();
+    // The launch holds its screen over the window for two seconds.
+    QElapsedTimer launch;
+    launch.start();
+    while (launch.elapsed() < AppDelegate::kLaunchHoldMs + 500 || BaseRequest::shared().runningCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ViewController* root = app.window() ? app.window()->rootViewController() : nullptr;
+    if (!root) {
+        state.SkipWithError("the app never showed its root");
+        return;
+    }
     const QJsonObject push { { "aps", QJsonObject { { "alert", "Zoom视频邀请" } } },
         { "extras", QJsonObject { { "type", 101 }, { "other_id", "rq-bench" } } } };
     const auto shown = [&] {
@@ -80,9 +89,11 @@ void BM_InvitationPushToScreen(benchmark::State& state)
         while (!shown() && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worstNs = std::max(worstNs, clock.nsecsElapsed());
-        state.PauseTiming();
-        if (!shown())
+        if (!shown()) {
             state.SkipWithError("the invitation never showed");
+            break;
+        }
+        state.PauseTiming();
         AudioTool::stop();
         root->dismissViewController(false);
         while (BaseRequest::shared().runningCount() > 0)
