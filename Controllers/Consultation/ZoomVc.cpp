@@ -58,6 +58,10 @@ void ZoomVc::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     const int width = AppStyle::kScreenWidth;
+    // The bar is hidden here; the status bar's white text keeps a green strip under it.
+    auto* strip = new QWidget(this);
+    strip->setGeometry(0, 0, width, AppStyle::kStatusBarHeight);
+    fillBackground(strip, AppStyle::kGreen);
     plainLabel(this, QStringLiteral("视频问诊邀请"), S::kInvitationTitle, QRect(0, 50, width, 30));
     m_headimgView = imageView(this, QStringLiteral("user_24"),
         QRect((width - kHeadSide) / 2, kHeadTop, kHeadSide, kHeadSide), QStringLiteral("患者头像"));
