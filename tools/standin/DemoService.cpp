@@ -179,6 +179,7 @@ void DemoService::install(StandInServer& server)
     installOrderDetail(server);
     installMap(server);
     installQrLogin(server);
+    installMeeting(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

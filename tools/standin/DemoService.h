@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace standin {
+
+class DemoMeeting;
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
 // kept in memory and seeded from the fixture files.
@@ -41,6 +44,11 @@ public:
     void setSmsClock(std::function<qint64()> nowMs) { m_smsNowMs = std::move(nowMs); }
     static constexpr qint64 kSmsCodeLifetimeMs = 10 * 60 * 1000;
     static constexpr int kSmsCodeAttempts = 5;
+
+    // Remote notifications for the app (the invitation and the quick-request pushes): printed as a
+    // `quordoctor --push` payload unless an outlet takes them (the running app's command channel).
+    using PushOutlet = std::function<void(const QJsonObject& payload)>;
+    void setPushOutlet(PushOutlet outlet) { m_pushOutlet = std::move(outlet); }
 
 private:
     // Who a token was granted to, and for which of the account's roles.
@@ -119,6 +127,15 @@ private:
     Answer moveOrder(const Session& session, const RecordedRequest& request);
     Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
     Answer orderImageUpload(const Session& session, const RecordedRequest& request);
+
+    // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).
+    friend class DemoMeeting;
+    void installMeeting(StandInServer& server);
+    void deliverPush(const QJsonObject& payload);
+    void addVideoOrder(qint64 doctorId, const QString& token, const QJsonObject& tenant, const QJsonObject& patient,
+        qint64 talkSeconds, int status);
+    std::shared_ptr<DemoMeeting> m_meeting;
+    PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
     void installQrLogin(StandInServer& server);
