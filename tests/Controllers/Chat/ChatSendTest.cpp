@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <atomic>
 #include <thread>
 
@@ -222,6 +223,33 @@ TEST_F(ChatSendTest, AReceivedVoiceIsMarkedUnplayedFromAWorkerAndTheStoreKeepsIt
     stop = true;
     worker.join();
     EXPECT_FALSE(receiver->updateMessageExt(sent.messageId, unplayed));
+}
+
+TEST_F(ChatSendTest, TheDemoPatientSendsAsItsFixturePatient)
+{
+    // The fixture's first patient; the shared server is this program's own.
+    const QString patient = QStringLiteral("patient_1");
+    ASSERT_TRUE(ProsodyServer::shared().registerUser(patient));
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORDOCTOR_PATIENT_PASSWORD"), ProsodyServer::passwordOf(patient));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tempPath() + QStringLiteral("/patient-data"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(QUORDOCTOR_DEMO_PATIENT),
+        { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
+            QStringLiteral("--to"), receiverName, QStringLiteral("--text"), QString::fromUtf8("医生好👍"),
+            QStringLiteral("--api"), QStringLiteral("http://127.0.0.1:8600") });
+    ASSERT_TRUE(demo.waitForStarted());
+    const bool arrived = harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 15000);
+    demo.kill();
+    demo.waitForFinished();
+    ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
+    const MessagingMessage got = receiverHeard.received.first();
+    EXPECT_EQ(got.from, patient);
+    EXPECT_EQ(got.bodies.value(0).text, QString::fromUtf8("医生好[(D)]"));
+    EXPECT_EQ(got.ext.value(QStringLiteral("real_name")), QStringLiteral("王小明"));
+    EXPECT_EQ(
+        got.ext.value(QStringLiteral("head_image")), QStringLiteral("http://127.0.0.1:8600/demo-images/member-1.png"));
 }
 
 } // namespace
