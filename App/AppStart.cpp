@@ -1,6 +1,7 @@
 #include "App/AppStart.h"
 
 #include "App/AppDelegate.h"
+#include "App/ConsultationHooks.h"
 #include "Controllers/Base/AppStyle.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -35,6 +36,7 @@ void AppStart::connectLifeCycle(QApplication& app)
     static Qt::ApplicationState last = Qt::ApplicationInactive;
     static bool wasInBackground = false;
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [](Qt::ApplicationState state) {
+        AppConsultationHooks::install();
         AppDelegate& delegate = AppDelegate::shared();
         if (state == last)
             return;

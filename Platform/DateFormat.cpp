@@ -1,5 +1,6 @@
 #include "Platform/DateFormat.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
@@ -63,6 +64,27 @@ QDateTime parseWith(const icu::SimpleDateFormat* format, const QString& text)
 }
 
 } // namespace
+
+QString DateFormat::bestPattern(const QString& skeleton, const QLocale& locale)
+{
+    // Making a generator loads the locale's data (milliseconds); each thread keeps the last one.
+    thread_local QString generatorLocale;
+    thread_local std::unique_ptr<icu::DateTimePatternGenerator> generator;
+    const QString name = locale.name();
+    if (!generator || generatorLocale != name) {
+        UErrorCode status = U_ZERO_ERROR;
+        generator.reset(
+            icu::DateTimePatternGenerator::createInstance(icu::Locale(name.toLatin1().constData()), status));
+        if (U_FAILURE(status))
+            generator.reset();
+        generatorLocale = name;
+    }
+    if (!generator)
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString pattern = generator->getBestPattern(toIcu(skeleton), status);
+    return U_FAILURE(status) ? QString() : fromIcu(pattern);
+}
 
 struct DateFormat::Formatter {
     std::unique_ptr<icu::SimpleDateFormat> icu;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
 
     static QString format(const QDateTime& date, const QString& pattern);
     static QDateTime parse(const QString& text, const QString& pattern);
+
+    // The locale's own pattern for a skeleton, through ICU's pattern generator: for "j", the hour the
+    // locale prefers ("H时" in zh_CN, "h a" in en_US). The device's locale unless another is given.
+    static QString bestPattern(const QString& skeleton, const QLocale& locale = QLocale());
 
 private:
     struct Formatter;

@@ -646,7 +646,11 @@ void XmppMessagingKit::openStore()
 {
     const QString path = QDir(m_directory).filePath(m_username + QStringLiteral("/messages.db"));
     if (!m_store || m_store->isOpen()) {
-        m_store = std::make_unique<MessageStore>(path);
+        auto store = std::make_shared<MessageStore>(path);
+        {
+            std::lock_guard lock(m_storeSwap);
+            m_store.swap(store);
+        }
         loadGroups();
     }
 }
@@ -758,7 +762,10 @@ void XmppMessagingKit::logoff(bool unbindDeviceToken, LogoffCompletion completio
     m_loggedIn = false;
     m_username.clear();
     m_password.clear();
-    m_store.reset();
+    {
+        std::lock_guard lock(m_storeSwap);
+        m_store.reset();
+    }
     m_groups.clear();
     m_groupOrder.clear();
     m_buddies.clear();
@@ -1310,7 +1317,12 @@ bool XmppMessagingKit::insertMessage(const MessagingMessage& message)
 
 bool XmppMessagingKit::updateMessageExt(const QString& messageId, const QVariantMap& ext)
 {
-    return m_store && m_store->updateExt(messageId, ext);
+    std::shared_ptr<MessageStore> store;
+    {
+        std::lock_guard lock(m_storeSwap);
+        store = m_store;
+    }
+    return store && store->updateExt(messageId, ext);
 }
 
 // ---- sending ----

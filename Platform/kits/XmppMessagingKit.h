@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTimer>
 #include <memory>
+#include <mutex>
 
 class QNetworkAccessManager;
 class QSocketNotifier;
@@ -201,7 +202,10 @@ private:
     QString m_resource;
     LoginCompletion m_loginCompletion;
     std::unique_ptr<Connection> m_connection;
-    std::unique_ptr<MessageStore> m_store;
+    // Swapped only on the GUI thread (log-in, log-off), under m_storeSwap, because updateMessageExt
+    // takes its own reference from a worker; the store itself is safe from any thread.
+    std::shared_ptr<MessageStore> m_store;
+    std::mutex m_storeSwap;
     QHash<QString, IqReply> m_iqs;
     QTimer m_connectTimer;
     QTimer m_pingTimer;

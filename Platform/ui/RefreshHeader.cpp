@@ -62,7 +62,8 @@ void RefreshHeader::endRefreshing()
     QMargins inset = m_table->contentInset();
     inset.setTop(m_baseInsetTop);
     m_table->setContentInset(inset);
-    if (m_table->contentOffset().y() < -m_baseInsetTop)
+    // Also at the very top: the opening slide may not have moved yet, and would go on without this.
+    if (m_table->contentOffset().y() <= -m_baseInsetTop)
         m_table->setContentOffset(QPoint(m_table->contentOffset().x(), -m_baseInsetTop), true);
 }
 

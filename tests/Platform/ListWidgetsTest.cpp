@@ -88,6 +88,17 @@ TEST_F(ListWidgetsTest, PullToRefreshRunsOnceReleasedFarEnough)
     EXPECT_EQ(table->contentInset().top(), 0);
 }
 
+// An answer that comes before the header has slid open closes it all the same.
+TEST_F(ListWidgetsTest, RefreshEndedWhileOpeningClosesTheHeader)
+{
+    auto* header = new platform::RefreshHeader(table.get(), [] {});
+    header->beginRefreshing();
+    header->endRefreshing();
+    settle(400);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_FALSE(header->isRefreshing());
+}
+
 // Scrolling the footer into view loads once; a reload that moves the content does not; after "no
 // more data" nothing loads until it is reset.
 TEST_F(ListWidgetsTest, LoadMoreRunsWhenTheEndIsScrolledTo)

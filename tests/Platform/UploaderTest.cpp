@@ -146,4 +146,31 @@ TEST_F(UploaderTest, NamesCannotBreakOutOfTheirPartHeader)
     EXPECT_TRUE(body.contains("filename=\"a%22b%0D%0AX-Injected: 1\""));
 }
 
+// What the uploader sends, the stand-in reads back: fields in order, the file whole, even when
+// the data holds line breaks and dashes.
+TEST_F(UploaderTest, TheStandInReadsBackWhatIsSent)
+{
+    const QByteArray data("\xFF\xD8\xFF\r\n--B\r\n--\r\n\xFF\xD9", 15);
+    const UploadFilePart file { QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), data };
+    const QByteArray body = MultipartUploader::encodeBody(
+        { { QStringLiteral("access_token"), QStringLiteral("t 1") }, { QStringLiteral("名"), QStringLiteral("值") } },
+        file, "Bx");
+    QList<QPair<QString, QString>> fields;
+    QList<standin::FormFile> files;
+    standin::StandInServer::decodeMultipart("multipart/form-data; boundary=\"Bx\"", body, fields, files);
+    EXPECT_EQ(fields,
+        (QList<QPair<QString, QString>> { { QStringLiteral("access_token"), QStringLiteral("t 1") },
+            { QStringLiteral("名"), QStringLiteral("值") } }));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].name, "image");
+    EXPECT_EQ(files[0].data, data);
+
+    fields.clear();
+    files.clear();
+    standin::StandInServer::decodeMultipart("multipart/form-data", body, fields, files);
+    standin::StandInServer::decodeMultipart(
+        "multipart/form-data; boundary=Bx", body.left(body.size() / 2), fields, files);
+    EXPECT_TRUE(files.isEmpty());
+}
+
 } // namespace

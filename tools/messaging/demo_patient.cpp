@@ -1,7 +1,13 @@
+#include "Controllers/Utils/ChatSendHelper.h"
+#include "Platform/Services.h"
 #include "Platform/kits/XmppMessagingKit.h"
+#include "standin/DemoService.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -17,13 +23,31 @@ QTextStream& out()
     return s;
 }
 
+// The name and avatar of the fixture patient with this messaging user name, as the app's own
+// messages carry them; the avatar lies on the stand-in service at `host`.
+QVariantMap senderExt(const QString& user, const QString& host)
+{
+    const QJsonArray patients
+        = standin::DemoService::fixture(QStringLiteral("patients")).value(QStringLiteral("patients")).toArray();
+    for (const QJsonValue& p : patients) {
+        const QJsonObject patient = p.toObject();
+        if (patient.value(QStringLiteral("easemobusername")).toString() != user)
+            continue;
+        return { { QStringLiteral("real_name"), patient.value(QStringLiteral("realname")).toString() },
+            { QStringLiteral("head_image"),
+                patient.value(QStringLiteral("avatar")).toString().replace(QStringLiteral("{host}"), host) } };
+    }
+    return { { QStringLiteral("real_name"), QStringLiteral("演示患者") }, { QStringLiteral("head_image"), QString() } };
+}
+
 // A demo patient on the messaging server: answers every text after a second, and sends what the
-// command line asks for to the demo doctor, printing the doctor's app's receipts.
+// command line asks for to the demo doctor, printing the doctor's app's receipts. It sends as the
+// app does, through ChatSendHelper: emoji travel as codes, and every message names its patient.
 class DemoPatient final : public ChatManagerDelegate {
 public:
-    DemoPatient(XmppMessagingKit& kit, const QString& doctor)
-        : m_kit(kit)
-        , m_doctor(doctor)
+    DemoPatient(const QString& doctor, const QVariantMap& ext)
+        : m_doctor(doctor)
+        , m_ext(ext)
     {
     }
 
@@ -37,7 +61,7 @@ public:
             return;
         const QString peer = m.conversationChatter;
         const QString text = body.text;
-        QTimer::singleShot(1000, [this, peer, text] { send(peer, textBody(QStringLiteral("收到：") + text)); });
+        QTimer::singleShot(1000, [this, peer, text] { sendText(peer, QStringLiteral("收到：") + text); });
     }
     void didUpdateDeliveryState(const MessagingMessage& m) override
     {
@@ -53,26 +77,29 @@ public:
         out() << "failed " << id << " (" << e.code << ")" << Qt::endl;
     }
 
-    static MessageBody textBody(const QString& text)
+    void sendText(const QString& to, const QString& text)
     {
-        MessageBody b;
-        b.text = text;
-        return b;
+        sent(ChatSendHelper::sendTextMessageWithString(text, to, false, false, m_ext));
     }
-
-    void send(const QString& to, const MessageBody& body)
+    void sendPicture(const QString& to, const QString& file)
     {
-        MessagingMessage m;
-        m.conversationChatter = to;
-        m.bodies = { body };
-        m.ext = { { QStringLiteral("real_name"), QStringLiteral("演示患者") } };
-        out() << "sending " << m_kit.sendMessage(m).messageId << Qt::endl;
+        sent(ChatSendHelper::sendImageMessageWithImage(QImage(file), to, false, false, m_ext));
+    }
+    void sendVoice(const QString& to, const MessageBody& voice)
+    {
+        sent(ChatSendHelper::sendVoice(voice, to, false, false, m_ext));
+    }
+    void sendLocation(const QString& to, double latitude, double longitude, const QString& address)
+    {
+        sent(ChatSendHelper::sendLocationLatitude(latitude, longitude, address, to, false, false, m_ext));
     }
     QString doctor() const { return m_doctor; }
 
 private:
-    XmppMessagingKit& m_kit;
+    static void sent(const MessagingMessage& m) { out() << "sending " << m.messageId << Qt::endl; }
+
     QString m_doctor;
+    QVariantMap m_ext;
 };
 
 } // namespace
@@ -104,6 +131,7 @@ int main(int argc, char* argv[])
     opt("voice", "Send this voice file (AMR) to the doctor.", "file");
     opt("seconds", "The voice file's duration.", "n", "1");
     opt("location", "Send a location: latitude,longitude,address.", "where");
+    opt("api", "The stand-in service, where the patient's avatar lies.", "url", "http://127.0.0.1:8600");
     parser.process(app);
 
     const QByteArray password = qgetenv(parser.value(QStringLiteral("password-env")).toUtf8().constData());
@@ -114,11 +142,13 @@ int main(int argc, char* argv[])
     XmppServer server;
     server.port = quint16(parser.value(QStringLiteral("port")).toUInt());
     QTemporaryDir store; // the patient keeps nothing between runs
-    XmppMessagingKit kit(server, store.path());
-    DemoPatient patient(kit, parser.value(QStringLiteral("to")));
-    kit.addDelegate(&patient);
-    kit.start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
-    kit.login(parser.value(QStringLiteral("user")), QString::fromUtf8(password),
+    auto kit = std::make_shared<XmppMessagingKit>(server, store.path());
+    Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(kit));
+    const QString user = parser.value(QStringLiteral("user"));
+    DemoPatient patient(parser.value(QStringLiteral("to")), senderExt(user, parser.value(QStringLiteral("api"))));
+    kit->addDelegate(&patient);
+    kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
+    kit->login(user, QString::fromUtf8(password),
         [&](const std::optional<MessagingLoginInfo>& info, const std::optional<MessagingError>& error) {
             if (!info) {
                 out() << "log-in failed (" << (error ? error->code : 0) << ")" << Qt::endl;
@@ -128,28 +158,18 @@ int main(int argc, char* argv[])
             out() << "signed in as " << info->username << Qt::endl;
             const QString to = patient.doctor();
             if (parser.isSet(QStringLiteral("text")))
-                patient.send(to, DemoPatient::textBody(parser.value(QStringLiteral("text"))));
-            if (parser.isSet(QStringLiteral("picture"))) {
-                MessageBody b;
-                b.type = MessageBodyType::Image;
-                b.localPath = parser.value(QStringLiteral("picture"));
-                patient.send(to, b);
-            }
+                patient.sendText(to, parser.value(QStringLiteral("text")));
+            if (parser.isSet(QStringLiteral("picture")))
+                patient.sendPicture(to, parser.value(QStringLiteral("picture")));
             if (parser.isSet(QStringLiteral("voice"))) {
                 MessageBody b;
-                b.type = MessageBodyType::Voice;
                 b.localPath = parser.value(QStringLiteral("voice"));
                 b.duration = parser.value(QStringLiteral("seconds")).toInt();
-                patient.send(to, b);
+                patient.sendVoice(to, b);
             }
             if (parser.isSet(QStringLiteral("location"))) {
                 const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
-                MessageBody b;
-                b.type = MessageBodyType::Location;
-                b.latitude = parts.value(0).toDouble();
-                b.longitude = parts.value(1).toDouble();
-                b.address = parts.mid(2).join(u',');
-                patient.send(to, b);
+                patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
             }
         });
     return app.exec();

@@ -37,51 +37,6 @@ qint64 nextDoctorId(const QJsonArray& doctors)
     return next;
 }
 
-// One part of a multipart/form-data body.
-struct FormPart {
-    QString name;
-    QByteArray data;
-};
-
-// The parts of an upload's body. The stand-in's HTTP engine reads only URL-encoded forms; the uploads
-// are the one multipart kind the app sends.
-QList<FormPart> formParts(const RecordedRequest& request)
-{
-    QList<FormPart> parts;
-    const qsizetype at = request.contentType.indexOf("boundary=");
-    if (!request.contentType.startsWith("multipart/form-data") || at < 0)
-        return parts;
-    QByteArray boundary = request.contentType.mid(at + 9).trimmed();
-    if (boundary.startsWith('"') && boundary.endsWith('"'))
-        boundary = boundary.mid(1, boundary.size() - 2);
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        const qsizetype headerStart = from + delimiter.size();
-        if (request.body.mid(headerStart, 2) == "--")
-            break;
-        const qsizetype headerEnd = request.body.indexOf("\r\n\r\n", headerStart);
-        const qsizetype next = request.body.indexOf("\r\n" + delimiter, headerEnd < 0 ? headerStart : headerEnd);
-        if (headerEnd < 0 || next < 0)
-            break;
-        const QByteArray headers = request.body.mid(headerStart, headerEnd - headerStart);
-        static const QRegularExpression nameRule(QStringLiteral("name=\"([^\"]*)\""));
-        const QRegularExpressionMatch name = nameRule.match(QString::fromUtf8(headers));
-        parts.push_back(
-            { name.hasMatch() ? name.captured(1) : QString(), request.body.mid(headerEnd + 4, next - headerEnd - 4) });
-        from = next + 2;
-    }
-    return parts;
-}
-
-QString partText(const QList<FormPart>& parts, const QString& name)
-{
-    for (const FormPart& part : parts)
-        if (part.name == name)
-            return QString::fromUtf8(part.data);
-    return {};
-}
-
 // A document on file drawn for the demo: a card of the document's kind, so that the pages show one.
 QByteArray drawnDocument(qint64 type)
 {
@@ -323,48 +278,32 @@ QString DemoService::keepPicture(StandInServer& server, const QByteArray& data, 
     return server.baseUrl() + path;
 }
 
-std::optional<DemoService::Session> DemoService::uploadSession(const QList<QPair<QString, QString>>& fields) const
-{
-    RecordedRequest asIfForm;
-    asIfForm.fields = fields;
-    return sessionOf(asIfForm);
-}
-
 Answer DemoService::imageUpload(StandInServer& server, const RecordedRequest& request)
 {
-    const QList<FormPart> parts = formParts(request);
-    const std::optional<Session> session
-        = uploadSession({ { QStringLiteral("access_token"), partText(parts, QStringLiteral("access_token")) } });
-    if (!session)
+    if (!sessionOf(request))
         return refuse(401, kExpiredTokenText);
-    for (const FormPart& part : parts) {
-        if (part.name != QLatin1String("image"))
-            continue;
-        if (QImage::fromData(part.data).isNull())
-            return refuse(400, QStringLiteral("图片格式不正确"));
-        return ok(
-            QJsonObject { { QStringLiteral("image_href"), keepPicture(server, part.data, QStringLiteral("image")) } });
-    }
-    return refuse(400, QStringLiteral("请选择图片"));
+    const FormFile* image = request.file(QStringLiteral("image"));
+    if (!image)
+        return refuse(400, QStringLiteral("请选择图片"));
+    if (QImage::fromData(image->data).isNull())
+        return refuse(400, QStringLiteral("图片格式不正确"));
+    return ok(
+        QJsonObject { { QStringLiteral("image_href"), keepPicture(server, image->data, QStringLiteral("image")) } });
 }
 
 // The picture of the session's own doctor record, or of the one its `id` names.
 Answer DemoService::avatarUpload(StandInServer& server, const RecordedRequest& request)
 {
-    const QList<FormPart> parts = formParts(request);
-    const std::optional<Session> session
-        = uploadSession({ { QStringLiteral("access_token"), partText(parts, QStringLiteral("access_token")) } });
+    const std::optional<Session> session = sessionOf(request);
     if (!session)
         return refuse(401, kExpiredTokenText);
     const qint64 own = doctorIdOf(*session);
-    if (!own || partText(parts, QStringLiteral("id")) != QString::number(own))
+    if (!own || request.field(QStringLiteral("id")) != QString::number(own))
         return refuse(403, QStringLiteral("无权修改该头像"));
-    for (const FormPart& part : parts) {
-        if (part.name != QLatin1String("avatar"))
-            continue;
-        if (QImage::fromData(part.data).isNull())
+    if (const FormFile* picture = request.file(QStringLiteral("avatar"))) {
+        if (QImage::fromData(picture->data).isNull())
             return refuse(400, QStringLiteral("图片格式不正确"));
-        const QString address = keepPicture(server, part.data, QStringLiteral("avatar"));
+        const QString address = keepPicture(server, picture->data, QStringLiteral("avatar"));
         for (qsizetype i = 0; i < m_doctors.size(); ++i) {
             QJsonObject d = m_doctors[i].toObject();
             if (d.value(QStringLiteral("id")).toInteger() != own)

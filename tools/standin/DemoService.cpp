@@ -176,9 +176,11 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/clinic/create"), &DemoService::createClinic);
     installSms(server);
     installOrders(server);
+    installOrderDetail(server);
     installMap(server);
     installRegistration(server);
     installQrLogin(server);
+    installMeeting(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace standin {
+
+class DemoMeeting;
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
 // kept in memory and seeded from the fixture files.
@@ -41,6 +44,11 @@ public:
     void setSmsClock(std::function<qint64()> nowMs) { m_smsNowMs = std::move(nowMs); }
     static constexpr qint64 kSmsCodeLifetimeMs = 10 * 60 * 1000;
     static constexpr int kSmsCodeAttempts = 5;
+
+    // Remote notifications for the app (the invitation and the quick-request pushes): printed as a
+    // `quordoctor --push` payload unless an outlet takes them (the running app's command channel).
+    using PushOutlet = std::function<void(const QJsonObject& payload)>;
+    void setPushOutlet(PushOutlet outlet) { m_pushOutlet = std::move(outlet); }
 
 private:
     // Who a token was granted to, and for which of the account's roles.
@@ -114,7 +122,6 @@ private:
     Answer doctorEditNamingSubject(const Session& session, const RecordedRequest& request);
     Answer setIdCard(const Session& session, const RecordedRequest& request);
     QString keepPicture(StandInServer& server, const QByteArray& data, const QString& kind);
-    std::optional<Session> uploadSession(const QList<QPair<QString, QString>>& fields) const;
     Answer imageUpload(StandInServer& server, const RecordedRequest& request);
     Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
     Answer applyVerfity(const Session& session, const RecordedRequest& request);
@@ -127,6 +134,22 @@ private:
     Answer doctorOrderList(const Session& session, const RecordedRequest& request);
     Answer clinicOrderList(const Session& session, const RecordedRequest& request);
     Answer orderFilterList(const Session& session, const RecordedRequest& request);
+    // The appointment detail, its actions and its messages (DemoOrders.cpp).
+    void installOrderDetail(StandInServer& server);
+    std::optional<qsizetype> orderIndexFor(const Session& session, const RecordedRequest& request) const;
+    Answer orderDetails(const Session& session, const RecordedRequest& request);
+    Answer readOrderMessages(const Session& session, const RecordedRequest& request);
+    Answer moveOrder(const Session& session, const RecordedRequest& request);
+    Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
+
+    // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).
+    friend class DemoMeeting;
+    void installMeeting(StandInServer& server);
+    void deliverPush(const QJsonObject& payload);
+    void addVideoOrder(qint64 doctorId, const QString& token, const QJsonObject& tenant, const QJsonObject& patient,
+        qint64 talkSeconds, int status);
+    std::shared_ptr<DemoMeeting> m_meeting;
+    PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
     void installQrLogin(StandInServer& server);
@@ -169,6 +192,7 @@ private:
     QJsonArray m_orders;
     QJsonObject m_orderFilters;
     QJsonObject m_demoImages;
+    QHash<QString, QJsonArray> m_orderMessages;
     QJsonArray m_places;
 };
 

@@ -3,6 +3,7 @@
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -31,6 +32,14 @@ QStringList RecordedRequest::keys() const
     for (const auto& f : fields)
         out << f.first;
     return out;
+}
+
+const FormFile* RecordedRequest::file(const QString& name) const
+{
+    for (const FormFile& f : files)
+        if (f.name == name)
+            return &f;
+    return nullptr;
 }
 
 QByteArray RecordedRequest::header(const QByteArray& name) const
@@ -89,6 +98,47 @@ QString StandInServer::normalisePath(const QString& path)
     if (!p.startsWith(u'/'))
         p.prepend(u'/');
     return p;
+}
+
+void StandInServer::decodeMultipart(const QByteArray& contentType, const QByteArray& body,
+    QList<QPair<QString, QString>>& fields, QList<FormFile>& files)
+{
+    // Qt builds multipart bodies but reads none; the app's uploads are the only ones this sees.
+    const qsizetype at = contentType.indexOf("boundary=");
+    if (!contentType.startsWith("multipart/form-data") || at < 0)
+        return;
+    QByteArray boundary = contentType.mid(at + 9);
+    if (const qsizetype end = boundary.indexOf(';'); end >= 0)
+        boundary.truncate(end);
+    boundary = boundary.trimmed();
+    if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return;
+    const QByteArray delimiter = "--" + boundary;
+    static const QRegularExpression nameRule(QStringLiteral("[; ]name=\"([^\"]*)\""));
+    static const QRegularExpression fileNameRule(QStringLiteral("filename=\"([^\"]*)\""));
+    qsizetype from = body.indexOf(delimiter);
+    while (from >= 0) {
+        const qsizetype headerStart = from + delimiter.size();
+        if (body.mid(headerStart, 2) == "--")
+            break;
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", headerStart);
+        if (headerEnd < 0)
+            break;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headerEnd);
+        if (next < 0)
+            break;
+        const QString headers = QString::fromUtf8(body.mid(headerStart, headerEnd - headerStart));
+        const QByteArray data = body.mid(headerEnd + 4, next - headerEnd - 4);
+        const QRegularExpressionMatch name = nameRule.match(headers);
+        const QRegularExpressionMatch fileName = fileNameRule.match(headers);
+        if (fileName.hasMatch())
+            files.push_back({ name.captured(1), fileName.captured(1), data });
+        else if (name.hasMatch())
+            fields.push_back({ name.captured(1), QString::fromUtf8(data) });
+        from = next + 2;
+    }
 }
 
 QList<QPair<QString, QString>> StandInServer::decodeForm(const QByteArray& encoded)
@@ -170,6 +220,8 @@ bool StandInServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     rec.contentType = rec.header("Content-Type");
     if (rec.contentType.startsWith("application/x-www-form-urlencoded"))
         rec.fields = decodeForm(rec.body);
+    else
+        decodeMultipart(rec.contentType, rec.body, rec.fields, rec.files);
     rec.fields += decodeForm(request.url().query(QUrl::FullyEncoded).toLatin1());
     m_log.push_back(rec);
     emit requestReceived(rec);

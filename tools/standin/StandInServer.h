@@ -13,11 +13,19 @@
 
 namespace standin {
 
+// A file part of a multipart/form-data body.
+struct FormFile {
+    QString name;
+    QString fileName;
+    QByteArray data;
+};
+
 // One request as the service received it.
 struct RecordedRequest {
     QString method; // "POST", "GET"
     QString path; // always with its leading "/"
     QList<QPair<QString, QString>> fields; // form fields of the body, then of the query, in order
+    QList<FormFile> files; // the file parts of a multipart body, in order
     QByteArray body;
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -26,6 +34,7 @@ struct RecordedRequest {
     QString field(const QString& key) const; // the first value, or a null text
     QStringList keys() const;
     QByteArray header(const QByteArray& name) const;
+    const FormFile* file(const QString& name) const; // the first file part of that name, or none
 };
 
 // How the service answers one request.
@@ -69,6 +78,9 @@ public:
 
     static QString normalisePath(const QString& path);
     static QList<QPair<QString, QString>> decodeForm(const QByteArray& encoded);
+    // The text fields and the file parts of a multipart/form-data body; nothing for another type.
+    static void decodeMultipart(const QByteArray& contentType, const QByteArray& body,
+        QList<QPair<QString, QString>>& fields, QList<FormFile>& files);
 
 signals:
     void requestReceived(const standin::RecordedRequest& request);

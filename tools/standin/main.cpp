@@ -1,6 +1,8 @@
 #include "standin/DemoService.h"
 #include "standin/StandInServer.h"
 
+#include "Platform/kits/CommandChannel.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -25,6 +27,13 @@ int main(int argc, char* argv[])
     standin::StandInServer server;
     standin::DemoService demo;
     demo.install(server);
+    // Pushes reach the running app as `quordoctor --push` hands them over; with no app running they
+    // are printed instead.
+    platform::CommandChannel channel;
+    demo.setPushOutlet([&channel](const QJsonObject& payload) {
+        if (!channel.sendToRunningInstance(platform::AppCommand::push(payload)))
+            QTextStream(stderr) << "quordoctor-standin: no running app took the push\n";
+    });
     if (!server.start(quint16(parser.value(QStringLiteral("port")).toUInt()))) {
         QTextStream(stderr) << "quordoctor-standin: cannot listen on port " << parser.value(QStringLiteral("port"))
                             << "\n";

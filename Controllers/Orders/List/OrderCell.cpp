@@ -4,6 +4,7 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/CurrentRole.h"
 #include "Models/OrderItemType.h"
 #include "Models/SessionKeys.h"
@@ -82,8 +83,8 @@ void OrderCell::fillDataWithInfo(const Order_item& item, const OrderModel& order
     orderClinicLab->setText(item.service_name);
     priceLabel->setText(OrderRowText::priceText(item.price, item.unit));
     produceDateLab->setText(OrderRowText::createdText(item.created_at));
-    OrderRowText::loadImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
-    OrderRowText::loadImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
+    RemoteImage::setImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
+    RemoteImage::setImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
     waitingLab->setText(QRVOrderCell::stateText(item, order));
     msgLab->setHidden(order.messagecount < 1);
     customerNameLab->setText(order.user.realname);

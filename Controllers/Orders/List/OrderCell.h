@@ -6,12 +6,14 @@
 #include <QLabel>
 
 class OrderCell;
+class PreClinicCell;
 
-// Told of a tap on the phone icon of an OrderCell.
+// Told of a tap on the phone icon of an OrderCell or of the appointment detail's head row.
 class callDelegate {
 public:
     virtual ~callDelegate() = default;
     virtual void callTelPhoneWith(OrderCell* cell) { (void)cell; }
+    virtual void callTelPhoneWith(PreClinicCell* cell) { (void)cell; }
 };
 
 // An order row that shows what QRVOrderCell shows but places every element itself, by frame

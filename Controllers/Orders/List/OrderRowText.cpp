@@ -1,9 +1,5 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 
-#include "Network/BaseRequest.h"
-#include "Platform/net/RemoteImageLoader.h"
-#include "Platform/ui/Image.h"
-
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -79,14 +75,6 @@ void makeRichLabel(QLabel* label)
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setOpenExternalLinks(false);
-}
-
-void loadImage(QLabel* view, const QString& address, const QString& placeholder)
-{
-    static platform::RemoteImageLoader* loader
-        = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
-            platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
-    loader->setImage(view, address, platform::imageNamed(placeholder));
 }
 
 std::optional<QString> telAddress(const QString& mobile)

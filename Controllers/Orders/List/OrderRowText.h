@@ -8,8 +8,7 @@
 
 class QLabel;
 
-// What the order rows share: the colours, the service's time texts, prices, captioned texts and
-// the remote pictures.
+// What the order rows share: the colours, the service's time texts, prices and captioned texts.
 namespace OrderRowText {
 
 inline const QColor kOrange { 221, 98, 45 };
@@ -44,9 +43,6 @@ QString coloured(const QList<std::pair<QString, QColor>>& parts);
 
 // A label that shows these helpers' rich text and nothing else (no links).
 void makeRichLabel(QLabel* label);
-
-// The picture at the address, with the named placeholder until it arrives (or for good).
-void loadImage(QLabel* view, const QString& address, const QString& placeholder);
 
 // A mobile number as a `tel:` address: digits with an optional leading "+"; spaces, hyphens and
 // brackets are dropped. None for anything else, or when no digit remains.

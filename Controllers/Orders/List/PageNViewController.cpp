@@ -1,6 +1,7 @@
 #include "Controllers/Orders/List/PageNViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Orders/Detail/OrderDetail.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
@@ -28,7 +29,14 @@ namespace {
 
 std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker>& screenMakers()
 {
-    static std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker> makers;
+    static std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker> makers {
+        { PageNViewController::RowTarget::AppointmentDetail,
+            [](const OrderModel& order, int) -> platform::ViewController* {
+                auto* detail = new OrderDetail;
+                detail->setOrderId(order.id);
+                return detail;
+            } },
+    };
     return makers;
 }
 

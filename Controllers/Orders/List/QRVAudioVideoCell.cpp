@@ -3,6 +3,7 @@
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/JsonNumber.h"
 #include "Models/OrderItemStatus.h"
 #include "Models/OrderItemType.h"
@@ -101,8 +102,8 @@ void QRVAudioVideoCell::fillDataWithInfo(const Order_item& item, const OrderMode
     orderClinicLab->setText(item.service_name);
     priceLabel->setText(OrderRowText::priceText(item.price, item.unit));
     produceDateLab->setText(OrderRowText::createdText(item.created_at));
-    OrderRowText::loadImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
-    OrderRowText::loadImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
+    RemoteImage::setImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
+    RemoteImage::setImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
     waitingLab->setText(stateText(item.type, item.status, item.price));
     msgLab->setHidden(order.messagecount < 1);
     const int year = platform::Services::clock().now().date().year();

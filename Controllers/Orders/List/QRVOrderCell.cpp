@@ -3,6 +3,7 @@
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/CurrentRole.h"
 #include "Models/OrderItemStatus.h"
 #include "Models/OrderItemType.h"
@@ -110,8 +111,8 @@ void QRVOrderCell::fillDataWithInfo(const Order_item& item, const OrderModel& or
     orderClinicLab->setText(item.service_name);
     priceLabel->setText(OrderRowText::priceText(item.price, item.unit));
     produceDateLab->setText(OrderRowText::createdText(item.created_at));
-    OrderRowText::loadImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
-    OrderRowText::loadImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
+    RemoteImage::setImage(clinicImg, item.service_avatar, QStringLiteral("clinicDefault"));
+    RemoteImage::setImage(customerImg, order.user.avatar, QStringLiteral("user_24"));
     waitingLab->setText(stateText(item, order));
     msgLab->setHidden(order.messagecount < 1);
     customerNameLab->setText(order.user.realname);
@@ -168,8 +169,8 @@ void QRVOrderCell::fillEmpty(const OrderModel& order)
     for (QLabel* l :
         { orderClinicLab, priceLabel, produceDateLab, waitingLab, customerNameLab, dateLab, addressLab, doctorLabInfo })
         l->clear();
-    OrderRowText::loadImage(clinicImg, {}, QStringLiteral("clinicDefault"));
-    OrderRowText::loadImage(customerImg, {}, QStringLiteral("user_24"));
+    RemoteImage::setImage(clinicImg, {}, QStringLiteral("clinicDefault"));
+    RemoteImage::setImage(customerImg, {}, QStringLiteral("user_24"));
     msgLab->setHidden(order.messagecount < 1);
     dateLabTopConstant = dateLabHeight = addressLabTopConstant = addressLabHeight = 0;
     doctorLabTopConstant = doctorLabHeight = 0;

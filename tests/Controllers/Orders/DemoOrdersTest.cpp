@@ -4,8 +4,14 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
+#include "Network/BaseRequest.h"
+#include "Platform/net/MultipartUploader.h"
 #include "Platform/ui/DrawerController.h"
 #include "standin/DemoService.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+#include <QNetworkReply>
 
 namespace orderstest {
 namespace {
@@ -139,6 +145,99 @@ TEST_F(DemoOrdersTest, AnInvitedDoctorSeesTheOfferToOpenAClinic)
     EXPECT_TRUE(leftHasDot());
     EXPECT_TRUE(home->createClincBtn()->isVisible());
     harness::screenshot(window, QStringLiteral("orders_doctor_invited_empty"));
+}
+
+// The detail's paths on the demo service: the actions move an order only from the states they
+// belong to, a message is kept with the order, and an uploaded picture is served back.
+TEST_F(DemoOrdersTest, TheDetailPathsMoveStoreAndServe)
+{
+    signInAs("13800000001", true);
+    const QVariant token(stored(SessionKeys::userToken));
+    const auto send = [&](const char* path, const RequestParams& params) {
+        RequestParams withToken { { "access_token", token } };
+        for (const RequestParams::Pair& pair : params.pairs())
+            withToken.add(pair.first, pair.second);
+        return harness::sendRequest(QString::fromLatin1(path), withToken);
+    };
+    const harness::RequestOutcome list = send("/api/order/doctor/list",
+        { { "state", QVariant(1) }, { "page_index", QVariant(1) }, { "page_size", QVariant(10) },
+            { "clinic_id", QVariant(301) } });
+    ASSERT_TRUE(list.answer);
+    QString id;
+    for (const QJsonValue& o : list.answer->value("data").toObject().value("list").toArray()) {
+        const QJsonObject item = o.toObject().value("order_item").toArray().first().toObject();
+        if (item.value("type").toInt() == 1 && item.value("status").toInt() == 2) {
+            id = o.toObject().value("id").toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty());
+    const auto status = [&] {
+        const harness::RequestOutcome d = send("/api/order/details", { { "order_id", QVariant(id) } });
+        return d.answer->value("data")
+            .toObject()
+            .value("order_item")
+            .toArray()
+            .first()
+            .toObject()
+            .value("status")
+            .toInt();
+    };
+    const struct {
+        const char* path;
+        const char* confirm;
+        int answer;
+        int status;
+    } steps[] = {
+        { "/api/order/doctor/confirm-service", nullptr, 400, 2 },
+        { "/api/order/doctor/confirm", "true", 200, 8 },
+        { "/api/order/reject-back-pay", nullptr, 400, 8 },
+        { "/api/order/cancel", nullptr, 200, 6 },
+        { "/api/order/cancel", nullptr, 400, 6 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.path);
+        RequestParams params { { "order_id", QVariant(id) } };
+        if (step.confirm)
+            params.add("confirm", QVariant(step.confirm));
+        const harness::RequestOutcome r = send(step.path, params);
+        EXPECT_EQ(r.status, step.answer);
+        if (step.answer != 200) {
+            EXPECT_FALSE(r.msg.value_or(QString()).isEmpty());
+        }
+        EXPECT_EQ(status(), step.status);
+    }
+
+    // An uploaded picture comes back from its address; the message keeps it.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(60, 90, 200));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 50);
+    platform::MultipartUploader uploader(BaseRequest::shared().networkAccessManager());
+    std::optional<QJsonObject> uploaded;
+    uploader.upload(QUrl(server().baseUrl() + "/api/image/upload"), { { "access_token", token.toString() } },
+        { "image", "image", "image/jpeg", jpeg }, {},
+        [&](int, const std::optional<QJsonObject>& answer, const auto&) { uploaded = answer.value_or(QJsonObject()); });
+    ASSERT_TRUE(harness::waitUntil([&] { return uploaded.has_value(); }));
+    const QString href = uploaded->value("data").toObject().value("image_href").toString();
+    ASSERT_TRUE(href.startsWith("http://")) << QJsonDocument(*uploaded).toJson().toStdString();
+    QNetworkReply* reply = BaseRequest::shared().networkAccessManager().get(QNetworkRequest(QUrl(href)));
+    ASSERT_TRUE(harness::waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->readAll(), jpeg);
+    reply->deleteLater();
+
+    EXPECT_EQ(send("/api/message/manager", { { "order_id", QVariant(id) }, { "content", QVariant("x") } }).status, 403);
+    const harness::RequestOutcome sent = send("/api/message/doctor",
+        { { "order_id", QVariant(id) }, { "content", QVariant("请带上化验单") }, { "advice", QVariant(0) },
+            { "img_hrefs", QVariant(href) } });
+    ASSERT_EQ(sent.status, 200);
+    const harness::RequestOutcome d = send("/api/order/details", { { "order_id", QVariant(id) } });
+    const QJsonObject last = d.answer->value("data").toObject().value("common_message").toArray().last().toObject();
+    EXPECT_EQ(last.value("content").toString(), "请带上化验单");
+    EXPECT_EQ(last.value("img_hrefs").toString(), href);
+    EXPECT_EQ(last.value("type").toInt(), 10);
 }
 
 } // namespace

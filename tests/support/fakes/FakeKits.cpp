@@ -1,6 +1,7 @@
 #include "support/fakes/FakeKits.h"
 
 #include "Platform/Services.h"
+#include "Platform/SystemSounds.h"
 
 namespace fakes {
 
@@ -9,7 +10,7 @@ FakeKits installFakeKits()
     using platform::Services;
     FakeKits kits { std::make_shared<MessagingKitFake>(), std::make_shared<PushKitFake>(),
         std::make_shared<MeetingKitFake>(), std::make_shared<WeChatKitFake>(), std::make_shared<QQKitFake>(),
-        std::make_shared<DeviceFake>(), std::make_shared<SmsComposerFake>() };
+        std::make_shared<DeviceFake>(), std::make_shared<SmsComposerFake>(), std::make_shared<SystemSoundsFake>() };
     Services::install<platform::MessagingKit>(kits.messaging);
     Services::install<platform::PushKit>(kits.push);
     Services::install<platform::MeetingKit>(kits.meeting);
@@ -17,6 +18,7 @@ FakeKits installFakeKits()
     Services::install<platform::QQKit>(kits.qq);
     Services::install<platform::Device>(kits.device);
     Services::install<platform::SmsComposer>(kits.sms);
+    Services::install<platform::SystemSounds>(kits.sounds);
     return kits;
 }
 

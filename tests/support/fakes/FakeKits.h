@@ -6,6 +6,7 @@
 #include "support/fakes/PushKitFake.h"
 #include "support/fakes/QQKitFake.h"
 #include "support/fakes/SmsComposerFake.h"
+#include "support/fakes/SystemSoundsFake.h"
 #include "support/fakes/WeChatKitFake.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ struct FakeKits {
     std::shared_ptr<QQKitFake> qq;
     std::shared_ptr<DeviceFake> device;
     std::shared_ptr<SmsComposerFake> sms;
+    std::shared_ptr<SystemSoundsFake> sounds;
 };
 
 FakeKits installFakeKits();

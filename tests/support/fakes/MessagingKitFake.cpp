@@ -211,7 +211,17 @@ bool MessagingKitFake::insertMessage(const platform::MessagingMessage& m)
 }
 bool MessagingKitFake::updateMessageExt(const QString& id, const QVariantMap& ext)
 {
+    {
+        std::lock_guard lock(m_extSavesMutex);
+        m_extSaves.append({ id, ext });
+    }
     return store.updateExt(id, ext);
+}
+
+QList<std::pair<QString, QVariantMap>> MessagingKitFake::extSaves() const
+{
+    std::lock_guard lock(m_extSavesMutex);
+    return m_extSaves;
 }
 
 void MessagingKitFake::fetchMessageThumbnail(

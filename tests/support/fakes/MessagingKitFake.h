@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <deque>
+#include <mutex>
+#include <utility>
 
 namespace fakes {
 
@@ -47,7 +49,9 @@ public:
     void resendMessage(const QString& messageId) override;
     void sendHasReadResponse(const platform::MessagingMessage& message) override;
     bool insertMessage(const platform::MessagingMessage& message) override;
+    // Saves into the store, as the real kit does, and records the save; safe from any thread.
     bool updateMessageExt(const QString& messageId, const QVariantMap& ext) override;
+    QList<std::pair<QString, QVariantMap>> extSaves() const;
     void fetchMessageThumbnail(
         const platform::MessagingMessage& message, platform::MessagingResult<platform::MessagingMessage> done) override;
     void fetchMessage(
@@ -160,6 +164,8 @@ private:
     std::optional<platform::MessagingError> m_logoffAnswer;
     std::deque<PendingLogin> m_pendingLogins;
     std::deque<LogoffCompletion> m_pendingLogoffs;
+    mutable std::mutex m_extSavesMutex;
+    QList<std::pair<QString, QVariantMap>> m_extSaves;
 };
 
 } // namespace fakes

@@ -1,0 +1,79 @@
+#include "Controllers/Consultation/QRVQuickReferenceCell.h"
+
+#include "Controllers/Consultation/Style.h"
+#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/UIResponder+Router.h"
+#include "Network/BaseRequest.h"
+#include "Platform/net/RemoteImageLoader.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
+
+#include <QLabel>
+#include <QVariantMap>
+
+namespace S = ConsultationStyle;
+
+namespace {
+
+constexpr int kHead = 50;
+constexpr int kTextLeft = 72;
+
+platform::RemoteImageLoader& imageLoader()
+{
+    static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
+        platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
+    return *loader;
+}
+
+const LabelStyle kName { .fontSize = 16, .color = QColor(51, 51, 51) };
+const LabelStyle kService { .fontSize = 14, .color = QColor(112, 112, 112) };
+const LabelStyle kTime { .fontSize = 12, .color = QColor(153, 153, 153) };
+const LabelStyle kTip { .fontSize = 14, .color = S::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter };
+const ButtonStyle kQuick { .fontSize = 15,
+    .titleColor = AppStyle::kGreen,
+    .pressedTitleColor = AppStyle::kPressedGreen,
+    .background = Qt::white,
+    .pressedBackground = QColor(240, 248, 241),
+    .cornerRadius = 2 };
+
+} // namespace
+
+QRVQuickReferenceCell::QRVQuickReferenceCell(QWidget* parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    QWidget* content = contentView();
+    const int width = AppStyle::kScreenWidth;
+    m_headImage = ::imageView(
+        content, QStringLiteral("user_24"), QRect(12, (kHeight - kHead) / 2, kHead, kHead), QStringLiteral("患者头像"));
+    LayerBorder::apply(m_headImage, 0, Qt::transparent, kHead / 2.0);
+    m_nameLabel = plainLabel(content, QString(), kName, QRect(kTextLeft, 12, 200, 22));
+    m_serverNameLabel = plainLabel(content, QString(), kService, QRect(kTextLeft, 36, 160, 18));
+    m_timeLabel = plainLabel(content, QString(), kTime, QRect(kTextLeft, 56, 200, 16));
+    m_tipLabel = plainLabel(content, QString(), kTip, QRect(width - 112, 12, 100, 20));
+    m_quickBtn = textButton(content, QStringLiteral("接诊"), kQuick, QRect(width - 82, 40, 70, 28));
+    LayerBorder::apply(m_quickBtn, 1, AppStyle::kGreen, 2);
+    connect(m_quickBtn, &QAbstractButton::clicked, this, [this] { quickBtnClick(); });
+}
+
+void QRVQuickReferenceCell::setOrderReceiveModel(const OrderReceiveModel& model)
+{
+    m_model = model;
+    imageLoader().setImage(m_headImage, model.avatar, platform::imageNamed(QStringLiteral("user_24")));
+    m_nameLabel->setText(QStringLiteral("%1/%2/%3岁")
+                             .arg(model.name, model.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"))
+                             .arg(model.age));
+    m_timeLabel->setText(model.created_at);
+    m_serverNameLabel->setText(QStringLiteral("视频咨询"));
+    m_tipLabel->setText(QuickRequestStatus::text(model.status));
+    m_quickBtn->setVisible(model.status == QuickRequestStatus::Waiting);
+}
+
+void QRVQuickReferenceCell::quickBtnClick()
+{
+    if (!m_model || m_model->status != QuickRequestStatus::Waiting)
+        return;
+    UIResponderRouter::routerEventWithName(this, QString::fromLatin1(kBtnClickEvent),
+        { { QString::fromLatin1(kUserInfoOrderReceiveModel),
+            QVariant::fromValue<BaseInfoPtr>(std::make_shared<OrderReceiveModel>(*m_model)) } });
+}

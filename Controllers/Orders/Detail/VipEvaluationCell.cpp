@@ -1,0 +1,91 @@
+#include "Controllers/Orders/Detail/VipEvaluationCell.h"
+
+#include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Utils/Builder.h"
+#include "Platform/ui/Image.h"
+
+#include <QFontMetrics>
+#include <climits>
+
+using namespace DetailRowParts;
+
+namespace {
+constexpr int kStarWidth = 73;
+constexpr int kStarHeight = 13;
+} // namespace
+
+VipEvaluationCell::VipEvaluationCell(QWidget* parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+    , imgArray { QStringLiteral("star0"), QStringLiteral("star1"), QStringLiteral("star2"), QStringLiteral("star3"),
+        QStringLiteral("star4"), QStringLiteral("star5") }
+{
+    setBackgroundColor(Qt::white);
+    QWidget* content = contentView();
+    ucEvaForClinLab = rowLabel(content, 14, kGrey, false);
+    ucEvaForClinLab->setText(QStringLiteral("对云诊所的评价"));
+    ucEvaForDocLab = rowLabel(content, 14, kGrey, false);
+    ucEvaForSeverLab = rowLabel(content, 14, kGrey, false);
+    evaForClinLab = rowLabel(content, 17, QColor(51, 51, 51), true);
+    evaForDocLab = rowLabel(content, 17, QColor(51, 51, 51), true);
+    evaForSeverLab = rowLabel(content, 17, QColor(51, 51, 51), true);
+    for (QLabel** star : { &starForClinImg, &starForDocImg, &starForServerImg }) {
+        *star = new QLabel(content);
+        (*star)->setScaledContents(true);
+    }
+    firstLine = hairline(content);
+    secondLine = hairline(content);
+    thirdLine = hairline(content);
+    place(ucEvaForClinLab, 10, 160);
+}
+
+QString VipEvaluationCell::starImageName(int star)
+{
+    return star >= 0 && star <= 5 ? QStringLiteral("star%1").arg(star) : QString();
+}
+
+// The label's text fitted within the width it is given, as the row measures its labels.
+void VipEvaluationCell::place(QLabel* label, int top, int width)
+{
+    const QRect fitted
+        = QFontMetrics(label->font())
+              .boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::AlignLeft | Qt::TextWordWrap, label->text());
+    label->setGeometry(
+        10, top, label->text().isEmpty() ? 0 : fitted.width(), label->text().isEmpty() ? 0 : fitted.height());
+}
+
+void VipEvaluationCell::fillDataWithInfo(const OrderModel& order)
+{
+    const int w = screenWidth();
+    evaForClinLab->setText(order.clinic_comment.content);
+    place(evaForClinLab, ucEvaForClinLab->geometry().bottom() + 1 + 10, w - 20);
+    const int clinBottom = evaForClinLab->y() + evaForClinLab->height();
+    firstLine->setGeometry(10, clinBottom + 5, w - 20, 1);
+    ucEvaForDocLab->setText(QStringLiteral("对医生的评价"));
+    place(ucEvaForDocLab, clinBottom + 10, 160);
+    evaForDocLab->setText(order.doctor_comment.content);
+    place(evaForDocLab, ucEvaForDocLab->y() + ucEvaForDocLab->height() + 10, w - 20);
+    const int docBottom = evaForDocLab->y() + evaForDocLab->height();
+    secondLine->setGeometry(10, docBottom + 5, w - 20, 1);
+    ucEvaForSeverLab->setText(QStringLiteral("对服务的评价"));
+    place(ucEvaForSeverLab, docBottom + 10, 160);
+    evaForSeverLab->setText(order.service_comment.content);
+    place(evaForSeverLab, ucEvaForSeverLab->y() + ucEvaForSeverLab->height() + 10, w - 20);
+    const int serverBottom = evaForSeverLab->y() + evaForSeverLab->height();
+    thirdLine->setGeometry(0, serverBottom + 9, w, 1);
+
+    const QList<std::pair<QLabel*, std::pair<QLabel*, int>>> stars {
+        { starForClinImg, { ucEvaForClinLab, order.clinic_comment.star } },
+        { starForDocImg, { ucEvaForDocLab, order.doctor_comment.star } },
+        { starForServerImg, { ucEvaForSeverLab, order.service_comment.star } },
+    };
+    for (const auto& [view, captionAndStar] : stars) {
+        const auto& [caption, star] = captionAndStar;
+        const QString name = starImageName(star);
+        // A count the service should never send shows no stars rather than a wrong picture.
+        view->setPixmap(name.isEmpty() ? QPixmap() : platform::imageNamed(name));
+        view->setAccessibleName(name);
+        view->setGeometry(
+            w - 10 - kStarWidth, caption->geometry().center().y() - kStarHeight / 2, kStarWidth, kStarHeight);
+    }
+    resize(w, serverBottom + 10);
+}

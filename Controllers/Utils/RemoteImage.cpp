@@ -1,0 +1,18 @@
+#include "Controllers/Utils/RemoteImage.h"
+
+#include "Network/BaseRequest.h"
+#include "Platform/net/RemoteImageLoader.h"
+#include "Platform/ui/Image.h"
+
+namespace RemoteImage {
+
+void setImage(QLabel* view, const QString& address, const QString& placeholder)
+{
+    // Dies with the request road whose HTTP client it uses.
+    static platform::RemoteImageLoader* loader
+        = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
+            platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
+    loader->setImage(view, address, platform::imageNamed(placeholder));
+}
+
+} // namespace RemoteImage

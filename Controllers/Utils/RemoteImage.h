@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+namespace RemoteImage {
+
+// The picture at the address, with the named placeholder until it arrives (or for good). Every
+// screen shares one loader, so one picture is fetched and cached once.
+void setImage(QLabel* view, const QString& address, const QString& placeholder);
+
+} // namespace RemoteImage

@@ -1,0 +1,255 @@
+#include "Controllers/Chat/MessageModelManager.h"
+#include "Controllers/Utils/ChatSendHelper.h"
+#include "Platform/Services.h"
+#include "Platform/kits/MessageStore.h"
+#include "Platform/kits/XmppMessagingKit.h"
+#include "Platform/messaging/ProsodyServer.h"
+#include "support/Harness.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <atomic>
+#include <thread>
+
+using namespace platform;
+using messaging_test::ProsodyServer;
+
+namespace {
+
+class Heard final : public ChatManagerDelegate {
+public:
+    void didReceiveMessage(const MessagingMessage& m) override { received << m; }
+    void didUpdateDeliveryState(const MessagingMessage& m) override
+    {
+        if (m.deliveryState == MessageDeliveryState::Delivered)
+            delivered << m.messageId;
+    }
+    void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) override { ++synced; }
+    QList<MessagingMessage> received;
+    QStringList delivered;
+    int synced = 0;
+};
+
+class StopServerAtEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { ProsodyServer::shared().stop(); }
+};
+const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAtEnd);
+
+// Two doctors' kits on a private messaging server; the sender's kit is the app's.
+class ChatSendTest : public harness::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(ProsodyServer::shared().ensureStarted()) << "prosody did not start";
+        senderName = newUser("send");
+        receiverName = newUser("recv");
+        sender = signedIn(senderName, senderHeard);
+        receiver = signedIn(receiverName, receiverHeard);
+        Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(sender));
+    }
+    void TearDown() override
+    {
+        sender->removeDelegate(&senderHeard);
+        receiver->removeDelegate(&receiverHeard);
+        AppTest::TearDown();
+    }
+
+    static QString newUser(const char* stem)
+    {
+        static int n = 0;
+        const QString name
+            = QStringLiteral("%1%2x%3").arg(QLatin1String(stem)).arg(QCoreApplication::applicationPid()).arg(++n);
+        EXPECT_TRUE(ProsodyServer::shared().registerUser(name));
+        return name;
+    }
+    std::shared_ptr<XmppMessagingKit> signedIn(const QString& user, Heard& heard)
+    {
+        XmppServer server;
+        server.port = ProsodyServer::shared().port();
+        auto kit = std::make_shared<XmppMessagingKit>(server, tempPath() + u'/' + user);
+        kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
+        kit->addDelegate(&heard);
+        bool in = false;
+        kit->login(
+            user, ProsodyServer::passwordOf(user), [&](const auto& info, const auto&) { in = info.has_value(); });
+        EXPECT_TRUE(harness::waitUntil([&] { return in && heard.synced > 0; }, 10000)) << user.toStdString();
+        return kit;
+    }
+    QString storePath(const QString& user) const
+    {
+        return tempPath() + u'/' + user + u'/' + user + QStringLiteral("/messages.db");
+    }
+
+    QString senderName, receiverName;
+    Heard senderHeard, receiverHeard;
+    std::shared_ptr<XmppMessagingKit> sender, receiver;
+};
+
+TEST_F(ChatSendTest, EmojiTravelAsCodesAndTheReturnedMessageIsTheOneThatChanges)
+{
+    const MessagingMessage sent
+        = ChatSendHelper::sendTextMessageWithString(QString::fromUtf8("Nice😊👍"), receiverName, false, false, {});
+    EXPECT_EQ(sent.messageType, MessagingConversationType::Chat);
+    EXPECT_EQ(sent.deliveryState, MessageDeliveryState::Delivering);
+    const MessageModelPtr mine = MessageModelManager::modelWithMessage(sent);
+    EXPECT_TRUE(mine->isSender);
+    EXPECT_EQ(mine->content, QString::fromUtf8("Nice😊👍"));
+
+    ASSERT_TRUE(harness::waitUntil(
+        [&] { return !receiverHeard.received.isEmpty() && !senderHeard.delivered.isEmpty(); }, 10000));
+    const MessagingMessage got = receiverHeard.received.first();
+    EXPECT_EQ(got.bodies.value(0).text, QStringLiteral("Nice[):][(D)]"));
+    EXPECT_TRUE(got.ext.isEmpty());
+    EXPECT_EQ(got.messageType, MessagingConversationType::Chat);
+    EXPECT_EQ(senderHeard.delivered, QStringList { sent.messageId });
+    // The model built when it was sent reads the change.
+    EXPECT_EQ(mine->status(), MessageModel::Delivered);
+
+    // With an ext, what was given arrives as given, and the receiver's model shows emoji again.
+    const QVariantMap ext { { QStringLiteral("real_name"), QStringLiteral("李医生") },
+        { QStringLiteral("head_image"), QStringLiteral("") }, { QStringLiteral("image_urls"), QStringLiteral("") },
+        { QStringLiteral("private_to"), QStringLiteral("") },
+        { QStringLiteral("private_to_image"), QStringLiteral("") } };
+    ChatSendHelper::sendTextMessageWithString(
+        QString::fromUtf8("[):]😞"), receiverName, MessagingConversationType::Chat, false, ext);
+    ASSERT_TRUE(harness::waitUntil([&] { return receiverHeard.received.size() == 2; }, 10000));
+    EXPECT_EQ(receiverHeard.received.at(1).ext, ext);
+    EXPECT_EQ(receiverHeard.received.at(1).bodies.value(0).text, QStringLiteral("[):][:(]"));
+    Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(receiver));
+    const MessageModelPtr theirs = MessageModelManager::modelWithMessage(receiverHeard.received.at(1));
+    EXPECT_FALSE(theirs->isSender);
+    EXPECT_EQ(theirs->content, QString::fromUtf8("😊😞"));
+    EXPECT_EQ(theirs->nickName, QStringLiteral("李医生"));
+    EXPECT_EQ(theirs->private_to, QStringList());
+}
+
+TEST_F(ChatSendTest, EachKindGoesInItsBodyAndTheChatTypeFollowsTheVariant)
+{
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(34, 173, 56));
+    const MessagingMessage picture = ChatSendHelper::sendImageMessageWithImage(photo, receiverName, false, false, {});
+    ASSERT_EQ(picture.bodies.size(), 1);
+    EXPECT_EQ(picture.bodies[0].type, MessageBodyType::Image);
+    EXPECT_EQ(picture.bodies[0].displayName, QStringLiteral("image.jpg"));
+    // The file the kit sends is the picture as JPEG at quality 0.6.
+    QFile file(picture.bodies[0].localPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&expected, "JPG", 60));
+    EXPECT_EQ(file.readAll(), expected.data());
+
+    const QString voiceFile = tempPath() + QStringLiteral("/v.amr");
+    {
+        QFile f(voiceFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!AMR\n") + QByteArray(32, '\x3c'));
+    }
+    MessageBody voice;
+    voice.localPath = voiceFile;
+    voice.duration = 2;
+    const QVariantMap who { { QStringLiteral("real_name"), QStringLiteral("李医生") },
+        { QStringLiteral("head_image"), QStringLiteral("") } };
+    ChatSendHelper::sendVoice(voice, receiverName, MessagingConversationType::Chat, false, who);
+    ChatSendHelper::sendLocationLatitude(
+        31.23, 121.47, QStringLiteral("上海 人民广场"), receiverName, false, false, {});
+    ASSERT_TRUE(harness::waitUntil([&] { return receiverHeard.received.size() == 3; }, 10000));
+    std::map<MessageBodyType, MessagingMessage> byKind;
+    for (const MessagingMessage& m : receiverHeard.received)
+        byKind[m.bodies.value(0).type] = m;
+    ASSERT_EQ(byKind.size(), 3);
+    EXPECT_EQ(byKind[MessageBodyType::Image].bodies[0].size, QSize(320, 240));
+    EXPECT_EQ(byKind[MessageBodyType::Voice].bodies[0].duration, 2);
+    EXPECT_EQ(byKind[MessageBodyType::Voice].ext, who);
+    EXPECT_EQ(byKind[MessageBodyType::Location].bodies[0].address, QStringLiteral("上海 人民广场"));
+    EXPECT_TRUE(byKind[MessageBodyType::Location].ext.isEmpty());
+
+    EXPECT_EQ(ChatSendHelper::sendTextMessageWithString(QStringLiteral("hi"), QStringLiteral("fans"), true, false, {})
+                  .messageType,
+        MessagingConversationType::GroupChat);
+    EXPECT_EQ(ChatSendHelper::sendLocationLatitude(
+                  0, 0, QString(), QStringLiteral("room"), MessagingConversationType::ChatRoom, false, {})
+                  .messageType,
+        MessagingConversationType::ChatRoom);
+    MessageBody video;
+    video.localPath = voiceFile;
+    EXPECT_EQ(ChatSendHelper::sendVideo(video, QStringLiteral("fans"), true, true, {}).bodies.value(0).type,
+        MessageBodyType::Video);
+}
+
+TEST_F(ChatSendTest, AReceivedVoiceIsMarkedUnplayedFromAWorkerAndTheStoreKeepsIt)
+{
+    const QString voiceFile = tempPath() + QStringLiteral("/v.amr");
+    {
+        QFile f(voiceFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!AMR\n") + QByteArray(32, '\x3c'));
+    }
+    MessageBody voice;
+    voice.localPath = voiceFile;
+    voice.duration = 1;
+    const MessagingMessage sent = ChatSendHelper::sendVoice(voice, receiverName, false, false, {});
+    ASSERT_TRUE(harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 10000));
+    const MessagingMessage got = receiverHeard.received.first();
+    ASSERT_TRUE(got.ext.isEmpty());
+    Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(receiver));
+    MessageModelPtr model;
+    std::thread([&] { model = MessageModelManager::modelWithMessage(got); }).join();
+    EXPECT_FALSE(model->isPlayed);
+    const QVariantMap unplayed { { QStringLiteral("isPlayed"), false } };
+    MessageStore reopened(storePath(receiverName));
+    ASSERT_TRUE(reopened.isOpen());
+    EXPECT_EQ(reopened.message(sent.messageId).value_or(MessagingMessage()).ext, unplayed);
+
+    // A save from a worker while the user logs off reaches the store or nothing, never a store that
+    // is gone.
+    std::atomic<bool> stop = false;
+    std::atomic<int> saves = 0;
+    std::thread worker([&] {
+        while (!stop) {
+            receiver->updateMessageExt(sent.messageId, unplayed);
+            ++saves;
+        }
+    });
+    ASSERT_TRUE(harness::waitUntil([&] { return saves > 10; }));
+    bool off = false;
+    receiver->logoff(false, [&](const auto&) { off = true; });
+    ASSERT_TRUE(harness::waitUntil([&] { return off; }));
+    const int atLogoff = saves;
+    ASSERT_TRUE(harness::waitUntil([&] { return saves > atLogoff + 10; }));
+    stop = true;
+    worker.join();
+    EXPECT_FALSE(receiver->updateMessageExt(sent.messageId, unplayed));
+}
+
+TEST_F(ChatSendTest, TheDemoPatientSendsAsItsFixturePatient)
+{
+    // The fixture's first patient; the shared server is this program's own.
+    const QString patient = QStringLiteral("patient_1");
+    ASSERT_TRUE(ProsodyServer::shared().registerUser(patient));
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORDOCTOR_PATIENT_PASSWORD"), ProsodyServer::passwordOf(patient));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tempPath() + QStringLiteral("/patient-data"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(QUORDOCTOR_DEMO_PATIENT),
+        { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
+            QStringLiteral("--to"), receiverName, QStringLiteral("--text"), QString::fromUtf8("医生好👍"),
+            QStringLiteral("--api"), QStringLiteral("http://127.0.0.1:8600") });
+    ASSERT_TRUE(demo.waitForStarted());
+    const bool arrived = harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 15000);
+    demo.kill();
+    demo.waitForFinished();
+    ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
+    const MessagingMessage got = receiverHeard.received.first();
+    EXPECT_EQ(got.from, patient);
+    EXPECT_EQ(got.bodies.value(0).text, QString::fromUtf8("医生好[(D)]"));
+    EXPECT_EQ(got.ext.value(QStringLiteral("real_name")), QStringLiteral("王小明"));
+    EXPECT_EQ(
+        got.ext.value(QStringLiteral("head_image")), QStringLiteral("http://127.0.0.1:8600/demo-images/member-1.png"));
+}
+
+} // namespace
