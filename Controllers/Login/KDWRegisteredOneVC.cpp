@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <limits>
 
 using platform::Services;
 
@@ -49,34 +48,17 @@ const ButtonStyle kAgreementLink {
     .alignment = platform::Button::Alignment::Left,
 };
 
-// The countdown over the code button: white text on a grey, rounded box.
-class CountdownLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), 3, 3);
-        p.fillPath(box, LoginStyle::kCountdownBackground);
-        p.end();
-        QLabel::paintEvent(event);
-    }
-};
-
 } // namespace
 
 KDWRegisteredOneVC::KDWRegisteredOneVC(QWidget* parent)
     : BaseViewController(parent)
+    , m_countdown(this, s_secondsLeft)
 {
 }
 
 KDWRegisteredOneVC::~KDWRegisteredOneVC()
 {
-    stopTimer();
+    m_countdown.stopTimer();
 }
 
 int KDWRegisteredOneVC::secondsLeft()
@@ -141,6 +123,7 @@ void KDWRegisteredOneVC::initUI()
     countdown->setGeometry(codeButtonFrame);
     countdown->hide();
     m_showDtLab = countdown;
+    m_countdown.setViews(getCode, countdown);
 
     const int pswTop = codeButtonFrame.bottom() + 1 + 20;
     auto* psw
@@ -189,13 +172,14 @@ void KDWRegisteredOneVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     const QDateTime saved = Services::defaults().objectForKey(QString::fromLatin1(kRegDateKey)).toDateTime();
-    countDownWithOldDate(saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
+    m_countdown.countDownWithOldDate(
+        saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
 }
 
 void KDWRegisteredOneVC::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    stopTimer();
+    m_countdown.stopTimer();
 }
 
 bool KDWRegisteredOneVC::shouldChangeCharactersInRange(
@@ -250,65 +234,6 @@ void KDWRegisteredOneVC::getCodeBtnClick()
     }
     post(QString::fromLatin1(kTagGetCode), QStringLiteral("/api/sms/code"), RecordClass::of<DoctorInfoModel>(),
         valueKeys(phone, "mobile", "1", "type"));
-}
-
-void KDWRegisteredOneVC::countDownWithOldDate(const std::optional<QDateTime>& oldDate, const QDateTime& newDate)
-{
-    const qint64 elapsed = oldDate ? (newDate.toMSecsSinceEpoch() - oldDate->toMSecsSinceEpoch()) / 1000
-                                   : std::numeric_limits<qint64>::max();
-    if (elapsed >= 1 && elapsed < kCountdownSeconds) {
-        stopTimer();
-        s_secondsLeft = int(kCountdownSeconds - elapsed);
-        handleTimerWithGetVerifyCode();
-        startTimer();
-    } else if (elapsed >= kCountdownSeconds && !m_showDtLab->isHidden()) {
-        s_secondsLeft = 0;
-        resetCellTitleText();
-    }
-}
-
-void KDWRegisteredOneVC::startTimer()
-{
-    m_timer = platform::every(1000, this, [this] { handleTimerWithGetVerifyCode(); });
-}
-
-void KDWRegisteredOneVC::stopTimer()
-{
-    if (m_timer)
-        platform::cancelTimer(m_timer);
-    m_timer = 0;
-}
-
-void KDWRegisteredOneVC::handleTimerWithGetVerifyCode()
-{
-    resetCellTitleText();
-    --s_secondsLeft;
-}
-
-void KDWRegisteredOneVC::resetCellTitleText()
-{
-    if (s_secondsLeft > 0) {
-        disableBtn();
-        m_showDtLab->setText(QStringLiteral("(%1)后重发").arg(QStringLiteral("%1秒").arg(s_secondsLeft)));
-        return;
-    }
-    stopTimer();
-    enableBtn();
-    m_getCodeBtn->setTitle(QString::fromUtf8(kGetCodeTitle));
-}
-
-void KDWRegisteredOneVC::enableBtn()
-{
-    m_getCodeBtn->setEnabled(true);
-    m_getCodeBtn->show();
-    m_showDtLab->hide();
-}
-
-void KDWRegisteredOneVC::disableBtn()
-{
-    m_getCodeBtn->setEnabled(false);
-    m_getCodeBtn->hide();
-    m_showDtLab->show();
 }
 
 void KDWRegisteredOneVC::stopWith(const QString& text)
@@ -405,10 +330,7 @@ void KDWRegisteredOneVC::onRequestFinished(const QString& tag, const BaseInfoPtr
         if (status != 200)
             return;
         m_isCheck = true;
-        stopTimer();
-        s_secondsLeft = kCountdownSeconds;
-        handleTimerWithGetVerifyCode();
-        startTimer();
+        m_countdown.restart();
         platform::UserDefaults& defaults = Services::defaults();
         defaults.setObject(
             QString::fromLatin1(kRegDateKey), QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));

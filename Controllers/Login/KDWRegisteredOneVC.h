@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Login/SmsCountdown.h"
 #include "Platform/Time.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/Button.h"
@@ -21,7 +22,7 @@ class LoginTextField;
 class KDWRegisteredOneVC final : public BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kCountdownSeconds = 60;
+    static constexpr int kCountdownSeconds = SmsCountdown::kCountdownSeconds;
     static constexpr int kPhoneLength = 11;
     static constexpr int kKeyboardShift = 120;
     static constexpr qint64 kKeyboardAnimationMs = 250;
@@ -38,7 +39,7 @@ public:
     static constexpr auto kAgreementText = "请先同意医师协议";
     static constexpr auto kPasswordEmptyText = "密码不能为空";
     static constexpr auto kPasswordRuleText = "请设置6到20位的密码";
-    static constexpr auto kGetCodeTitle = "获取验证码";
+    static constexpr auto kGetCodeTitle = SmsCountdown::kGetCodeTitle;
     static constexpr auto kAgreementPath = "/help/doctor-agreement";
 
     explicit KDWRegisteredOneVC(QWidget* parent = nullptr);
@@ -53,7 +54,7 @@ public:
     platform::Button* nextBtn() const { return m_nextBtn; }
     QLabel* showDtLab() const { return m_showDtLab; }
     bool isCheck() const { return m_isCheck; }
-    bool isCountingDown() const { return m_timer != 0; }
+    bool isCountingDown() const { return m_countdown.isCountingDown(); }
     // The seconds left of the countdown, one counter for every instance of this screen.
     static int secondsLeft();
 
@@ -77,13 +78,6 @@ protected:
 
 private:
     void initUI();
-    void countDownWithOldDate(const std::optional<QDateTime>& oldDate, const QDateTime& newDate);
-    void startTimer();
-    void stopTimer();
-    void handleTimerWithGetVerifyCode();
-    void resetCellTitleText();
-    void enableBtn();
-    void disableBtn();
     void pswTextFieldChanged();
     void validationCode();
     void getRegistNumber();
@@ -94,7 +88,6 @@ private:
 
     bool m_isCheck = false;
     bool m_agreed = true;
-    platform::Scheduler::TimerId m_timer = 0;
     std::shared_ptr<DoctorInfoModel> m_doctorInfo;
     // What the chain after the checks was started with, so that a field edited meanwhile changes
     // nothing of the account being created.
@@ -113,4 +106,5 @@ private:
     QPointer<QLabel> m_showDtLab;
     QPointer<platform::Button> m_checkBtn;
     QPointer<platform::Button> m_nextBtn;
+    SmsCountdown m_countdown;
 };
