@@ -447,7 +447,9 @@ TEST_F(DoctorRegistrationTest, StepThreeOpensItsEditorsAndSubmitsForAudit)
 
     auto* honour = qobject_cast<QRVHonorVC*>(open(0, 1));
     ASSERT_TRUE(honour);
-    EXPECT_EQ(honour->docInfoModel(), three->docInfoModel());
+    // The screen starts from the shared record and takes the service's fresh copy when it comes.
+    ASSERT_TRUE(honour->docInfoModel());
+    EXPECT_EQ(honour->docInfoModel()->id, three->docInfoModel()->id);
     back();
     auto* licence = qobject_cast<QRVDoctorWorkCardVc*>(open(1, 1));
     ASSERT_TRUE(licence);
