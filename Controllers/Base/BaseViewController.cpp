@@ -375,6 +375,15 @@ void BaseViewController::customLabHud(const QString& text)
     });
 }
 
+void BaseViewController::popAfter(qint64 delayMs)
+{
+    const platform::Retained<BaseViewController> self(this);
+    platform::after(delayMs, this, [self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+}
+
 void BaseViewController::showAlertView(const QString& text)
 {
     platform::AlertView::show(QString(), text, QStringLiteral("确定"), {});

@@ -92,6 +92,9 @@ public:
     void showMbHudWithInfo(const QString& text);
     void customLabHud(const QString& text);
     void showAlertView(const QString& text);
+    // Goes back a screen once the delay is over (after a save's success HUD); the screen stays alive
+    // until then even if it is closed meanwhile.
+    void popAfter(qint64 delayMs);
 
     // Keyboard.
     void hideKeyboardByTapGesture();

@@ -8,7 +8,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
-#include "Platform/Time.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -192,9 +191,5 @@ void ClinicIntroViewController::onRequestFinished(const QString& tag, const Base
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
     Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
-    const platform::Retained<ClinicIntroViewController> self(this);
-    platform::after(kCloseDelayMs, this, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    popAfter(kCloseDelayMs);
 }

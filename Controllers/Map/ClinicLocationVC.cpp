@@ -561,9 +561,5 @@ void ClinicLocationVC::onRequestFinished(const QString& tag, const BaseInfoPtr& 
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
     Services::notifications().post(
         QString::fromLatin1(service ? kChangedDocService : kChangedClinicInfo), QVariant::fromValue(response));
-    platform::Retained<ClinicLocationVC> self(this);
-    platform::after(kCloseDelayMs, this, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    popAfter(kCloseDelayMs);
 }

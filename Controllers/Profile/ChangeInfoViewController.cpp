@@ -6,7 +6,6 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
-#include "Platform/Time.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -257,9 +256,5 @@ void ChangeInfoViewController::onRequestFinished(const QString& tag, const BaseI
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
     Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
-    const platform::Retained<ChangeInfoViewController> self(this);
-    platform::after(kCloseDelayMs, this, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    popAfter(kCloseDelayMs);
 }

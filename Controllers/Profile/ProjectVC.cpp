@@ -3,7 +3,6 @@
 #include "Controllers/Profile/ProjectVcCell.h"
 #include "Models/JsonNumber.h"
 #include "Network/DoctorEditRequest.h"
-#include "Platform/Time.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
 
@@ -94,9 +93,5 @@ void ProjectVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64
         return;
     }
     showMbHudWithInfo(QStringLiteral("保存成功"));
-    const platform::Retained<ProjectVC> self(this);
-    platform::after(kCloseDelayMs, this, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    popAfter(kCloseDelayMs);
 }

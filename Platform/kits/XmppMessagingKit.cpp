@@ -428,17 +428,23 @@ struct XmppMessagingKit::Glue {
     }
     static int message(xmpp_conn_t*, xmpp_stanza_t* stanza, void* data)
     {
-        static_cast<XmppMessagingKit*>(data)->handleMessage(stanza, false, {});
+        auto* kit = static_cast<XmppMessagingKit*>(data);
+        ++kit->m_stanzasIn;
+        kit->handleMessage(stanza, false, {});
         return 1;
     }
     static int presence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* data)
     {
-        static_cast<XmppMessagingKit*>(data)->handlePresence(stanza);
+        auto* kit = static_cast<XmppMessagingKit*>(data);
+        ++kit->m_stanzasIn;
+        kit->handlePresence(stanza);
         return 1;
     }
     static int iq(xmpp_conn_t*, xmpp_stanza_t* stanza, void* data)
     {
-        static_cast<XmppMessagingKit*>(data)->handleIq(stanza);
+        auto* kit = static_cast<XmppMessagingKit*>(data);
+        ++kit->m_stanzasIn;
+        kit->handleIq(stanza);
         return 1;
     }
 };
@@ -629,6 +635,8 @@ void XmppMessagingKit::closeSession(bool clean)
     }
     m_connected = false;
     m_connection.reset();
+    // A probe of the old session must not judge the next one.
+    m_pingId.clear();
     m_joinedRooms.clear();
     m_roomOccupants.clear();
     m_syncing = false;
@@ -711,10 +719,13 @@ void XmppMessagingKit::finishLogin(const std::optional<MessagingError>& error)
 void XmppMessagingKit::onDisconnected(int error, int streamErrorType, bool hadStreamError)
 {
     const bool wasConnected = m_connected;
+    // A sign-in that never got a session and ended without a socket error, after the server spoke,
+    // was refused: libstrophe closes the stream itself then. A network lost in the middle of the
+    // handshake always comes with a socket error.
+    const bool refused = !wasConnected && error == 0 && !hadStreamError && m_serverSpoke;
     closeSession(false);
     if (m_busy) {
-        // The log-in never got a session: a refused password closes without a socket error.
-        const MessagingError e = (error == 0 && !hadStreamError && m_serverSpoke)
+        const MessagingError e = refused
             ? MessagingError { kMessagingErrorAuthenticationFailed, QStringLiteral("user name or password refused") }
             : MessagingError { kMessagingErrorServerNotReachable, QStringLiteral("the server could not be reached") };
         finishLogin(e);
@@ -722,6 +733,14 @@ void XmppMessagingKit::onDisconnected(int error, int streamErrorType, bool hadSt
     }
     if (!m_loggedIn)
         return;
+    if (refused) {
+        // The account went or its password changed while the kit was away: trying again would be
+        // refused for ever.
+        m_loggedIn = false;
+        saveState();
+        notifyDelegates([](ChatManagerDelegate& d) { d.didRemovedFromServer(); });
+        return;
+    }
     if (hadStreamError && streamErrorType == XMPP_SE_CONFLICT) {
         m_loggedIn = false;
         saveState();
@@ -734,7 +753,6 @@ void XmppMessagingKit::onDisconnected(int error, int streamErrorType, bool hadSt
         notifyDelegates([](ChatManagerDelegate& d) { d.didRemovedFromServer(); });
         return;
     }
-    Q_UNUSED(wasConnected)
     scheduleReconnect();
 }
 
@@ -864,12 +882,14 @@ void XmppMessagingKit::ping()
 {
     if (!m_connection || !m_connected)
         return;
-    if (!m_pingId.isEmpty()) {
-        // The last probe went unanswered: the connection is gone even if the socket says nothing.
+    if (!m_pingId.isEmpty() && m_stanzasIn == m_stanzasAtPing) {
+        // The last probe went unanswered and nothing else came: the connection is gone even if the
+        // socket says nothing.
         m_pingId.clear();
         m_connection->cut();
         return;
     }
+    m_stanzasAtPing = m_stanzasIn;
     m_pingId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     xmpp_stanza_t* iq = xmpp_iq_new(m_connection->ctx, "get", utf8(m_pingId).constData());
     setAttr(iq, "to", m_server.domain);
@@ -877,7 +897,7 @@ void XmppMessagingKit::ping()
     send(iq);
     const QString id = m_pingId;
     QTimer::singleShot(m_server.pingTimeoutMs, this, [this, id] {
-        if (m_pingId == id && m_connection) {
+        if (m_pingId == id && m_connection && m_stanzasIn == m_stanzasAtPing) {
             m_pingId.clear();
             m_connection->cut();
         }

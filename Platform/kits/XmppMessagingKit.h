@@ -211,6 +211,10 @@ private:
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
     QString m_pingId;
+    // Stanzas received in this session, and how many when the outstanding probe went out: a server
+    // that keeps sending (a long history sync) is alive even when the probe's answer is queued.
+    quint64 m_stanzasIn = 0;
+    quint64 m_stanzasAtPing = 0;
     int m_sessionCount = 0;
     qint64 m_lastTimestamp = 0;
     bool m_serverSpoke = false;

@@ -1,5 +1,6 @@
 #include "Platform/ui/RefreshFooter.h"
 
+#include "Platform/ui/RefreshLabel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QMouseEvent>
@@ -11,18 +12,9 @@ RefreshFooter::RefreshFooter(TableView* table, std::function<void()> action)
     : QWidget(nullptr)
     , m_table(table)
     , m_action(std::move(action))
-    , m_label(new QLabel(this))
+    , m_label(makeRefreshLabel(this, kIdleText))
 {
     resize(table->width(), kHeight);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setTextFormat(Qt::PlainText);
-    QFont f = m_label->font();
-    f.setPixelSize(14);
-    m_label->setFont(f);
-    QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
-    m_label->setPalette(pal);
-    m_label->setText(QString::fromUtf8(kIdleText));
     m_lastOffsetY = table->contentOffset().y();
     table->setTableFooterView(this);
     connect(table, &TableView::contentOffsetChanged, this, [this](const QPoint& offset) {

@@ -970,6 +970,44 @@ TEST_F(MessagingKitTest, TheAccountSignedInElsewhereOrRemovedEndsTheSession)
     EXPECT_EQ(here.offThread + there.offThread, 0);
 }
 
+TEST_F(MessagingKitTest, ASignInRefusedOnReconnectingEndsTheSessionButALostHandshakeIsTriedAgain)
+{
+    const QString a = newUser("alice");
+    messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
+    XmppServer through = serverConfig();
+    through.port = proxy.port();
+    through.reconnectDelayMs = 20;
+    Listener la;
+    auto alice = makeKit(a, through);
+    alice->addDelegate(&la);
+    bool in = false;
+    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { in = i.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in; }));
+
+    // The network goes in the middle of the handshake, after the server spoke: that is no refusal.
+    const int sessions = alice->sessionCount();
+    proxy.cutNextAfterServerSpeaks();
+    proxy.closeAll();
+    ASSERT_TRUE(harness::waitUntil([&] { return alice->sessionCount() > sessions && alice->isConnected(); }));
+    EXPECT_GE(proxy.connectionsMade(), 3);
+    EXPECT_EQ(la.removedFromServer, 0);
+
+    // Away from the server while the password changes: the next sign-in is refused for good.
+    proxy.setRefusing(true);
+    proxy.closeAll();
+    ASSERT_TRUE(harness::waitUntil([&] { return !alice->isConnected(); }));
+    ASSERT_TRUE(ProsodyServer::shared().admin(QStringLiteral("user:password('%1@localhost', 'changed')").arg(a)));
+    EXPECT_TRUE(alice->isLoggedIn()) << "a server out of reach is tried again";
+    proxy.setRefusing(false);
+    ASSERT_TRUE(harness::waitUntil([&] { return la.removedFromServer == 1; }));
+    EXPECT_FALSE(alice->isLoggedIn());
+    const int made = proxy.connectionsMade();
+    harness::waitUntil([] { return false; }, 20 * through.reconnectDelayMs);
+    EXPECT_EQ(proxy.connectionsMade(), made) << "no more attempts once refused";
+    EXPECT_EQ(la.removedFromServer, 1);
+    EXPECT_EQ(la.offThread, 0);
+}
+
 TEST_F(MessagingKitTest, TheBuddyListCarriesTheFollowState)
 {
     const QString a = newUser("alice");
@@ -1036,7 +1074,9 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
     };
     ASSERT_TRUE(harness::waitUntil([&] { return allThere(*alice, b) && allThere(*bob, a); }, 20000))
         << alice->loadMessages(b, std::numeric_limits<qint64>::max(), 1000).size() << " "
-        << bob->loadMessages(a, std::numeric_limits<qint64>::max(), 1000).size();
+        << bob->loadMessages(a, std::numeric_limits<qint64>::max(), 1000).size() << " signed in " << alice->isLoggedIn()
+        << bob->isLoggedIn();
+    EXPECT_EQ(la.removedFromServer + lb.removedFromServer, 0) << "a lost connection is never a refusal";
     for (auto* kit : { alice.get(), bob.get() }) {
         const QString peer = kit == alice.get() ? b : a;
         const QList<MessagingMessage> stored = kit->loadMessages(peer, std::numeric_limits<qint64>::max(), 1000);

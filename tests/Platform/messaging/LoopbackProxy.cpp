@@ -1,5 +1,9 @@
 #include "Platform/messaging/LoopbackProxy.h"
 
+#include <QTimer>
+
+#include <utility>
+
 namespace messaging_test {
 
 LoopbackProxy::LoopbackProxy(quint16 targetPort, const QHostAddress& listenOn)
@@ -17,14 +21,20 @@ LoopbackProxy::~LoopbackProxy()
 void LoopbackProxy::accept()
 {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        ++m_made;
+        if (m_refusing) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         auto* pair = new Pair;
+        pair->cutOnReply = std::exchange(m_cutNext, false);
         pair->client = client;
         pair->upstream = new QTcpSocket(this);
         client->setParent(this);
         for (QTcpSocket* s : { client, pair->upstream.data() })
             s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_pairs << pair;
-        ++m_made;
         connect(client, &QTcpSocket::readyRead, this, [this, pair] { relay(pair, pair->client, pair->upstream); });
         connect(
             pair->upstream, &QTcpSocket::readyRead, this, [this, pair] { relay(pair, pair->upstream, pair->client); });
@@ -46,9 +56,19 @@ void LoopbackProxy::relay(Pair* pair, QTcpSocket* from, QTcpSocket* to)
     if (pair->frozen || !from || !to)
         return;
     // Data that comes before the server's side is connected waits in the socket's own buffer.
-    if (to->state() == QAbstractSocket::ConnectedState || to == pair->client)
+    if (to->state() == QAbstractSocket::ConnectedState || to == pair->client) {
         to->write(from->readAll());
-    else
+        if (to == pair->client && pair->cutOnReply) {
+            pair->cutOnReply = false;
+            // A polite close, so the bytes already written reach the client before the end does.
+            QTimer::singleShot(0, this, [client = pair->client, upstream = pair->upstream] {
+                if (upstream)
+                    upstream->abort();
+                if (client)
+                    client->disconnectFromHost();
+            });
+        }
+    } else
         QObject::connect(
             to, &QTcpSocket::connected, this, [this, pair, from, to] { relay(pair, from, to); },
             Qt::SingleShotConnection);

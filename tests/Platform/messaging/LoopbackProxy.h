@@ -21,12 +21,18 @@ public:
     // Stops relaying on every current connection; new ones work.
     void freezeAll();
     int connectionsMade() const { return m_made; }
+    // While on, every new connection is closed as soon as it comes: a server out of reach.
+    void setRefusing(bool on) { m_refusing = on; }
+    // The next connection is closed right after the server's first bytes reached the client:
+    // a network lost in the middle of the handshake.
+    void cutNextAfterServerSpeaks() { m_cutNext = true; }
 
 private:
     struct Pair {
         QPointer<QTcpSocket> client;
         QPointer<QTcpSocket> upstream;
         bool frozen = false;
+        bool cutOnReply = false;
     };
     void accept();
     void relay(Pair* pair, QTcpSocket* from, QTcpSocket* to);
@@ -35,6 +41,8 @@ private:
     QTcpServer m_server;
     QList<Pair*> m_pairs;
     int m_made = 0;
+    bool m_refusing = false;
+    bool m_cutNext = false;
 };
 
 } // namespace messaging_test
