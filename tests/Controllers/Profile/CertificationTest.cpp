@@ -259,6 +259,7 @@ TEST_F(CertificationTest, HonourFromTheRecordAndItsDeclarationOnLeaving)
     };
     EXPECT_TRUE(chosen(1));
     EXPECT_FALSE(chosen(0));
+    settle(int(BaseViewController::kLoadingDismissDelayMs) + 100); // the loading HUD goes first
     harness::screenshot(window, QStringLiteral("certification_honour"));
     TheSampleVC* sample = openedSample(honour->proofArea()->exampleBtn());
     ASSERT_TRUE(sample);
