@@ -4,14 +4,18 @@
 #include "Platform/kits/CommandChannel.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 // The local stand-in service: answers the app's REST interface on loopback from the demo fixtures.
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The demo draws its pictures (documents, emblems) with text, which needs a GUI application;
+    // the service itself shows nothing, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quordoctor-standin"));
     QCommandLineParser parser;
     parser.addHelpOption();
