@@ -180,6 +180,7 @@ void DemoService::install(StandInServer& server)
     installMap(server);
     installQrLogin(server);
     installMeeting(server);
+    installMedicines(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

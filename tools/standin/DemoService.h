@@ -135,6 +135,13 @@ private:
     void addVideoOrder(qint64 doctorId, const QString& token, const QJsonObject& tenant, const QJsonObject& patient,
         qint64 talkSeconds, int status);
     std::shared_ptr<DemoMeeting> m_meeting;
+
+    // The pharmacies' medicines and the advice added after a consultation (DemoMedicines.cpp).
+    void installMedicines(StandInServer& server);
+    Answer medicineTypes(const Session& session, const RecordedRequest& request);
+    Answer addVideoAdvice(const Session& session, const RecordedRequest& request);
+    Answer addVoiceAdvice(const Session& session, const RecordedRequest& request);
+    Answer addAdvice(const Session& session, const RecordedRequest& request, const QString& token);
     PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).

@@ -1,0 +1,117 @@
+#include "standin/DemoService.h"
+#include "support/Harness.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+using standin::DemoService;
+
+namespace {
+
+class DemoMedicinesTest : public harness::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        demo.setPushOutlet([](const QJsonObject&) {});
+        demo.install(server());
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const QString secret
+            = DemoService::fixture("app_config").value("oauth").toObject().value("doctor_client_secret").toString();
+        const auto grant = harness::sendRequest(server().baseUrl() + "/oauth/auth",
+            { { "username", "13800000001" }, { "password", "demo1234" }, { "grant_type", "password" },
+                { "client_id", "qrv_doctor" }, { "client_secret", secret } });
+        token = grant.answer.value_or(QJsonObject()).value("access_token").toString();
+        ASSERT_FALSE(token.isEmpty());
+    }
+    harness::RequestOutcome call(const QString& path, RequestParams params = {})
+    {
+        params.add("access_token", QVariant(token));
+        return harness::sendRequest(server().baseUrl() + path, params);
+    }
+    QJsonObject data(const harness::RequestOutcome& r)
+    {
+        return r.answer.value_or(QJsonObject()).value("data").toObject();
+    }
+    QString invite()
+    {
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server().baseUrl() + "/standin/invite")));
+        harness::waitUntil([&] { return reply->isFinished(); });
+        const QString request = QJsonDocument::fromJson(reply->readAll()).object().value("request_token").toString();
+        reply->deleteLater();
+        return request;
+    }
+    QJsonObject endedAppointment(const QString& request)
+    {
+        const auto orders = call("/api/order/doctor/list", { { "state", "4" }, { "clinic_id", "301" } });
+        for (const QJsonValue& o : data(orders).value("list").toArray()) {
+            const QJsonObject a
+                = o.toObject().value("order_item").toArray().at(0).toObject().value("appointment").toObject();
+            if (a.value("request_token").toString() == request)
+                return a;
+        }
+        return {};
+    }
+
+    DemoService demo;
+    QNetworkAccessManager nam;
+    QString token;
+};
+
+TEST_F(DemoMedicinesTest, EachPharmacyHasItsCatalogue)
+{
+    const QJsonObject shop = data(call("/quordoc/medicine/type", { { "tenant_id", "600101" } }));
+    const QJsonArray types = shop.value("type_list").toArray();
+    const QJsonObject medicines = shop.value("medicine").toObject();
+    ASSERT_GE(types.size(), 2);
+    // One medicine in two categories, one without an introduction, one id missing from the map.
+    QHash<QString, int> seen;
+    bool missing = false;
+    for (const QJsonValue& t : types)
+        for (const QJsonValue& id : t.toObject().value("medicine_ids").toArray()) {
+            const QString key = id.isString() ? id.toString() : QString::number(id.toInteger());
+            ++seen[key];
+            missing = missing || !medicines.contains(key);
+        }
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](int n) { return n > 1; }));
+    EXPECT_TRUE(std::any_of(medicines.begin(), medicines.end(),
+        [](const QJsonValue& m) { return m.toObject().value("descriptions").toString().isEmpty(); }));
+
+    EXPECT_FALSE(data(call("/quordoc/medicine/type", { { "tenant_id", "0" } })).value("type_list").toArray().isEmpty());
+    EXPECT_TRUE(data(call("/quordoc/medicine/type", { { "tenant_id", "42" } })).value("type_list").toArray().isEmpty());
+}
+
+TEST_F(DemoMedicinesTest, AdviceIsKeptOnTheEndedOrder)
+{
+    const QString request = invite();
+    ASSERT_FALSE(request.isEmpty());
+    ASSERT_EQ(call("/quordoc/meeting/end", { { "request_token", request } }).status, 200);
+    ASSERT_FALSE(endedAppointment(request).isEmpty());
+
+    // Lists that do not pair up are refused and change nothing.
+    EXPECT_EQ(call("/quordoc/advice/add",
+                  { { "request_token", request }, { "content", "多喝水" }, { "medicines", "A,B" }, { "numbers", "2" },
+                      { "companys", "X,Y" } })
+                  .status,
+        400);
+    EXPECT_FALSE(endedAppointment(request).contains("advice"));
+
+    EXPECT_EQ(call("/quordoc/advice/add",
+                  { { "request_token", request }, { "content", "多喝水" }, { "medicines", "A,B" }, { "numbers", "2,1" },
+                      { "companys", "X,Y" } })
+                  .status,
+        200);
+    const QJsonObject advice = endedAppointment(request).value("advice").toObject();
+    EXPECT_EQ(advice.value("doctor_advice").toString(), "多喝水");
+    const QJsonArray prescriptions = advice.value("doctor_prescription").toArray();
+    ASSERT_EQ(prescriptions.size(), 2);
+    EXPECT_EQ(prescriptions[1].toObject(), QJsonObject({ { "name", "B" }, { "number", "1" }, { "company", "Y" } }));
+
+    EXPECT_EQ(call("/quordoc/advice/add-voice", { { "voice_id", "no-such-call" }, { "medicines", "" } }).status, 404);
+}
+
+} // namespace
