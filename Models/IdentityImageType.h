@@ -2,16 +2,14 @@
 
 #include <QtGlobal>
 
-// The kind of a certification document (`type` of GetIdentityImageModel, and of the uploads). The
-// two honour proofs double as the doctor's honour level (`sx_level`).
+// The kinds of certification document (`type` of GetIdentityImageModel).
 struct IdentityImageType final {
     enum : qint64 {
-        PracticeLicencePage1 = 3,
-        PracticeLicencePage2 = 6,
-        ClinicManagerIdentity = 8,
+        LicencePageOne = 3,
+        LicencePageTwo = 6,
         IdentityCardFront = 9,
         WorkCard = 11,
-        StateCouncilExpertProof = 12,
-        ExcellentExpertProof = 13,
+        StateCouncilExpert = 12,
+        ExcellentExpert = 13,
     };
 };

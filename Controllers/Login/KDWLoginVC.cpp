@@ -2,6 +2,9 @@
 
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
+#include "Controllers/Login/KDWRegisteredOneVC.h"
+#include "Controllers/Login/KDWRegisteredThreeVC.h"
+#include "Controllers/Login/KDWRegisteredTwoVC.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/JsonNumber.h"
@@ -46,6 +49,13 @@ void KDWLoginVC::setUpNavigationBar()
     setCustomLabP(QStringLiteral("ziz"));
 }
 
+void KDWLoginVC::registerClick()
+{
+    LoginScreen::registerClick();
+    if (auto* nav = navigationController())
+        nav->pushViewController(new KDWRegisteredOneVC, true);
+}
+
 void KDWLoginVC::EnterBtnClick()
 {
     endEditing();
@@ -69,6 +79,7 @@ void KDWLoginVC::tokenReceived()
 
 void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, const std::optional<QString>& msg)
 {
+    m_unfinishedDoctor.reset();
     if (status != 200) {
         alertErrorMessage(LoginSession::failureText(msg));
         return;
@@ -80,6 +91,7 @@ void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, co
         KDWlogin();
         return;
     }
+    m_unfinishedDoctor = doctor;
     postWithNoHud(QString::fromLatin1(kTagStep), QStringLiteral("/api/doctor/step"), nullptr,
         valueKeys(
             AccountTool::token(), "access_token", QStringLiteral("2"), "user_type", qint64(doctor->id), "member_id"));
@@ -95,10 +107,27 @@ void KDWLoginVC::stepAnswered(
     const QJsonObject data = answer.value_or(QJsonObject()).value(QStringLiteral("data")).toObject();
     const qint64 step = JsonNumber::integerOf<qint64>(data.value(QStringLiteral("step")));
     LoginSession::dismissLoadingHud();
-    if (step == Complete)
+    if (step == Complete) {
         KDWlogin();
-    // An unfinished registration (steps 2 and 3) has no screen to resume in this app: the doctor
-    // stays on this screen.
+        return;
+    }
+    auto* nav = navigationController();
+    if (!nav || !m_unfinishedDoctor)
+        return;
+    // Step 3 goes over step 2, so that back from the certification leads to the profile.
+    if (step == CertificationMissing) {
+        auto* two = new KDWRegisteredTwoVC;
+        two->setDocInfoModel(m_unfinishedDoctor);
+        nav->pushViewController(two, false);
+        auto* three = new KDWRegisteredThreeVC;
+        three->setDocInfoModel(m_unfinishedDoctor);
+        nav->pushViewController(three, true);
+    } else if (step == ProfileMissing) {
+        auto* two = new KDWRegisteredTwoVC;
+        two->setDocInfoModel(m_unfinishedDoctor);
+        nav->pushViewController(two, true);
+    }
+    // Any other step is none the service gives: the doctor stays here, the HUD gone.
 }
 
 void KDWLoginVC::KDWlogin()

@@ -2,6 +2,8 @@
 
 #include "Controllers/Login/LoginScreen.h"
 
+#include <memory>
+
 class DoctorInfoModel;
 
 // The doctor's log-in screen and the root of the logged-out app. After the token it reads the
@@ -17,6 +19,7 @@ public:
     explicit KDWLoginVC(QWidget* parent = nullptr);
 
     void EnterBtnClick() override;
+    void registerClick() override;
 
     void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
         const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
@@ -38,4 +41,7 @@ private:
     void stepAnswered(qint64 status, const std::optional<QString>& msg, const std::optional<QJsonObject>& answer);
     // Registration of the device for pushes, then the role judgement.
     void KDWlogin();
+
+    // The record of an unsubmitted registration, handed to the step it resumes at.
+    std::shared_ptr<DoctorInfoModel> m_unfinishedDoctor;
 };

@@ -141,10 +141,7 @@ void LoginScreen::initUI()
         reg->setParent(content);
         reg->move(reg->x(), int(lowest + 10));
         LayerBorder::apply(reg, 1, AppStyle::kGreen, 3);
-        connect(reg, &QAbstractButton::clicked, this, [this] {
-            endEditing();
-            // This app has no doctor registration: the button is shown and opens nothing.
-        });
+        connect(reg, &QAbstractButton::clicked, this, [this] { registerClick(); });
         lowest = reg->geometry().bottom() + 1;
     }
 
@@ -277,6 +274,11 @@ void LoginScreen::openSmsPage(qint64 regOrPwd)
         nav->pushViewController(sms, true);
     else
         sms->deleteLater();
+}
+
+void LoginScreen::registerClick()
+{
+    endEditing();
 }
 
 void LoginScreen::EnterBtnClick()

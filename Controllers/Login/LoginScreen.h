@@ -64,6 +64,7 @@ public:
     // Opens the SMS page for the registration or the reset of this screen's role.
     void openSmsPage(qint64 regOrPwd);
     virtual void forgetBtnClick();
+    virtual void registerClick();
     virtual void EnterBtnClick();
 
     // The phone field's input rule: at most 11 characters, digits only; deletions always pass.

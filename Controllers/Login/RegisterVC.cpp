@@ -16,7 +16,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <limits>
 
 using platform::Services;
 
@@ -28,24 +27,6 @@ constexpr auto kTagDoctorNext = "doctorRegisterNextStep";
 constexpr auto kTagManagerNext = "managerRegisterNextStep";
 
 bool s_codeRequested = false;
-
-// The countdown over the code button: white text on a grey, rounded box.
-class CountdownLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), 3, 3);
-        p.fillPath(box, LoginStyle::kCountdownBackground);
-        p.end();
-        QLabel::paintEvent(event);
-    }
-};
 
 QWidget* formRow(QWidget* parent, int y)
 {
@@ -64,7 +45,7 @@ RegisterVC::RegisterVC(QWidget* parent)
 
 RegisterVC::~RegisterVC()
 {
-    stopTimer();
+    m_countdown.stopTimer();
 }
 
 bool RegisterVC::codeRequested()
@@ -123,6 +104,7 @@ void RegisterVC::viewDidLoad()
     countdown->setGeometry(codeButtonFrame);
     countdown->hide();
     m_showDtLab = countdown;
+    m_countdown.setViews(getCode, countdown);
 
     platform::Button* next
         = textButton(this, QStringLiteral("下一步"), LoginStyle::kFormBoldAction, QRect(10, 148, W - 20, 44));
@@ -134,13 +116,14 @@ void RegisterVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     const QDateTime saved = Services::defaults().objectForKey(dateKey()).toDateTime();
-    countDownWithOldDate(saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
+    m_countdown.countDownWithOldDate(
+        saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
 }
 
 void RegisterVC::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    stopTimer();
+    m_countdown.stopTimer();
 }
 
 bool RegisterVC::shouldChangeCharactersInRange(
@@ -210,73 +193,11 @@ void RegisterVC::codeAnswered(const BaseInfoPtr& response, qint64 status, const 
     }
     if (status != 200)
         return;
-    stopTimer();
-    m_secondsLeft = kCountdownSeconds;
-    handleTimerWithGetVerifyCode();
-    startTimer();
+    m_countdown.restart();
     platform::UserDefaults& defaults = Services::defaults();
     defaults.setObject(dateKey(), QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));
     defaults.synchronize();
     showMbHudWithInfo(QString::fromUtf8(kCodeSentText));
-}
-
-void RegisterVC::countDownWithOldDate(const std::optional<QDateTime>& oldDate, const QDateTime& newDate)
-{
-    const qint64 elapsed = oldDate ? (newDate.toMSecsSinceEpoch() - oldDate->toMSecsSinceEpoch()) / 1000
-                                   : std::numeric_limits<qint64>::max();
-    if (elapsed >= 1 && elapsed < kCountdownSeconds) {
-        stopTimer();
-        m_secondsLeft = int(kCountdownSeconds - elapsed);
-        handleTimerWithGetVerifyCode();
-        startTimer();
-    } else if (elapsed >= kCountdownSeconds && !m_showDtLab->isHidden()) {
-        m_secondsLeft = 0;
-        resetCellTitleText();
-    }
-}
-
-void RegisterVC::startTimer()
-{
-    m_timer = platform::every(1000, this, [this] { handleTimerWithGetVerifyCode(); });
-}
-
-void RegisterVC::stopTimer()
-{
-    if (m_timer)
-        platform::cancelTimer(m_timer);
-    m_timer = 0;
-}
-
-void RegisterVC::handleTimerWithGetVerifyCode()
-{
-    resetCellTitleText();
-    --m_secondsLeft;
-}
-
-void RegisterVC::resetCellTitleText()
-{
-    if (m_secondsLeft > 0) {
-        disableBtn();
-        m_showDtLab->setText(QStringLiteral("(%1)后重发").arg(QStringLiteral("%1秒").arg(m_secondsLeft)));
-        return;
-    }
-    stopTimer();
-    enableBtn();
-    m_getCodeBtn->setTitle(QString::fromUtf8(kGetCodeTitle));
-}
-
-void RegisterVC::enableBtn()
-{
-    m_getCodeBtn->setEnabled(true);
-    m_getCodeBtn->show();
-    m_showDtLab->hide();
-}
-
-void RegisterVC::disableBtn()
-{
-    m_getCodeBtn->setEnabled(false);
-    m_getCodeBtn->hide();
-    m_showDtLab->show();
 }
 
 void RegisterVC::nextAction()

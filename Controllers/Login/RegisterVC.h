@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Login/SmsCountdown.h"
 #include "Controllers/Login/SmsProof.h"
 #include "Platform/Time.h"
 #include "Platform/ui/Button.h"
@@ -29,7 +30,7 @@ public:
     static constexpr qint64 kDoctor = 100;
     static constexpr qint64 kManager = 101;
 
-    static constexpr int kCountdownSeconds = 60;
+    static constexpr int kCountdownSeconds = SmsCountdown::kCountdownSeconds;
     static constexpr int kFieldMaxLength = 11;
     // The code button rests this long after a tap, so a double tap asks for one code.
     static constexpr qint64 kCodeButtonPauseMs = 500;
@@ -48,7 +49,7 @@ public:
     static constexpr auto kCodeEmptyText = "验证码不能为空";
     static constexpr auto kNoCodeYetText = "尚未获取验证码";
     static constexpr auto kVerifiedText = "验证成功";
-    static constexpr auto kGetCodeTitle = "获取验证码";
+    static constexpr auto kGetCodeTitle = SmsCountdown::kGetCodeTitle;
 
     explicit RegisterVC(QWidget* parent = nullptr);
     ~RegisterVC() override;
@@ -64,7 +65,7 @@ public:
     platform::Button* getCodeBtn() const { return m_getCodeBtn; }
     QLabel* showDtLab() const { return m_showDtLab; }
     platform::Button* nextBtn() const { return m_nextBtn; }
-    bool isCountingDown() const { return m_timer != 0; }
+    bool isCountingDown() const { return m_countdown.isCountingDown(); }
 
     // Whether any SMS page of this run has had an answer to a code request. Only a new run of the
     // app starts without one; tests play a new run.
@@ -90,14 +91,6 @@ protected:
 private:
     bool isForgottenPassword() const { return m_regOrPwd != kRegistration; }
     QString dateKey() const;
-    // Resumes the countdown from the saved first firing time, or ends one whose minute is over.
-    void countDownWithOldDate(const std::optional<QDateTime>& oldDate, const QDateTime& newDate);
-    void startTimer();
-    void stopTimer();
-    void handleTimerWithGetVerifyCode();
-    void resetCellTitleText();
-    void enableBtn();
-    void disableBtn();
     void codeAnswered(const BaseInfoPtr& response, qint64 status, const std::optional<QString>& msg);
     void verificationAnswered(qint64 status, const std::optional<QString>& msg);
     void openNextScreen();
@@ -106,8 +99,8 @@ private:
     qint64 m_docOrManager = 0;
     std::shared_ptr<DoctorInfoModel> m_doctorInfo;
     std::shared_ptr<ManagerinfoModel> m_managerInfo;
-    platform::Scheduler::TimerId m_timer = 0;
     int m_secondsLeft = kCountdownSeconds;
+    SmsCountdown m_countdown { this, m_secondsLeft };
     // What the verification was sent with: the code and its number are the proof handed on.
     QString m_sentMobile;
     SmsProof m_sentProof;

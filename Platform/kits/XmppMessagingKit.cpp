@@ -1024,7 +1024,12 @@ void XmppMessagingKit::handleMessage(xmpp_stanza_t* stanza, bool fromArchive, co
     }
     if (xmpp_stanza_t* apply = childOfNs(stanza, "apply", kApplyNs)) {
         const QString room = localPart(attribute(apply, "group"), m_domains.conference);
-        if (!room.isEmpty() && !sender.isEmpty()) {
+        // An application to an owner who was away comes both from his offline queue and from the
+        // history synced after log-in; the applicant's own copy comes back in his history too.
+        const QString seen = QStringLiteral("application/") + id;
+        if (!room.isEmpty() && !sender.isEmpty() && sender != m_username && !m_store->value(seen)) {
+            if (!id.isEmpty())
+                m_store->setValue(seen, QStringLiteral("1"));
             const QString reason = childText(stanza, "body");
             notifyDelegates([&](ChatManagerDelegate& d) { d.didReceiveApplyToJoinGroup(room, sender, reason); });
         }
@@ -1779,7 +1784,7 @@ void XmppMessagingKit::fetchRoomInfo(const QString& room, MessagingResult<Messag
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", roomJid(room));
     add(iq, element(ctx, "query", kDiscoInfoNs));
-    sendIq(iq, [room, done = std::move(done)](xmpp_stanza_t* reply) {
+    sendIq(iq, [this, room, done = std::move(done)](xmpp_stanza_t* reply) {
         if (const auto e = iqError(reply)) {
             done(std::nullopt, e);
             return;
@@ -1788,6 +1793,8 @@ void XmppMessagingKit::fetchRoomInfo(const QString& room, MessagingResult<Messag
         xmpp_stanza_t* form = childOfNs(q, "x", kDataNs);
         MessagingGroup g;
         g.groupId = room;
+        // Who may not read the room's lists learns its owner here (to apply to join, to show who owns it).
+        g.owner = localPart(formValue(form, "muc#roominfo_contactjid"), m_server.domain);
         g.subject = attribute(childOf(q, "identity"), "name");
         g.description = formValue(form, "muc#roominfo_description");
         g.isPublic = hasFeature(q, "muc_public");

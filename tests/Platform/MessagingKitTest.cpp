@@ -91,10 +91,25 @@ public:
         onGui();
         ++groupListUpdates;
     }
-    void beKickedOutFromChatroom(const MessagingChatroom& c, MessagingLeaveReason) override
+    void beKickedOutFromChatroom(const MessagingChatroom& c, MessagingLeaveReason reason) override
     {
         onGui();
-        kickedFrom << c.chatroomId;
+        kickedFrom << QStringLiteral("%1:%2").arg(c.chatroomId).arg(int(reason));
+    }
+    void didReceiveApplyToJoinGroup(const QString& groupId, const QString& applicant, const QString& reason) override
+    {
+        onGui();
+        applications << groupId + u':' + applicant + u':' + reason;
+    }
+    void didIgnoreGroupPushNotification(const QStringList& ignored, const std::optional<MessagingError>& e) override
+    {
+        onGui();
+        ignoredPushes << (e ? QStringList { QStringLiteral("error") } : ignored);
+    }
+    void didRemovedFromServer() override
+    {
+        onGui();
+        ++removedFromServer;
     }
     void chatroomOccupantDidJoin(const MessagingChatroom& c, const QString& user) override
     {
@@ -113,8 +128,9 @@ public:
     QList<bool> logoffs;
     QList<MessagingMessage> received, commands, offline;
     QList<std::pair<QString, int>> states, failures, leftGroups;
-    QStringList readAcks, kickedFrom, chatroomJoins;
-    int offlineStarts = 0, offlineEnds = 0, groupListUpdates = 0, otherDevice = 0;
+    QStringList readAcks, kickedFrom, chatroomJoins, applications;
+    QList<QStringList> ignoredPushes;
+    int offlineStarts = 0, offlineEnds = 0, groupListUpdates = 0, otherDevice = 0, removedFromServer = 0;
 };
 
 // Stops the shared server when the tests end, while the application still exists.
@@ -173,6 +189,21 @@ protected:
             EXPECT_TRUE(harness::waitUntil([&] { return listener->offlineEnds > 0; }));
         }
         return kit;
+    }
+
+    // A group made by the owner's kit; fails the test when it is not made.
+    static QString makeGroup(
+        XmppMessagingKit& owner, const QString& subject, int style, const QStringList& invitees = {})
+    {
+        QString id;
+        bool done = false;
+        owner.createGroup(subject, QStringLiteral("描述"), invitees, {}, style, [&](const auto& g, const auto&) {
+            id = g ? g->groupId : QString();
+            done = true;
+        });
+        EXPECT_TRUE(harness::waitUntil([&] { return done; }, 10000));
+        EXPECT_FALSE(id.isEmpty()) << subject.toStdString();
+        return id;
     }
 
     static MessagingMessage text(const QString& to, const QString& body, const QVariantMap& ext = {},
@@ -766,6 +797,12 @@ TEST_F(MessagingKitTest, PublicGroupsArePagedToTheEndAndChatroomsJoinTwice)
     visitor->joinPublicGroup(made.first(), [&](const auto& g, const auto&) { joined = g; });
     ASSERT_TRUE(harness::waitUntil([&] { return joined.has_value(); }));
     EXPECT_EQ(joined->groupId, made.first());
+    EXPECT_EQ(joined->owner, o) << "who may not read the lists still learns the owner";
+    // Whoever joins a group anyone may join is one of its members, in the owner's eyes too.
+    std::optional<MessagingGroup> seenByOwner;
+    owner->fetchGroupInfo(made.first(), true, [&](const auto& g, const auto&) { seenByOwner = g; });
+    ASSERT_TRUE(harness::waitUntil([&] { return seenByOwner.has_value(); }));
+    EXPECT_EQ(seenByOwner->members, QStringList { v });
 
     // A chatroom: joined once, the second join answers "already in", leaving lets the next join in.
     const QString room = QStringLiteral("lobby%1").arg(QCoreApplication::applicationPid());
@@ -800,6 +837,137 @@ TEST_F(MessagingKitTest, PublicGroupsArePagedToTheEndAndChatroomsJoinTwice)
     bool left = false;
     visitor->leaveChatroom(room, [&](const auto& e) { left = !e; });
     ASSERT_TRUE(harness::waitUntil([&] { return left; }));
+}
+
+TEST_F(MessagingKitTest, RemovalFromAChatroomIsHeardWithItsReason)
+{
+    const QString v = newUser("visitor");
+    Listener lv;
+    auto visitor = signedIn(v, &lv);
+    const QString room = QStringLiteral("hall%1").arg(QCoreApplication::applicationPid());
+    const QString jid = room + QStringLiteral("@chatrooms.localhost");
+    const auto join = [&] {
+        bool in = false;
+        visitor->joinChatroom(room, [&](const auto&, const auto& e) { in = !e; });
+        return harness::waitUntil([&] { return in; });
+    };
+    // The service's administrator takes the user out of the room, then closes the room.
+    ASSERT_TRUE(join());
+    ASSERT_TRUE(ProsodyServer::shared().admin(
+        QStringLiteral("muc:room('%1').room:set_role(true, '%1/%2', 'none', 'out')").arg(jid, v)));
+    ASSERT_TRUE(harness::waitUntil([&] { return !lv.kickedFrom.isEmpty(); }));
+    EXPECT_EQ(lv.kickedFrom, QStringList { room + QStringLiteral(":1") });
+    ASSERT_TRUE(join()) << "a removed user may come back, and is not told he is already in";
+    ASSERT_TRUE(ProsodyServer::shared().admin(QStringLiteral("muc:room('%1').room:destroy()").arg(jid)));
+    ASSERT_TRUE(harness::waitUntil([&] { return lv.kickedFrom.size() == 2; }));
+    EXPECT_EQ(lv.kickedFrom.last(), room + QStringLiteral(":2"));
+    EXPECT_EQ(lv.offThread, 0);
+}
+
+TEST_F(MessagingKitTest, AnApplicationToJoinReachesTheOwnerOnceAndPushesOfAGroupCanBeIgnored)
+{
+    const QString o = newUser("owner");
+    const QString a = newUser("applicant");
+    Listener lo, la;
+    auto owner = signedIn(o, &lo);
+    auto applicant = signedIn(a, &la);
+    const QString gid = makeGroup(*owner, QStringLiteral("审批群"), 2);
+    ASSERT_FALSE(gid.isEmpty());
+    const auto apply = [&](const QString& message) {
+        std::optional<MessagingError> e = MessagingError { -1, {} };
+        bool done = false;
+        applicant->applyJoinPublicGroup(gid, QStringLiteral("审批群"), message, [&](const auto& error) {
+            e = error;
+            done = true;
+        });
+        EXPECT_TRUE(harness::waitUntil([&] { return done; }));
+        EXPECT_FALSE(e) << (e ? e->description.toStdString() : "");
+    };
+    apply(QStringLiteral("请让我加入 <&> \""));
+    ASSERT_TRUE(harness::waitUntil([&] { return !lo.applications.isEmpty(); }));
+    EXPECT_EQ(lo.applications, QStringList { gid + u':' + a + QStringLiteral(":请让我加入 <&> \"") });
+
+    // An application made while the owner is away waits for him, and is heard once, not again from the
+    // history he syncs.
+    bool off = false;
+    owner->logoff(false, [&](const auto& e) { off = !e; });
+    ASSERT_TRUE(harness::waitUntil([&] { return off; }));
+    apply(QStringLiteral("again"));
+    lo.applications.clear();
+    lo.offlineEnds = 0;
+    bool in = false;
+    owner->login(o, ProsodyServer::passwordOf(o), [&](const auto& info, const auto&) { in = info.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in && lo.offlineEnds > 0 && !lo.applications.isEmpty(); }));
+    // A text sent after it arriving is the sign that nothing more is on its way.
+    const QString after = applicant->sendMessage(text(o, QStringLiteral("after"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return owner->message(after).has_value(); }));
+    EXPECT_EQ(lo.applications, QStringList { gid + u':' + a + QStringLiteral(":again") });
+
+    // The owner lets him in; he learns of the group.
+    bool added = false;
+    owner->addOccupants({ a }, gid, {}, [&](const auto& g, const auto&) { added = g.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] {
+        const QList<MessagingGroup> mine = applicant->groupList();
+        return added
+            && std::any_of(mine.begin(), mine.end(), [&](const MessagingGroup& g) { return g.groupId == gid; });
+    }));
+
+    // Ignoring the group's pushes: heard by the delegates, kept by the group, and kept across log-ins.
+    bool ignored = false;
+    applicant->ignoreGroupPushNotification(gid, true, [&](const auto& e) { ignored = !e; });
+    ASSERT_TRUE(harness::waitUntil([&] { return ignored && !la.ignoredPushes.isEmpty(); }));
+    EXPECT_EQ(la.ignoredPushes.last(), QStringList { gid });
+    const auto pushesOn = [&] {
+        for (const MessagingGroup& g : applicant->groupList())
+            if (g.groupId == gid)
+                return g.isPushNotificationEnabled;
+        return true;
+    };
+    EXPECT_FALSE(pushesOn());
+    off = false;
+    applicant->logoff(false, [&](const auto& e) { off = !e; });
+    ASSERT_TRUE(harness::waitUntil([&] { return off; }));
+    in = false;
+    applicant->login(a, ProsodyServer::passwordOf(a), [&](const auto& info, const auto&) { in = info.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in; }));
+    EXPECT_FALSE(pushesOn());
+    bool heard = false;
+    applicant->ignoreGroupPushNotification(gid, false, [&](const auto& e) { heard = !e; });
+    ASSERT_TRUE(harness::waitUntil([&] { return heard && la.ignoredPushes.size() == 2; }));
+    EXPECT_TRUE(la.ignoredPushes.last().isEmpty());
+    EXPECT_TRUE(pushesOn());
+    EXPECT_EQ(lo.offThread + la.offThread, 0);
+}
+
+TEST_F(MessagingKitTest, TheAccountSignedInElsewhereOrRemovedEndsTheSession)
+{
+    const QString a = newUser("alice");
+    Listener here, there;
+    auto desk = signedIn(a, &here);
+    // The same account on a second device: the first hears it once, is signed out and stays out.
+    auto phone = makeKit(a + QStringLiteral("-phone"));
+    phone->addDelegate(&there);
+    bool in = false;
+    phone->login(a, ProsodyServer::passwordOf(a), [&](const auto& info, const auto&) { in = info.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in && here.otherDevice == 1; }));
+    EXPECT_FALSE(desk->isLoggedIn());
+    EXPECT_TRUE(desk->currentUsername().isEmpty());
+    ASSERT_TRUE(harness::waitUntil([&] { return there.offlineEnds > 0; }));
+    // Still the phone's session: a message to the account reaches the phone, the desk took nothing back.
+    const QString b = newUser("bob");
+    auto bob = signedIn(b, nullptr);
+    const QString id = bob->sendMessage(text(a, QStringLiteral("where are you"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return phone->message(id).has_value(); }));
+    EXPECT_EQ(here.otherDevice, 1);
+    EXPECT_FALSE(desk->isConnected());
+    EXPECT_EQ(there.otherDevice, 0);
+
+    // The account deleted on the server while signed in.
+    ASSERT_TRUE(ProsodyServer::shared().admin(QStringLiteral("user:delete('%1@localhost')").arg(a)));
+    ASSERT_TRUE(harness::waitUntil([&] { return there.removedFromServer == 1; }));
+    EXPECT_FALSE(phone->isLoggedIn());
+    EXPECT_EQ(there.otherDevice, 0);
+    EXPECT_EQ(here.offThread + there.offThread, 0);
 }
 
 TEST_F(MessagingKitTest, TheBuddyListCarriesTheFollowState)

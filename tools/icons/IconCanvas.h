@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QSizeF>
 #include <QString>
@@ -56,6 +58,36 @@ inline QFont font(qreal pixels, bool bold = false)
 inline QPen pen(const QColor& c, qreal width)
 {
     return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The app's emblem, on the log-in logo and the role choice: a green rounded square holding a white
+// speech bubble with a medical cross.
+inline void emblem(QPainter& p, const QRectF& box)
+{
+    const QColor green(34, 173, 56);
+    QLinearGradient g(box.topLeft(), box.bottomRight());
+    g.setColorAt(0, QColor(120, 205, 132));
+    g.setColorAt(1, QColor(24, 132, 44));
+    QPainterPath square;
+    square.addRoundedRect(box, box.width() * 0.24, box.width() * 0.24);
+    p.fillPath(square, g);
+
+    const qreal u = box.width() / 24.0;
+    const QPointF o = box.topLeft();
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(o.x() + 4.5 * u, o.y() + 5 * u, 15 * u, 11.5 * u), 3.5 * u, 3.5 * u);
+    QPainterPath tail;
+    tail.moveTo(o.x() + 8 * u, o.y() + 15 * u);
+    tail.lineTo(o.x() + 7 * u, o.y() + 19.5 * u);
+    tail.lineTo(o.x() + 12.5 * u, o.y() + 15.5 * u);
+    tail.closeSubpath();
+    p.fillPath(bubble.united(tail), Qt::white);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(green);
+    const QPointF c(o.x() + 12 * u, o.y() + 10.75 * u);
+    p.drawRoundedRect(QRectF(c.x() - 1.1 * u, c.y() - 3.6 * u, 2.2 * u, 7.2 * u), 0.5 * u, 0.5 * u);
+    p.drawRoundedRect(QRectF(c.x() - 3.6 * u, c.y() - 1.1 * u, 7.2 * u, 2.2 * u), 0.5 * u, 0.5 * u);
 }
 
 } // namespace icons

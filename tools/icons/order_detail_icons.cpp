@@ -1,6 +1,7 @@
 // Draws the pictures of the appointment detail and the message editor as PNG files, each at 1x and
-// @2x: the six star ratings, the add tile, and the placeholders of a service, a service's figure, a
-// picture and a doctor. A program of its own, apart from the app's build:
+// @2x: the six star ratings, the add tile, and the placeholders of a service, a service's figure and
+// a picture (a doctor's is drawn with the registration's pictures). A program of its own, apart from
+// the app's build:
 //   g++ -std=c++20 -fPIC -O1 tools/icons/order_detail_icons.cpp -o /tmp/detail-icons $(pkg-config --cflags --libs
 //   Qt6Gui) QT_QPA_PLATFORM=offscreen /tmp/detail-icons Resources/images
 
@@ -117,13 +118,5 @@ int main(int argc, char** argv)
         [](QPainter& p) { pictureGlyph(p, QRectF(0, 0, 300, 225)); });
     ok &= save(dir, QStringLiteral("two-dimensionalcode130"), QSizeF(80, 80),
         [](QPainter& p) { pictureGlyph(p, QRectF(0, 0, 80, 80)); });
-    ok &= save(dir, QStringLiteral("docAddDefault"), QSizeF(60, 60), [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kPale);
-        p.drawEllipse(QRectF(0, 0, 60, 60));
-        p.setBrush(kGrey);
-        p.drawEllipse(QRectF(20, 12, 20, 20));
-        p.drawChord(QRectF(10, 34, 40, 36), 0, 180 * 16);
-    });
     return ok ? 0 : 1;
 }

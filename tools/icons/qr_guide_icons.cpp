@@ -27,37 +27,8 @@ namespace {
 using namespace icons;
 
 const QColor kGreen(34, 173, 56);
-const QColor kDarkGreen(24, 132, 44);
-const QColor kLightGreen(120, 205, 132);
 const QColor kText(51, 51, 51);
 const QColor kSubText(128, 134, 130);
-
-// The app's emblem, as on the log-in logo: a green rounded square with a white speech bubble and a
-// cross.
-void emblem(QPainter& p, const QRectF& box)
-{
-    QLinearGradient g(box.topLeft(), box.bottomRight());
-    g.setColorAt(0, kLightGreen);
-    g.setColorAt(1, kDarkGreen);
-    QPainterPath square;
-    square.addRoundedRect(box, box.width() * 0.24, box.width() * 0.24);
-    p.fillPath(square, g);
-    const qreal u = box.width() / 24.0;
-    const QPointF o = box.topLeft();
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(o.x() + 4.5 * u, o.y() + 5 * u, 15 * u, 11.5 * u), 3.5 * u, 3.5 * u);
-    QPainterPath tail;
-    tail.moveTo(o.x() + 8 * u, o.y() + 15 * u);
-    tail.lineTo(o.x() + 7 * u, o.y() + 19.5 * u);
-    tail.lineTo(o.x() + 12.5 * u, o.y() + 15.5 * u);
-    tail.closeSubpath();
-    p.fillPath(bubble.united(tail), Qt::white);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
-    const QPointF c(o.x() + 12 * u, o.y() + 10.75 * u);
-    p.drawRoundedRect(QRectF(c.x() - 1.1 * u, c.y() - 3.6 * u, 2.2 * u, 7.2 * u), 0.5 * u, 0.5 * u);
-    p.drawRoundedRect(QRectF(c.x() - 3.6 * u, c.y() - 1.1 * u, 7.2 * u, 2.2 * u), 0.5 * u, 0.5 * u);
-}
 
 // The word-mark: the app's name and what it is, in a box of the given size.
 void wordMark(QPainter& p, const QSizeF& size)

@@ -229,8 +229,6 @@ void DemoService::installOrderDetail(StandInServer& server)
         route(server, QString::fromLatin1(path), &DemoService::moveOrder);
     route(server, QStringLiteral("/api/message/doctor"), &DemoService::leaveOrderMessage);
     route(server, QStringLiteral("/api/message/manager"), &DemoService::leaveOrderMessage);
-    route(server, QStringLiteral("/api/image/upload"), &DemoService::orderImageUpload);
-    m_uploadServer = &server;
 }
 
 // The order the caller may see: a doctor's own, or one of a clinic the manager runs.
@@ -410,24 +408,6 @@ Answer DemoService::leaveOrderMessage(const Session& session, const RecordedRequ
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) } };
     m_orderMessages[id].push_back(message);
     return okData(withHost(message, hostOf(request)));
-}
-
-Answer DemoService::orderImageUpload(const Session&, const RecordedRequest& request)
-{
-    // Only a JPEG in the "image" part is kept.
-    const FormFile* image = request.file(QStringLiteral("image"));
-    if (!image || !image->data.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
-        return refused(400, QStringLiteral("图片格式不对"));
-    const QString name = QStringLiteral("%1.jpg").arg(m_uploadedImages.size() + 1);
-    const QByteArray jpeg = image->data;
-    m_uploadedImages.insert(name, jpeg);
-    // Served back from memory under its own path.
-    if (m_uploadServer)
-        m_uploadServer->on(QStringLiteral("/uploads/") + name,
-            [jpeg](const RecordedRequest&) { return Answer::raw(jpeg, "image/jpeg"); });
-    const QString host = hostOf(request);
-    return okData(QJsonObject {
-        { QStringLiteral("image_href"), host.isEmpty() ? QString() : host + QStringLiteral("/uploads/") + name } });
 }
 
 } // namespace standin

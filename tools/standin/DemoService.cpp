@@ -178,6 +178,7 @@ void DemoService::install(StandInServer& server)
     installOrders(server);
     installOrderDetail(server);
     installMap(server);
+    installRegistration(server);
     installQrLogin(server);
     installMeeting(server);
     installMedicines(server);

@@ -113,6 +113,21 @@ private:
     std::optional<int> accountWithUsername(const QString& mobile) const;
     qint64 smsNowMs() const;
     void dropStaleSmsCodes();
+    // A doctor's own registration (DemoRegistration.cpp).
+    void installRegistration(StandInServer& server);
+    bool takeVerifiedSmsCode(const RecordedRequest& request);
+    Answer registerDoctorAccount(const RecordedRequest& request);
+    Answer doctorStepPlus(const Session& session, const RecordedRequest& request);
+    static Answer hospitalSearch(const RecordedRequest& request);
+    Answer doctorEditNamingSubject(const Session& session, const RecordedRequest& request);
+    Answer setIdCard(const Session& session, const RecordedRequest& request);
+    QString keepPicture(StandInServer& server, const QByteArray& data, const QString& kind);
+    Answer imageUpload(StandInServer& server, const RecordedRequest& request);
+    Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
+    Answer applyVerfity(const Session& session, const RecordedRequest& request);
+    int m_uploadCount = 0;
+    int m_documentCount = 0;
+    QString m_pictureHost;
     // The orders of the demo's clinics (DemoOrders.cpp).
     void loadOrders(const QString& defaultPassword);
     void installOrders(StandInServer& server);
@@ -126,7 +141,6 @@ private:
     Answer readOrderMessages(const Session& session, const RecordedRequest& request);
     Answer moveOrder(const Session& session, const RecordedRequest& request);
     Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
-    Answer orderImageUpload(const Session& session, const RecordedRequest& request);
 
     // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).
     friend class DemoMeeting;
@@ -186,8 +200,6 @@ private:
     QJsonObject m_orderFilters;
     QJsonObject m_demoImages;
     QHash<QString, QJsonArray> m_orderMessages;
-    QHash<QString, QByteArray> m_uploadedImages;
-    StandInServer* m_uploadServer = nullptr;
     QJsonArray m_places;
 };
 

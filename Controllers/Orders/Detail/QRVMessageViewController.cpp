@@ -15,7 +15,6 @@
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
-#include "Platform/ui/PicturePicker.h"
 #include "Session/AccountTool.h"
 
 #include <QBuffer>
@@ -166,25 +165,36 @@ void QRVMessageViewController::upLoadImageViewDidClickBtn(UpLoadImageView*, int 
 
 void QRVMessageViewController::clickedButtonTitle(SSActionSheet* actionSheet, const QString& title)
 {
-    if (title == QLatin1String("删除图片")) {
+    if (title == QStringLiteral("删除图片")) {
         removePicture(actionSheet->tag());
         return;
     }
-    const bool camera = title == QLatin1String("拍照");
-    if (!camera && title != QLatin1String("从相册选择图片"))
+    const bool camera = title == QStringLiteral("拍照");
+    if (!camera && title != QStringLiteral("从相册选择图片"))
         return;
-    auto& picker = Services::get<platform::PicturePicker>();
-    const auto source
-        = camera ? platform::PicturePicker::Source::Camera : platform::PicturePicker::Source::PhotoLibrary;
-    if (!picker.isSourceTypeAvailable(source)) {
-        showMbHudWithInfo(QString::fromUtf8(platform::PicturePicker::kNoCameraText));
+    const auto source = camera ? platform::ImagePickerController::SourceType::Camera
+                               : platform::ImagePickerController::SourceType::PhotoLibrary;
+    if (!platform::ImagePickerController::isSourceTypeAvailable(source)) {
+        showMbHudWithInfo(QString::fromUtf8(kNoCameraText));
         return;
     }
-    QPointer<QRVMessageViewController> self(this);
-    picker.pick(source, true, window(), [self](const std::optional<QImage>& picture) {
-        if (self && picture && !picture->isNull())
-            self->addPicture(*picture);
-    });
+    auto* picker = new platform::ImagePickerController;
+    picker->setSourceType(source);
+    picker->setAllowsEditing(true);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void QRVMessageViewController::didFinishPickingImage(platform::ImagePickerController* picker, const QImage& editedImage)
+{
+    picker->dismissViewController(true);
+    if (!editedImage.isNull())
+        addPicture(editedImage);
+}
+
+void QRVMessageViewController::imagePickerControllerDidCancel(platform::ImagePickerController* picker)
+{
+    picker->dismissViewController(true);
 }
 
 void QRVMessageViewController::addPicture(const QImage& picture)

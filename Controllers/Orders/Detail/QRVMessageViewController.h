@@ -4,6 +4,7 @@
 #include "Controllers/Orders/Detail/UpLoadImageView.h"
 #include "Controllers/Utils/SSActionSheet.h"
 #include "Models/OrderModel.h"
+#include "Platform/ui/ImagePickerController.h"
 
 #include <QImage>
 #include <QList>
@@ -21,7 +22,8 @@ class MultipartUploader;
 // would be lost.
 class QRVMessageViewController final : public BaseViewController,
                                        public UpLoadImageViewDelegate,
-                                       public SSActionSheetDelegate {
+                                       public SSActionSheetDelegate,
+                                       public platform::ImagePickerControllerDelegate {
     Q_OBJECT
 public:
     enum Kind : unsigned { Message = 0, Advice = 1, Cancel = 2, RefuseRefund = 3 };
@@ -33,6 +35,7 @@ public:
     static constexpr auto kMoreText = "不能输入更多";
     static constexpr auto kUploadFailedText = "上传图片失败";
     static constexpr auto kSuccessText = "提交成功";
+    static constexpr auto kNoCameraText = "此设备没有摄像头，无法拍照";
 
     explicit QRVMessageViewController(QWidget* parent = nullptr);
     ~QRVMessageViewController() override;
@@ -58,6 +61,8 @@ public:
     void upLoadImageViewDidClickAddImageBtn(UpLoadImageView* view) override;
     void upLoadImageViewDidClickBtn(UpLoadImageView* view, int index) override;
     void clickedButtonTitle(SSActionSheet* actionSheet, const QString& title) override;
+    void didFinishPickingImage(platform::ImagePickerController* picker, const QImage& editedImage) override;
+    void imagePickerControllerDidCancel(platform::ImagePickerController* picker) override;
 
     void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
         const std::optional<QString>& msg, const std::optional<QJsonObject>& result,

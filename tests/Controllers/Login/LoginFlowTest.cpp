@@ -137,7 +137,7 @@ TEST_F(LoginFlowTest, ManagerLogInRecordsTheNewestClinicAndStoresOnlyTheSessionK
     harness::screenshot(window(), QStringLiteral("main_manager"));
 }
 
-TEST_F(LoginFlowTest, UnsubmittedRegistrationAsksForTheStepAndStaysWhereNoStepScreenExists)
+TEST_F(LoginFlowTest, UnsubmittedRegistrationAsksForTheStepAndResumesThere)
 {
     logIn(doctorLogin(), "13800000006");
     ASSERT_TRUE(waitForRequest("/api/doctor/step"));
@@ -146,8 +146,8 @@ TEST_F(LoginFlowTest, UnsubmittedRegistrationAsksForTheStepAndStaysWhereNoStepSc
     const standin::RecordedRequest step = server().requestsTo("/api/doctor/step").at(0);
     EXPECT_EQ(step.field("user_type"), "2");
     EXPECT_EQ(step.field("member_id"), "106");
-    EXPECT_EQ(server().paths(), QStringList({ "/oauth/auth", "/api/doctor/info", "/api/doctor/step" }));
-    EXPECT_TRUE(doctorLogin());
+    EXPECT_EQ(server().paths().mid(0, 3), QStringList({ "/oauth/auth", "/api/doctor/info", "/api/doctor/step" }));
+    EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), "KDWRegisteredThreeVC");
     EXPECT_EQ(Services::statusHud().form(), platform::StatusHud::Form::Hidden);
     EXPECT_FALSE(defaults().contains("personType"));
 }

@@ -293,10 +293,17 @@ TEST_F(LoginScreenTest, RegistrationStepDecidesWhetherTheLogInGoesOn)
             continue;
         }
         finishAttempt("/api/doctor/step");
-        EXPECT_TRUE(doctorLogin());
+        // Steps 0 and 1 (a missing step reads 0) resume the registration; anything else stays here.
+        const int step = c.data.toObject().value("step").toInt();
+        const bool resumes = c.status == 200 && (step == 0 || step == 1);
+        EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()),
+            resumes ? (step == 1 ? "KDWRegisteredThreeVC" : "KDWRegisteredTwoVC") : "KDWLoginVC");
         EXPECT_TRUE(waitForServerIdle());
         EXPECT_TRUE(server().requestsTo("/api/user/judge").isEmpty());
-        EXPECT_EQ(statusHudText(), c.text ? QString::fromUtf8(c.text) : QString());
+        // The resumed step's own loads meet this fixture's service, which does not know them.
+        if (!resumes) {
+            EXPECT_EQ(statusHudText(), c.text ? QString::fromUtf8(c.text) : QString());
+        }
     }
 }
 

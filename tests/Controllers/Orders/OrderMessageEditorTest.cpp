@@ -1,6 +1,10 @@
 #include "Controllers/Orders/Detail/LeaveMessage.h"
+#include "Controllers/Utils/SSActionSheet.h"
 #include "OrderDetailFixture.h"
+#include "Platform/Services.h"
 #include "Platform/ui/Button.h"
+#include "Platform/ui/ProgressHud.h"
+#include "support/fakes/ImageSourceFake.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -290,4 +294,31 @@ TEST_F(OrderMessageEditorTest, LeaveMessageCancelThenMessageThenRoot)
     EXPECT_EQ(lastRequest(kDoctorMessage).keys(), (QStringList { "access_token", "order_id", "content", "ver" }));
     settle(1100);
     EXPECT_EQ(top(), root.data());
+}
+
+TEST_F(OrderMessageEditorTest, ThePickerAddsTheAlbumsSquareAndTheCameraNeedsOne)
+{
+    auto album = std::make_shared<fakes::ImageSourceFake>();
+    platform::Services::install<platform::ImageSource>(album);
+    openEditor(QRVMessageViewController::Message);
+    SSActionSheet sheet(QRect(0, 0, 375, 667));
+    editor->clickedButtonTitle(&sheet, QStringLiteral("拍照"));
+    bool told = false;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* hud = qobject_cast<platform::ProgressHud*>(w))
+            told = told || hud->detailsLabelText() == QString::fromUtf8(QRVMessageViewController::kNoCameraText);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(album->asked.isEmpty());
+
+    editor->clickedButtonTitle(&sheet, QStringLiteral("从相册选择图片"));
+    ASSERT_TRUE(harness::waitUntil([&] {
+        settle(50);
+        return editor->imageArrayM().size() == 1;
+    }));
+    EXPECT_EQ(editor->imageArrayM()[0].size(), QSize(300, 300));
+    EXPECT_EQ(album->asked, QList<platform::ImageSource::Kind> { platform::ImageSource::Kind::PhotoLibrary });
+    // The delete entry of a picture's own sheet.
+    sheet.setTag(0);
+    editor->clickedButtonTitle(&sheet, QStringLiteral("删除图片"));
+    EXPECT_TRUE(editor->imageArrayM().isEmpty());
 }

@@ -64,8 +64,9 @@ bool ProsodyServer::start()
         // Without the folder every start logs a certificate-index error.
         QDir(m_dir.path()).mkpath(QStringLiteral("certs"));
         QDir(m_dir.path()).mkpath(QStringLiteral("plugins"));
-        QFile::copy(toolsDir() + QStringLiteral("/mod_wordfilter.lua"),
-            m_dir.filePath(QStringLiteral("plugins/mod_wordfilter.lua")));
+        for (const char* plugin : { "mod_wordfilter.lua", "mod_muc_groups.lua" })
+            QFile::copy(toolsDir() + u'/' + QLatin1String(plugin),
+                m_dir.filePath(QStringLiteral("plugins/") + QLatin1String(plugin)));
     }
     m_process = std::make_unique<QProcess>();
     // Prosody prints a notice about its DNS library on every start: keep it out of the test output.
@@ -95,6 +96,16 @@ bool ProsodyServer::registerUser(const QString& name)
     ctl.start(QStringLiteral("prosodyctl"),
         { QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")), QStringLiteral("register"),
             name, domain(), passwordOf(name) });
+    return ctl.waitForFinished(10000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0;
+}
+
+bool ProsodyServer::admin(const QString& command)
+{
+    QProcess ctl;
+    ctl.setStandardOutputFile(QProcess::nullDevice());
+    ctl.start(QStringLiteral("prosodyctl"),
+        { QStringLiteral("--config"), m_dir.filePath(QStringLiteral("prosody.cfg.lua")), QStringLiteral("shell"),
+            command });
     return ctl.waitForFinished(10000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0;
 }
 

@@ -26,6 +26,9 @@ public:
     // Registers an account (works while the server runs too); the password is "pw-" + name.
     bool registerUser(const QString& name);
     static QString passwordOf(const QString& name) { return QStringLiteral("pw-") + name; }
+    // Runs one line in the running server's own shell, as the service's administrator
+    // ("user:delete('a@localhost')"); true when the shell reports success.
+    bool admin(const QString& command);
     void stop();
 
 private:

@@ -1,0 +1,107 @@
+#include "Controllers/Profile/CertificationPictureArea.h"
+
+#include "Controllers/Utils/Builder.h"
+#include "Network/BaseRequest.h"
+#include "Network/quordoctorApi.h"
+#include "Platform/net/RemoteImageLoader.h"
+#include "Platform/ui/Image.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kTitleGrey(128, 128, 128);
+const QColor kExamplePressed(112, 112, 112);
+
+// A picture filling its square with its proportions kept, its overflow cut off.
+class AspectFillView final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QPixmap shown = pixmap();
+        if (shown.isNull())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF size = shown.deviceIndependentSize().scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+        p.setClipRect(rect());
+        p.drawPixmap(target, shown, QRectF(shown.rect()));
+    }
+};
+
+platform::RemoteImageLoader& imageLoader()
+{
+    static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
+        platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
+    return *loader;
+}
+
+} // namespace
+
+CertificationPictureArea::CertificationPictureArea(const QString& title, int width, QWidget* parent)
+    : QWidget(parent)
+{
+    int top = 0;
+    if (!title.isEmpty()) {
+        const LabelStyle style { .color = kTitleGrey };
+        const QSize size = QFontMetrics(fontOf(style)).size(Qt::TextSingleLine, title).boundedTo(QSize(width, 100));
+        m_titleLabel = plainLabel(this, title, style, QRect(QPoint(0, 0), size));
+        top = size.height() + 10;
+    }
+    auto* button = new QRVBaseBtn(this);
+    button->setGeometry(0, top, width, width);
+    button->setBackgroundImage(platform::imageNamed(QStringLiteral("greenLine")));
+    button->setAccessibleName(title.isEmpty() ? QStringLiteral("添加图片") : title);
+    connect(button, &QAbstractButton::clicked, this, &CertificationPictureArea::imageTapped);
+    m_imageBtn = button;
+    auto* picture = new AspectFillView(button);
+    picture->setGeometry(button->rect());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picture = picture;
+    m_addImageView = imageView(button, QStringLiteral("add_p"),
+        QRect((width - kAddMarkWidth) / 2, (width - kAddMarkHeight) / 2, kAddMarkWidth, kAddMarkHeight));
+
+    const ButtonStyle exampleStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = kExamplePressed };
+    const QString exampleTitle = QStringLiteral("(查看示例)");
+    const QSize fitted = QFontMetrics(fontOf(exampleStyle)).size(Qt::TextSingleLine, exampleTitle) + QSize(4, 8);
+    m_exampleBtn = textButton(this, exampleTitle, exampleStyle,
+        QRect(button->geometry().right() + 1 - fitted.width(), button->geometry().bottom() + 1, fitted.width(),
+            fitted.height()));
+    connect(m_exampleBtn, &QAbstractButton::clicked, this, &CertificationPictureArea::exampleTapped);
+    resize(width, m_exampleBtn->geometry().bottom() + 1);
+}
+
+void CertificationPictureArea::showPicture(const QImage& picture)
+{
+    // Through the loader, so that a stored picture still loading does not replace this one.
+    imageLoader().setImage(m_picture, QString(), QPixmap::fromImage(picture));
+    m_addImageView->hide();
+}
+
+void CertificationPictureArea::loadPicture(const QString& address)
+{
+    if (address.isEmpty())
+        return;
+    // The service's document addresses may be paths on its own host.
+    const bool full = address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
+    imageLoader().setImage(m_picture, full ? address : quordoctorApi::getServerImage(address).toString(), QPixmap());
+}
+
+bool CertificationPictureArea::hasPicture() const
+{
+    return !m_picture->pixmap().isNull();
+}
+
+QImage CertificationPictureArea::picture() const
+{
+    return m_picture->pixmap().toImage();
+}
+
+void CertificationPictureArea::setAddMarkHidden(bool hidden)
+{
+    m_addImageView->setHidden(hidden);
+}

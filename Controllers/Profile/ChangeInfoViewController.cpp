@@ -1,0 +1,265 @@
+#include "Controllers/Profile/ChangeInfoViewController.h"
+
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/SubDetailCell.h"
+#include "Network/DoctorEditRequest.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/StatusHud.h"
+#include "Platform/Time.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+using platform::Services;
+
+namespace {
+
+constexpr auto kTagDoctor = "doctor";
+constexpr auto kTagHospitals = "getHospitalList";
+constexpr auto kChangedClinicInfo = "changedClinicInfo";
+constexpr int kRowTop = 10;
+constexpr int kRowHeight = 44;
+
+const QColor kHairline(210, 210, 210);
+const QColor kContentGrey(150, 150, 150);
+
+bool blankName(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// The name field takes no edit that starts at its eleventh character or later: typing stops at ten,
+// and an over-long name cannot be cut from its end.
+class NameLimit final : public QObject {
+public:
+    NameLimit(QLineEdit* field, int limit)
+        : QObject(field)
+        , m_field(field)
+        , m_limit(limit)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool deletes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        if (!deletes && key->text().isEmpty())
+            return false;
+        int position = m_field->hasSelectedText() ? m_field->selectionStart() : m_field->cursorPosition();
+        if (key->key() == Qt::Key_Backspace && !m_field->hasSelectedText())
+            --position;
+        return position >= m_limit;
+    }
+
+private:
+    QLineEdit* m_field;
+    int m_limit;
+};
+
+} // namespace
+
+const QStringList& ChangeInfoViewController::titleRanks()
+{
+    static const QStringList ranks { QStringLiteral("主任医师"), QStringLiteral("副主任医师"),
+        QStringLiteral("主治医师"), QStringLiteral("住院医师") };
+    return ranks;
+}
+
+ChangeInfoViewController::ChangeInfoViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void ChangeInfoViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    setTitle(m_senderTitle);
+    backBtn();
+    setNaviBarButtonItemImage(
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+    hideKeyboardByTapGesture();
+    fillBackground(this, AppStyle::kBackground);
+
+    const int W = platform::MainScreen::main().width();
+    auto* row = new QWidget(this);
+    row->setGeometry(0, kRowTop, W, kRowHeight);
+    fillBackground(row, Qt::white);
+    for (const int y : { 0, kRowHeight - 1 }) {
+        auto* line = new QWidget(row);
+        line->setGeometry(0, y, W, 1);
+        fillBackground(line, kHairline);
+    }
+
+    QString placeholder = QStringLiteral("姓名");
+    if (m_flag == TitleFlag)
+        placeholder = QStringLiteral("职称");
+    else if (m_flag == HospitalFlag)
+        placeholder = QStringLiteral("医院名称");
+    auto* field = ::textField<QLineEdit>(row, placeholder, placeholder, QRect(10, 0, W - 20, kRowHeight));
+    field->setText(m_senderContent);
+    setTextColor(field, kContentGrey);
+    field->setClearButtonEnabled(true);
+    m_textField = field;
+
+    if (m_flag == TitleFlag) {
+        field->setFocusPolicy(Qt::NoFocus);
+        field->setReadOnly(true);
+        auto* cover = new platform::Button(row);
+        cover->setGeometry(field->geometry());
+        cover->setAccessibleName(QStringLiteral("选择职称"));
+        connect(cover, &QAbstractButton::clicked, this, [this] { titleTapped(); });
+    } else if (m_flag == HospitalFlag) {
+        connect(field, &QLineEdit::textEdited, this, [this] { searchHospital(); });
+        auto* table = new platform::TableView(platform::TableView::Style::Plain, this);
+        table->setGeometry(0, kRowTop + kRowHeight + 10, W, height() - (kRowTop + kRowHeight + 10));
+        table->setBackgroundColor(AppStyle::kBackground);
+        table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        table->hide();
+        m_resultTable = table;
+    } else if (m_flag == NameFlag) {
+        new NameLimit(field, kNameLimit);
+    }
+}
+
+void ChangeInfoViewController::titleTapped()
+{
+    if (m_pickerPanel) {
+        closePicker();
+        return;
+    }
+    const int W = platform::MainScreen::main().width();
+    auto* panel = new QWidget(this);
+    panel->setGeometry(0, height() - kPickerHeight, W, kPickerHeight);
+    fillBackground(panel, Qt::white);
+    auto* done = textButton(panel, QStringLiteral("完成"),
+        ButtonStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = AppStyle::kPressedGreen },
+        QRect(W - 70, 0, 60, 44));
+    connect(done, &QAbstractButton::clicked, this, [this] { pickerDone(); });
+    auto* picker = new platform::PickerView(panel);
+    picker->setGeometry(0, 44, W, kPickerHeight - 44);
+    picker->setTitles(titleRanks());
+    const int current = int(titleRanks().indexOf(m_textField->text()));
+    picker->selectRow(std::max(current, 0), false);
+    m_picker = picker;
+    m_pickerPanel = panel;
+    panel->show();
+    panel->raise();
+}
+
+void ChangeInfoViewController::pickerDone()
+{
+    if (!m_picker)
+        return;
+    const QString chosen = titleRanks().value(m_picker->selectedRow());
+    if (!chosen.isEmpty())
+        m_textField->setText(chosen);
+    closePicker();
+}
+
+void ChangeInfoViewController::closePicker()
+{
+    if (m_pickerPanel)
+        m_pickerPanel->deleteLater();
+    m_pickerPanel = nullptr;
+    m_picker = nullptr;
+}
+
+void ChangeInfoViewController::searchHospital()
+{
+    postWithNoHud(QString::fromLatin1(kTagHospitals), QStringLiteral("api/hospital/search"),
+        RecordClass::of<ClinicModel>(), valueKeys(m_textField->text(), "name"));
+}
+
+void ChangeInfoViewController::save()
+{
+    endEditing();
+    const QString text = m_textField->text();
+    if (m_senderInfo == QLatin1String("title")) {
+        m_docModel.title = text;
+    } else if (m_senderInfo == QLatin1String("hospital")) {
+        m_docModel.hospital = text;
+    } else {
+        if (blankName(text)) {
+            showMbHudWithInfo(QString::fromUtf8(kNameEmptyText));
+            return;
+        }
+        m_docModel.realname = text;
+    }
+    postWithDic(QString::fromLatin1(kTagDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
+        RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(m_docModel, AccountTool::token()));
+}
+
+int ChangeInfoViewController::numberOfRowsInSection(platform::TableView*, int)
+{
+    return int(m_dataList.size());
+}
+
+platform::TableViewCell* ChangeInfoViewController::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    auto* cell = qobject_cast<SubDetailCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(SubDetailCell::kReuseIdentifier)));
+    if (!cell)
+        cell = new SubDetailCell;
+    cell->setClinicModel(m_dataList.value(indexPath.row));
+    return cell;
+}
+
+int ChangeInfoViewController::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    SubDetailCell measure;
+    measure.setClinicModel(m_dataList.value(indexPath.row));
+    return measure.height();
+}
+
+void ChangeInfoViewController::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    endEditing();
+    if (const auto hospital = m_dataList.value(indexPath.row)) {
+        const QSignalBlocker quiet(m_textField);
+        m_textField->setText(hospital->name);
+    }
+}
+
+void ChangeInfoViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>& dataList)
+{
+    if (tag == QLatin1String(kTagHospitals)) {
+        if (status == 200) {
+            m_dataList.clear();
+            for (const BaseInfoPtr& item : dataList.value_or(RecordList()))
+                if (auto hospital = record_cast<ClinicModel>(item))
+                    m_dataList.push_back(hospital);
+            m_resultTable->setVisible(!m_dataList.isEmpty());
+        }
+        m_resultTable->reloadData();
+        return;
+    }
+    if (tag != QLatin1String(kTagDoctor))
+        return;
+    if (status != 200) {
+        showMbHudWithInfo(QStringLiteral("网络过慢，请稍候重试"));
+        return;
+    }
+    Services::statusHud().showSuccess(QStringLiteral("操作成功"));
+    Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
+    const platform::Retained<ChangeInfoViewController> self(this);
+    platform::after(kCloseDelayMs, this, [self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+}

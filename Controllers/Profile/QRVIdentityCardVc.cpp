@@ -1,0 +1,79 @@
+#include "Controllers/Profile/QRVIdentityCardVc.h"
+
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/NSString+regular.h"
+#include "Models/DoctorInfoModel.h"
+#include "Platform/Services.h"
+#include "Platform/StatusHud.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+
+using platform::Services;
+
+namespace {
+
+constexpr auto kTagSave = "save";
+const QColor kHairline(210, 210, 210);
+
+} // namespace
+
+QRVIdentityCardVc::QRVIdentityCardVc(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void QRVIdentityCardVc::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    setTitle(QStringLiteral("医生身份证号"));
+    backBtn();
+    setNaviBarButtonItemImage(
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+    hideKeyboardByTapGesture();
+    fillBackground(this, AppStyle::kBackground);
+
+    const int W = platform::MainScreen::main().width();
+    auto* row = new QWidget(this);
+    row->setGeometry(0, 10, W, 44);
+    fillBackground(row, Qt::white);
+    for (const int y : { 0, 43 }) {
+        auto* line = new QWidget(row);
+        line->setGeometry(0, y, W, 1);
+        fillBackground(line, kHairline);
+    }
+    auto* field = ::textField<QLineEdit>(
+        row, QStringLiteral("身份证号"), QStringLiteral("请输入身份证号"), QRect(10, 0, W - 20, 44));
+    field->setClearButtonEnabled(true);
+    field->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    if (m_docInfoModel && !m_docInfoModel->id_number.isEmpty())
+        field->setText(m_docInfoModel->id_number);
+    m_textField = field;
+}
+
+void QRVIdentityCardVc::save()
+{
+    endEditing();
+    const QString number = m_textField->text();
+    if (!NSStringRegular::validateIdentityCard(number)) {
+        Services::statusHud().showInfo(QString::fromUtf8(kInvalidText));
+        return;
+    }
+    postWithDic(QString::fromLatin1(kTagSave), QStringLiteral("/api/user/setidcard"), nullptr,
+        valueKeys(AccountTool::token(), "access_token",
+            m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "doctor_id", number,
+            "id_number"));
+}
+
+void QRVIdentityCardVc::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    if (tag != QLatin1String(kTagSave) || status != 200)
+        return;
+    Services::statusHud().showInfo(QString::fromUtf8(kSavedText));
+    if (m_docInfoModel)
+        m_docInfoModel->id_number = m_textField->text();
+    if (auto* nav = navigationController())
+        nav->popViewController(true);
+}

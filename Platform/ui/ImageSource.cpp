@@ -1,0 +1,105 @@
+#include "Platform/ui/ImageSource.h"
+
+#include "Platform/Services.h"
+#include "Platform/kits/Camera.h"
+#include "Platform/ui/CameraPreview.h"
+
+#include <QCameraDevice>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace platform {
+
+std::shared_ptr<ImageSource> ImageSource::createDefault()
+{
+    return std::make_shared<LocalImageSource>();
+}
+
+bool LocalImageSource::isSourceTypeAvailable(Kind kind) const
+{
+    return kind == Kind::PhotoLibrary || !QMediaDevices::videoInputs().isEmpty();
+}
+
+void LocalImageSource::choose(Kind kind, QWidget* host, Done done)
+{
+    if (!host) {
+        if (done)
+            done(std::nullopt);
+        return;
+    }
+    if (kind == Kind::Camera)
+        takeStill(host, std::move(done));
+    else
+        chooseFromAlbum(host, std::move(done));
+}
+
+void LocalImageSource::takeStill(QWidget* host, Done done)
+{
+    std::shared_ptr<CameraFrameSource> source = Services::get<Camera>().defaultVideoInput();
+    if (!source) {
+        if (done)
+            done(std::nullopt);
+        return;
+    }
+    auto* panel = new QWidget(host);
+    panel->setGeometry(host->rect());
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(Qt::black));
+    auto* preview = new CameraPreview(panel);
+    preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
+    auto* shutter = new QPushButton(QStringLiteral("拍照"), panel);
+    shutter->setGeometry(panel->width() / 2 - 40, panel->height() - 70, 80, 60);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    cancel->setGeometry(10, panel->height() - 60, 70, 40);
+    // One answer: the shutter, the cancel or the camera's failure, whichever comes first.
+    auto finish = std::make_shared<Done>(std::move(done));
+    const auto end = [panel, source, finish](const std::optional<QImage>& still) {
+        source->stop();
+        panel->deleteLater();
+        if (const Done answer = std::exchange(*finish, nullptr))
+            answer(still);
+    };
+    QObject::connect(source.get(), &CameraFrameSource::frameCaptured, preview, &CameraPreview::setFrame);
+    QObject::connect(source.get(), &CameraFrameSource::failed, panel, [end] { end(std::nullopt); });
+    QObject::connect(shutter, &QPushButton::clicked, panel, [end, preview] {
+        if (!preview->frame().isNull())
+            end(preview->frame());
+    });
+    QObject::connect(cancel, &QPushButton::clicked, panel, [end] { end(std::nullopt); });
+    panel->show();
+    source->start();
+}
+
+void LocalImageSource::chooseFromAlbum(QWidget* host, Done done)
+{
+    // Inside the picker's own view, as the phone's album fills the presented picker.
+    auto* dialog = new QFileDialog(host, QStringLiteral("选择图片"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setGeometry(host->rect());
+    auto finished = std::make_shared<Done>(std::move(done));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, finished](int result) {
+        std::optional<QImage> picture;
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            QImageReader reader(dialog->selectedFiles().constFirst());
+            reader.setAutoTransform(true);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                picture = image;
+        }
+        dialog->deleteLater();
+        if (*finished)
+            (*finished)(picture);
+    });
+    dialog->show();
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/Time.h"
+#include "Platform/ui/ImageSource.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+
+namespace fakes {
+
+// The album (and, when asked, a camera) of a test: every choice hands back the same picture, a wide
+// one so that the square crop shows, or a cancel.
+class ImageSourceFake final : public platform::ImageSource {
+public:
+    bool hasCamera = false;
+    bool cancels = false;
+    QImage picture = defaultPicture();
+    QList<Kind> asked;
+
+    static QImage defaultPicture()
+    {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        QPainter p(&image);
+        p.fillRect(QRect(50, 0, 300, 300), QColor(240, 200, 60));
+        p.fillRect(QRect(150, 100, 100, 100), QColor(34, 173, 56));
+        return image;
+    }
+
+    bool isSourceTypeAvailable(Kind kind) const override { return kind == Kind::PhotoLibrary || hasCamera; }
+    void choose(Kind kind, QWidget* host, Done done) override
+    {
+        asked << kind;
+        const std::optional<QImage> result = cancels ? std::nullopt : std::optional<QImage>(picture);
+        // After the picker has appeared, as a person's choice would come.
+        platform::after(0, host, [done, result] { done(result); });
+    }
+};
+
+} // namespace fakes
