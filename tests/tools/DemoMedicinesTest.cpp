@@ -115,3 +115,60 @@ TEST_F(DemoMedicinesTest, AdviceIsKeptOnTheEndedOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoMedicinesTest, EndedCallOrdersTakeAdviceLater)
+{
+    const auto detail = [this](const QString& id) {
+        return data(call("/api/order/details", { { "order_id", id } }))
+            .value("order_item")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("appointment")
+            .toObject();
+    };
+    // The ended video order (status 8) and voice order (status 6), both without advice.
+    const QJsonObject video = detail("201603050028");
+    EXPECT_EQ(video.value("talk_time").toString(), "3725");
+    EXPECT_EQ(video.value("tenant_id").toInteger(), 600101);
+    EXPECT_TRUE(video.value("advice").toObject().value("doctor_advice").toString().isEmpty());
+    EXPECT_FALSE(video.value("patients").toObject().value("realname").toString().isEmpty());
+    const QJsonObject voice = detail("201603050033");
+    EXPECT_EQ(voice.value("id").toInteger(), 7033);
+    EXPECT_TRUE(voice.value("advice").toObject().value("doctor_prescription").toArray().isEmpty());
+    // Finished ones carry messages with pictures; one that is not finished has none.
+    const QJsonArray messages
+        = data(call("/api/order/details", { { "order_id", "201603050028" } })).value("common_message").toArray();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages[0].toObject().value("img_hrefs").toString().contains(server().baseUrl()));
+    EXPECT_TRUE(data(call("/api/order/details", { { "order_id", "201603050018" } }))
+                    .value("common_message")
+                    .toArray()
+                    .isEmpty());
+
+    // A voice consultation goes by its detail's id, a video one by its request token.
+    ASSERT_EQ(call("/quordoc/advice/add-voice",
+                  { { "voice_id", "7033" }, { "content", "多喝水" }, { "medicines", "A" }, { "numbers", "1" },
+                      { "companys", "X" } })
+                  .status,
+        200);
+    EXPECT_EQ(call("/api/request/end-voice", { { "voice_id", "7033" } }).status, 200);
+    EXPECT_EQ(detail("201603050033").value("advice").toObject().value("doctor_advice").toString(), "多喝水");
+    ASSERT_EQ(
+        call("/quordoc/advice/add", { { "request_token", "rq-201603050028" }, { "medicines", "" }, { "numbers", "" } })
+            .status,
+        200);
+    EXPECT_EQ(call("/quordoc/meeting/end", { { "request_token", "rq-201603050028" } }).status, 200);
+    EXPECT_EQ(call("/quordoc/meeting/end", { { "request_token", "rq-none" } }).status, 404);
+
+    // The connected voice call's report answers the consultation's record.
+    const auto talk = call("/api/request/talk-response", { { "voice_id", "7041" }, { "call_id", "12" } });
+    ASSERT_EQ(talk.status, 200);
+    EXPECT_EQ(data(talk).value("request_token").toString(), "7041");
+    EXPECT_EQ(data(talk).value("tenant_id").toInteger(), 600101);
+    EXPECT_EQ(call("/api/request/talk-response", { { "voice_id", "7028" }, { "call_id", "12" } }).status, 404);
+}
+
+} // namespace

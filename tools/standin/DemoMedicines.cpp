@@ -75,7 +75,7 @@ Answer DemoService::addAdvice(const Session& session, const RecordedRequest& req
         for (qsizetype i = 0; i < items.size(); ++i) {
             QJsonObject item = items[i].toObject();
             QJsonObject appointment = item.value(QStringLiteral("appointment")).toObject();
-            if (appointment.value(QStringLiteral("request_token")).toString() != token)
+            if (!isCallItem(item) || callTokenOf(item) != token)
                 continue;
             appointment.insert(QStringLiteral("advice"),
                 QJsonObject { { QStringLiteral("doctor_advice"), request.field(QStringLiteral("content")) },

@@ -182,6 +182,7 @@ void DemoService::install(StandInServer& server)
     installQrLogin(server);
     installMeeting(server);
     installMedicines(server);
+    installCallOrders(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

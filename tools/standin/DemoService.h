@@ -156,6 +156,14 @@ private:
     Answer addVideoAdvice(const Session& session, const RecordedRequest& request);
     Answer addVoiceAdvice(const Session& session, const RecordedRequest& request);
     Answer addAdvice(const Session& session, const RecordedRequest& request, const QString& token);
+
+    // The video and voice order details and the connected voice call's report (DemoCallOrders.cpp).
+    void installCallOrders(StandInServer& server);
+    static bool isCallItem(const QJsonObject& item);
+    static QString callTokenOf(const QJsonObject& item);
+    QJsonObject callOrderDetail(QJsonObject order, qsizetype index) const;
+    bool hasCallOrder(qint64 doctorId, const QString& token) const;
+    Answer talkResponse(const Session& session, const RecordedRequest& request);
     PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
