@@ -1,6 +1,9 @@
 #include "App/ConsultationHooks.h"
 
+#include "App/AppDelegate+VoiceCall.h"
+#include "App/AppDelegate.h"
 #include "Controllers/Consultation/AudioTool.h"
+#include "Controllers/Consultation/QRVCallVc.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
 #include "Controllers/Consultation/QRVOrderReceivedHelper.h"
@@ -16,6 +19,8 @@ void AppConsultationHooks::install()
             shop->setAdviceStr(adviceStr);
             return shop;
         });
+    QRVCallVc::setLoginSucceededHook(
+        [] { AppDelegateVoiceCall::of(AppDelegate::shared()).voiceCallRegisterForRemoteNotifications(); });
 }
 
 platform::ViewController* AppConsultationHooks::makeInvitationScreen(const QString& requestToken)

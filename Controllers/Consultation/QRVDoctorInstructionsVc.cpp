@@ -78,6 +78,8 @@ QRVDoctorInstructionsVc::~QRVDoctorInstructionsVc()
 void QRVDoctorInstructionsVc::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    // The phone insets a scroll view under the bar by the bar's height; here the view starts below it.
+    setExtendsUnderTopBar(false);
     backBtn();
     hideKeyboardByTapGesture();
     hideTabbar();
@@ -107,11 +109,12 @@ void QRVDoctorInstructionsVc::leftAc()
 void QRVDoctorInstructionsVc::initCollectionView()
 {
     m_content = new QWidget(this);
-    m_content->setGeometry(0, 0, AppStyle::kScreenWidth, AppStyle::kScreenHeight);
+    const int visibleHeight = AppStyle::kScreenHeight - 64;
+    m_content->setGeometry(0, 0, AppStyle::kScreenWidth, visibleHeight);
     m_collectionView = new QScrollArea(m_content);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     m_collectionView->setFrameShape(QFrame::NoFrame);
-    m_collectionView->setGeometry(0, 0, AppStyle::kScreenWidth, height() > 0 ? height() : AppStyle::kScreenHeight);
+    m_collectionView->setGeometry(0, 0, AppStyle::kScreenWidth, visibleHeight);
     m_collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* items = new QWidget;
