@@ -172,3 +172,67 @@ TEST_F(DemoMedicinesTest, EndedCallOrdersTakeAdviceLater)
 }
 
 } // namespace
+
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/kits/LocalCallKit.h"
+
+namespace {
+
+struct LoginOutcome final : platform::CallKitLoginDelegate {
+    void onLoginSucceeded() override { ++succeeded; }
+    void onLoginFailed(int) override { ++failed; }
+    int succeeded = 0;
+    int failed = 0;
+};
+
+TEST_F(DemoMedicinesTest, CallServicePlaysThePatientForTheLocalCallKit)
+{
+    // Each signed-in user gets only their own account's password.
+    EXPECT_EQ(call("/api/request/voice-account", { { "account", "doctor102" } }).status, 403);
+    const QString password
+        = data(call("/api/request/voice-account", { { "account", "doctor101" } })).value("password").toString();
+    ASSERT_GE(password.size(), 8);
+
+    platform::LocalCallKit kit;
+    LoginOutcome outcome;
+    kit.setLoginDelegate(&outcome);
+    EXPECT_FALSE(kit.login("doctor101", password, server().baseUrl())); // not started
+    ASSERT_TRUE(kit.start("0123456789abcdef01234567"));
+    EXPECT_FALSE(kit.login("doctor101", password, "http://call.example")); // not this machine
+    ASSERT_TRUE(kit.login("doctor101", password + "x", server().baseUrl()));
+    ASSERT_TRUE(harness::waitUntil([&] { return outcome.failed == 1; }));
+    ASSERT_TRUE(kit.login("doctor101", password, server().baseUrl()));
+    ASSERT_TRUE(harness::waitUntil([&] { return outcome.succeeded == 1; }));
+
+    QList<platform::Notification> seen;
+    QObject owner;
+    for (const char* name : { platform::CallKit::kCallIncomingNotification, platform::CallKit::kCallTalkingNotification,
+             platform::CallKit::kCallEndedByOtherNotification })
+        platform::Services::notifications().addObserver(
+            name, &owner, [&](const platform::Notification& n) { seen.push_back(n); });
+    const auto control = [this](const QString& path) {
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server().baseUrl() + path)));
+        harness::waitUntil([&] { return reply->isFinished(); });
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    };
+    const qint64 callId = control("/standin/call-doctor?account=doctor101&voice_id=7041").value("call_id").toInteger();
+    ASSERT_GT(callId, 0);
+    kit.keepAlive();
+    ASSERT_TRUE(harness::waitUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen[0].name, platform::CallKit::kCallIncomingNotification);
+    EXPECT_EQ(seen[0].userInfo.value(platform::CallKit::kUserDataKey).toString(), "7041");
+    EXPECT_EQ(seen[0].userInfo.value(platform::CallKit::kCallIdKey).toLongLong(), callId);
+    kit.answer(callId);
+    ASSERT_TRUE(harness::waitUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].name, platform::CallKit::kCallTalkingNotification);
+    control(QStringLiteral("/standin/hang-up?call_id=%1").arg(callId));
+    kit.keepAlive();
+    ASSERT_TRUE(harness::waitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen[2].name, platform::CallKit::kCallEndedByOtherNotification);
+    kit.logout();
+}
+
+} // namespace

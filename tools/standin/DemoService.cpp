@@ -183,6 +183,7 @@ void DemoService::install(StandInServer& server)
     installMeeting(server);
     installMedicines(server);
     installCallOrders(server);
+    installCallService(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -164,6 +164,17 @@ private:
     QJsonObject callOrderDetail(QJsonObject order, qsizetype index) const;
     bool hasCallOrder(qint64 doctorId, const QString& token) const;
     Answer talkResponse(const Session& session, const RecordedRequest& request);
+
+    // The voice call service and its control paths (DemoCallService.cpp).
+    void installCallService(StandInServer& server);
+    std::optional<QString> callPassword(const QString& account);
+    std::optional<QString> callAccountOf(const RecordedRequest& request);
+    void queueCallEvent(const QString& account, const QString& type, const QJsonObject& call);
+    Answer voiceAccount(const Session& session, const RecordedRequest& request);
+    QHash<QString, QString> m_callPasswords;
+    QHash<QString, QJsonArray> m_callEvents;
+    QJsonObject m_calls;
+    qint64 m_lastCallId = 0;
     PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
