@@ -56,8 +56,6 @@ QString DemoService::callTokenOf(const QJsonObject& item)
 
 void DemoService::installCallOrders(StandInServer& server)
 {
-    for (const QJsonValue& order : fixture(QStringLiteral("call_orders")).value(QStringLiteral("orders")).toArray())
-        m_orders.push_back(order);
     route(server, QStringLiteral("/api/request/talk-response"), &DemoService::talkResponse);
 }
 

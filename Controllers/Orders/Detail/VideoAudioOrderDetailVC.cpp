@@ -69,6 +69,13 @@ void VideoAudioOrderDetailVC::viewDidLoad()
     m_header->beginRefreshing();
 }
 
+void VideoAudioOrderDetailVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // The advice flow's screens show the tab bar again when they go; back on this screen it hides.
+    hideTabbar();
+}
+
 void VideoAudioOrderDetailVC::loadData()
 {
     post(QString::fromLatin1(kOrderDetailList), QString::fromLatin1(kDetailsPath), RecordClass::of<OrderModel>(),

@@ -73,6 +73,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     static QString identifierOf(int section);

@@ -385,7 +385,7 @@ void PageNViewController::didSelectRowAtIndexPath(platform::TableView* tableView
     platform::ViewController* screen = maker(m_orderMod, int(m_identy));
     if (!screen)
         return;
-    if (target == RowTarget::AppointmentDetail || target == RowTarget::Chat)
+    if (target == RowTarget::AppointmentDetail || target == RowTarget::Chat || target == RowTarget::CallDetail)
         screen->setHidesBottomBarWhenPushed(true);
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(screen, true);

@@ -100,6 +100,7 @@ protected:
         server().on(kVoiceAccount, Answer::envelope(QJsonObject { { "password", "s3cret-from-server" } }));
         voice().voiceCallApplicationDidFinishLaunchingWithOptions({});
         voice().loginVoiceCall();
+        ASSERT_TRUE(harness::waitUntil([&] { return !kit->logins.isEmpty(); }));
     }
     AppDelegateVoiceCall& voice() { return AppDelegateVoiceCall::of(app()); }
     QRVInstructionsVc* adviceScreen()
@@ -116,8 +117,12 @@ TEST_F(VoiceCallTest, StartsAndLogsInTheRolesAccountWithTheServersPassword)
     EXPECT_TRUE(kit->started);
     EXPECT_EQ(kit->expiration, 60);
     EXPECT_EQ(kit->payloadTemplate.value("callid").toString(), "${CallId}");
-    EXPECT_EQ(kit->drawingDelegate, &voice());
-    ASSERT_TRUE(harness::waitUntil([&] { return !kit->logins.isEmpty(); }));
+    ASSERT_EQ(kit->drawingDelegate, &voice());
+    kit->drawingDelegate->onDrawingStarted();
+    EXPECT_TRUE(kit->floating);
+    kit->drawingDelegate->onDrawingStopped();
+    EXPECT_FALSE(kit->floating);
+    ASSERT_EQ(kit->logins.size(), 1);
     EXPECT_EQ(kit->logins.last().account, "doctor101");
     EXPECT_EQ(kit->logins.last().password, "s3cret-from-server");
     EXPECT_EQ(kit->logins.last().entry, "call.example:8883");
