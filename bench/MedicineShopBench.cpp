@@ -83,7 +83,7 @@ void BM_MedicineShopChooseCategory(benchmark::State& state)
     for (auto _ : state) {
         category = (category + 1) % kCategories;
         dock->selectCategory(platform::IndexPath { category, 0 });
-        rows = picker.shop->rightTableView()->numberOfRowsInSection(0);
+        rows = int(picker.shop->rightTableView()->rightArray().size());
         benchmark::DoNotOptimize(picker.shop->rightTableView()->visibleCells().size());
     }
     state.counters["medicines_in_column"] = rows;
