@@ -1,12 +1,26 @@
 #include "App/ConsultationHooks.h"
 
+#include "App/AppDelegate+VoiceCall.h"
+#include "App/AppDelegate.h"
 #include "Controllers/Consultation/AudioTool.h"
+#include "Controllers/Consultation/QRVCallVc.h"
+#include "Controllers/Consultation/QRVInstructionsVc.h"
+#include "Controllers/Consultation/QRVMedicineShopVc.h"
 #include "Controllers/Consultation/QRVOrderReceivedHelper.h"
 #include "Controllers/Consultation/ZoomVc.h"
 
 void AppConsultationHooks::install()
 {
     ConsultationHooks::install(std::make_shared<AppConsultationHooks>());
+    QRVInstructionsVc::setMedicineShopMaker(
+        [](const QString& adviceStr, const std::shared_ptr<ZoomMod>& zoomModel) -> platform::ViewController* {
+            auto* shop = new QRVMedicineShopVc;
+            shop->setZoomModel(zoomModel);
+            shop->setAdviceStr(adviceStr);
+            return shop;
+        });
+    QRVCallVc::setLoginSucceededHook(
+        [] { AppDelegateVoiceCall::of(AppDelegate::shared()).voiceCallRegisterForRemoteNotifications(); });
 }
 
 platform::ViewController* AppConsultationHooks::makeInvitationScreen(const QString& requestToken)

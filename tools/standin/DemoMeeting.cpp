@@ -212,6 +212,9 @@ private:
     Answer endMeeting(qint64 doctorId, const RecordedRequest& r)
     {
         MeetingRequest* m = byToken(r.field(QStringLiteral("request_token")));
+        // Advice added later to an ended order ends its consultation again: nothing is left to do.
+        if (!m && m_service.hasCallOrder(doctorId, r.field(QStringLiteral("request_token"))))
+            return ok();
         if (!m || m->doctorId != doctorId)
             return refused(404, QStringLiteral("视频请求不存在"));
         finish(*m, std::nullopt);

@@ -257,6 +257,8 @@ Answer DemoService::orderDetails(const Session& session, const RecordedRequest& 
     if (items.isEmpty())
         return okData(withHost(order, hostOf(request)));
     QJsonObject item = items.first().toObject();
+    if (isCallItem(item))
+        return okData(withHost(callOrderDetail(order, *index), hostOf(request)));
     const QString id = order.value(QStringLiteral("id")).toString();
     const int k = int(*index);
     const int status = item.value(QStringLiteral("status")).toInt();

@@ -149,6 +149,32 @@ private:
     void addVideoOrder(qint64 doctorId, const QString& token, const QJsonObject& tenant, const QJsonObject& patient,
         qint64 talkSeconds, int status);
     std::shared_ptr<DemoMeeting> m_meeting;
+
+    // The pharmacies' medicines and the advice added after a consultation (DemoMedicines.cpp).
+    void installMedicines(StandInServer& server);
+    Answer medicineTypes(const Session& session, const RecordedRequest& request);
+    Answer addVideoAdvice(const Session& session, const RecordedRequest& request);
+    Answer addVoiceAdvice(const Session& session, const RecordedRequest& request);
+    Answer addAdvice(const Session& session, const RecordedRequest& request, const QString& token);
+
+    // The video and voice order details and the connected voice call's report (DemoCallOrders.cpp).
+    void installCallOrders(StandInServer& server);
+    static bool isCallItem(const QJsonObject& item);
+    static QString callTokenOf(const QJsonObject& item);
+    QJsonObject callOrderDetail(QJsonObject order, qsizetype index) const;
+    bool hasCallOrder(qint64 doctorId, const QString& token) const;
+    Answer talkResponse(const Session& session, const RecordedRequest& request);
+
+    // The voice call service and its control paths (DemoCallService.cpp).
+    void installCallService(StandInServer& server);
+    std::optional<QString> callPassword(const QString& account);
+    std::optional<QString> callAccountOf(const RecordedRequest& request);
+    void queueCallEvent(const QString& account, const QString& type, const QJsonObject& call);
+    Answer voiceAccount(const Session& session, const RecordedRequest& request);
+    QHash<QString, QString> m_callPasswords;
+    QHash<QString, QJsonArray> m_callEvents;
+    QJsonObject m_calls;
+    qint64 m_lastCallId = 0;
     PushOutlet m_pushOutlet;
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).

@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
+#include "Controllers/Orders/Detail/VideoAudioOrderDetailVC.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
@@ -34,6 +35,13 @@ std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker>& scre
             [](const OrderModel& order, int) -> platform::ViewController* {
                 auto* detail = new OrderDetail;
                 detail->setOrderId(order.id);
+                return detail;
+            } },
+        { PageNViewController::RowTarget::CallDetail,
+            [](const OrderModel& order, int identy) -> platform::ViewController* {
+                auto* detail = new VideoAudioOrderDetailVC;
+                detail->setOrderType(identy);
+                detail->setOrderModel(order);
                 return detail;
             } },
     };
@@ -377,7 +385,7 @@ void PageNViewController::didSelectRowAtIndexPath(platform::TableView* tableView
     platform::ViewController* screen = maker(m_orderMod, int(m_identy));
     if (!screen)
         return;
-    if (target == RowTarget::AppointmentDetail || target == RowTarget::Chat)
+    if (target == RowTarget::AppointmentDetail || target == RowTarget::Chat || target == RowTarget::CallDetail)
         screen->setHidesBottomBarWhenPushed(true);
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(screen, true);

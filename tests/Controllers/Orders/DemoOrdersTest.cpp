@@ -1,9 +1,18 @@
 #include "OrdersFixture.h"
 
+#include "App/ConsultationHooks.h"
 #include "App/MainUI.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Consultation/CTRightTable.h"
+#include "Controllers/Consultation/DoctorAdvisedVC.h"
+#include "Controllers/Consultation/QRVInstructionsVc.h"
+#include "Controllers/Consultation/QRVMedicineShopVc.h"
+#include "Controllers/Orders/Detail/QRVChargedCell.h"
+#include "Controllers/Orders/Detail/QRVCommentsCell.h"
+#include "Controllers/Orders/Detail/VideoAudioOrderDetailVC.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
+#include "Models/OrderListState.h"
 #include "Network/BaseRequest.h"
 #include "Platform/net/MultipartUploader.h"
 #include "Platform/ui/DrawerController.h"
@@ -238,6 +247,75 @@ TEST_F(DemoOrdersTest, TheDetailPathsMoveStoreAndServe)
     EXPECT_EQ(last.value("content").toString(), "请带上化验单");
     EXPECT_EQ(last.value("img_hrefs").toString(), href);
     EXPECT_EQ(last.value("type").toInt(), 10);
+}
+
+// The ended video consultation without advice gets it from "已结束": the advice, a medicine of the
+// pharmacy, the submission, and the order shows them.
+TEST_F(DemoOrdersTest, AnEndedVideoOrderGetsItsAdviceLater)
+{
+    AppConsultationHooks::install();
+    signInAs("13800000001", true);
+    ASSERT_TRUE(harness::waitUntil([&] { return home && home->hasTabs(); }));
+    home->slideView()->setSelectedIndex(3);
+    PageNViewController* ended = settledPage();
+    ASSERT_TRUE(ended);
+    int row = -1;
+    for (int i = 0; i < ended->dataList().size(); ++i)
+        if (ended->dataList()[i].id == "201603050028")
+            row = i;
+    ASSERT_GE(row, 0);
+    ended->didSelectRowAtIndexPath(ended->baseTable(), { row, 0 });
+    auto* stack = qobject_cast<platform::NavigationController*>(tabs->selectedViewController());
+    QPointer<VideoAudioOrderDetailVC> detail = qobject_cast<VideoAudioOrderDetailVC*>(stack->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderType(), OrderListState::Ended);
+    ASSERT_TRUE(harness::waitUntil([&] { return detail->orderItem().has_value(); }));
+    harness::waitForServerIdle(server());
+    settle(1500);
+    ASSERT_TRUE(detail->needsAdvice());
+    harness::screenshot(window, QStringLiteral("call_order_detail_demo_ended"));
+
+    harness::tap(harness::findByText(window, "添加医嘱与建议用药"));
+    settle(800);
+    QRVInstructionsVc* advice = window->findChild<QRVInstructionsVc*>();
+    ASSERT_TRUE(advice);
+    EXPECT_EQ(advice->zoomModel()->request_token, "rq-201603050028");
+    advice->textView()->setPlainText("多喝温水，注意休息");
+    advice->nextBtnClick();
+    settle(800);
+    QRVMedicineShopVc* shop = window->findChild<QRVMedicineShopVc*>();
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(harness::waitUntil([&] { return !shop->dockArray().isEmpty(); }));
+    settle(1000);
+    EXPECT_EQ(server().requestsTo("/quordoc/medicine/type").last().field("tenant_id"), "600101");
+    CTRightTable* column = shop->rightTableView();
+    harness::tap(column->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_EQ(shop->goodsM()->size(), 1);
+    const QString name = shop->goodsM()->first()->name;
+    harness::tap(shop->nextBtn());
+    settle(800);
+    DoctorAdvisedVC* summary = window->findChild<DoctorAdvisedVC*>();
+    ASSERT_TRUE(summary);
+    harness::tap(summary->reviewBtn());
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo("/quordoc/meeting/end").isEmpty(); }));
+    harness::waitForServerIdle(server());
+    advance(DoctorAdvisedVC::kCloseDelayMs);
+    settle(1500);
+    EXPECT_FALSE(window->findChild<QRVInstructionsVc*>());
+
+    // The detail loaded the order again: the advice and the medicine stand, the button is gone.
+    ASSERT_TRUE(harness::waitUntil([&] { return detail && !detail->needsAdvice(); }));
+    harness::waitForServerIdle(server());
+    settle(1500);
+    EXPECT_EQ(detail->heightForFooterInSection(detail->tableView(), 0), 10);
+    auto* shown = qobject_cast<QRVCommentsCell*>(detail->cellForRowAtIndexPath(detail->tableView(), { 1, 0 }));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->chargedInfoLab->text(), "多喝温水，注意休息");
+    auto* medicines = qobject_cast<QRVChargedCell*>(detail->cellForRowAtIndexPath(detail->tableView(), { 2, 0 }));
+    ASSERT_TRUE(medicines);
+    EXPECT_EQ(medicines->chargedInfoLab->text(), name);
+    EXPECT_EQ(medicines->drugLab->text(), "x1");
+    harness::screenshot(window, QStringLiteral("call_order_detail_demo_advised"));
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+#include "Controllers/Consultation/QRVAudioVc.h"

@@ -1,0 +1,1 @@
+#include "Platform/kits/CallKit.h"
