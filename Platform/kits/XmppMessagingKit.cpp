@@ -969,9 +969,12 @@ void XmppMessagingKit::flushPending()
     for (const MessagingMessage& m : m_store->pendingOutgoing()) {
         if (m.messageType != MessagingConversationType::Chat && !m_joinedRooms.contains(m.conversationChatter))
             continue; // goes when the room is entered again
+        if (m_uploading.contains(m.messageId))
+            continue; // goes when its upload ends
         // Even one the server archived goes again: the peer's receipt may have been lost with a
-        // connection, and the peer keeps a message once whatever it is sent.
-        transmit(m);
+        // connection, and the peer keeps a message once whatever it is sent. One whose upload was
+        // lost uploads again first.
+        uploadThenSend(m);
     }
 }
 
@@ -1142,6 +1145,7 @@ void XmppMessagingKit::setDeliveryState(const QString& messageId, MessageDeliver
 
 void XmppMessagingKit::fail(const QString& messageId, const MessagingError& error)
 {
+    m_uploading.remove(messageId);
     const auto m = m_store ? m_store->message(messageId) : std::nullopt;
     if (!m || !m->isOutgoing)
         return;
@@ -1430,6 +1434,7 @@ void XmppMessagingKit::uploadThenSend(MessagingMessage m)
     if (attachment && !body.thumbnailLocalPath.isEmpty() && body.thumbnailRemotePath.isEmpty())
         needsThumb = true;
     if (!needsFile && !needsThumb) {
+        m_uploading.remove(m.messageId);
         m_store->update(m);
         transmit(m);
         return;
@@ -1450,6 +1455,7 @@ void XmppMessagingKit::uploadThenSend(MessagingMessage m)
         fail(m.messageId, MessagingError { kMessagingErrorServerNotReachable, QStringLiteral("not connected") });
         return;
     }
+    m_uploading.insert(m.messageId);
     xmpp_ctx_t* ctx = m_connection->ctx;
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", m_server.uploadDomain());

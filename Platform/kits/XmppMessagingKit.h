@@ -211,6 +211,8 @@ private:
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
     QString m_pingId;
+    // Messages whose attachment is on its way up: they go when the upload ends, never before.
+    QSet<QString> m_uploading;
     // Stanzas received in this session, and how many when the outstanding probe went out: a server
     // that keeps sending (a long history sync) is alive even when the probe's answer is queued.
     quint64 m_stanzasIn = 0;

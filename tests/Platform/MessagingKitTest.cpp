@@ -492,6 +492,36 @@ TEST_F(MessagingKitTest, MessagesOfEveryKindArriveWithTheirExtensionByteForByte)
     EXPECT_EQ(la.offThread + lb.offThread, 0) << "every delegate call runs on the GUI thread";
 }
 
+TEST_F(MessagingKitTest, APictureSentAsTheSessionStartsGoesOnlyOnceItsUploadIsDone)
+{
+    const QString a = newUser("alice");
+    const QString b = newUser("bob");
+    Listener lb;
+    auto bob = signedIn(b, &lb);
+    const QString picture = tempPath() + QStringLiteral("/early.png");
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(picture));
+    // Sent while the session's history sync still runs: the pending messages it sends when done must
+    // not include one whose file is still on its way up.
+    auto alice = makeKit(a);
+    QString id;
+    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& info, const auto&) {
+        ASSERT_TRUE(info.has_value());
+        MessagingMessage img = text(b, {});
+        img.bodies[0].type = MessageBodyType::Image;
+        img.bodies[0].localPath = picture;
+        id = alice->sendMessage(img).messageId;
+    });
+    ASSERT_TRUE(harness::waitUntil([&] { return !lb.received.isEmpty(); }, 10000));
+    EXPECT_EQ(lb.received.first().messageId, id);
+    EXPECT_EQ(lb.received.first().bodies.at(0).type, MessageBodyType::Image);
+    EXPECT_FALSE(lb.received.first().bodies.at(0).remotePath.isEmpty()) << "sent before its upload ended";
+    ASSERT_TRUE(harness::waitUntil(
+        [&] { return alice->message(id)->deliveryState == MessageDeliveryState::Delivered; }, 10000));
+    EXPECT_EQ(lb.received.size(), 1);
+}
+
 TEST_F(MessagingKitTest, TheServersRefusalFailsTheMessageWithItsCode)
 {
     const QString a = newUser("alice");
