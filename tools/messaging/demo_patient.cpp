@@ -1,5 +1,6 @@
 #include "Controllers/Utils/ChatSendHelper.h"
 #include "Platform/Services.h"
+#include "Platform/audio/EMVoiceConverter.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "standin/DemoService.h"
 
@@ -102,6 +103,26 @@ private:
     QVariantMap m_ext;
 };
 
+// The voice file to send: an AMR file as it is, a WAV file converted as the app converts its
+// recordings. The duration is the file's own whole seconds (at least one, as the app's minimum).
+std::optional<MessageBody> voiceBody(const QString& file, const QString& workFolder)
+{
+    MessageBody b;
+    b.type = MessageBodyType::Voice;
+    if (EMVoiceConverter::isAMRFile(file)) {
+        b.localPath = file;
+    } else {
+        b.localPath = workFolder + QStringLiteral("/voice.amr");
+        if (EMVoiceConverter::wavToAmr(file, b.localPath) != 0)
+            return std::nullopt;
+    }
+    const int frames = voice_amr_to_wav_file(b.localPath, workFolder + QStringLiteral("/voice.wav"));
+    if (frames <= 0)
+        return std::nullopt;
+    b.duration = std::max(1, frames * kVoiceFrameSamples / kVoiceSampleRate);
+    return b;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -128,8 +149,8 @@ int main(int argc, char* argv[])
     opt("to", "The doctor's messaging user name.", "name", "doc_101");
     opt("text", "Send this text to the doctor.", "text");
     opt("picture", "Send this picture file to the doctor.", "file");
-    opt("voice", "Send this voice file (AMR) to the doctor.", "file");
-    opt("seconds", "The voice file's duration.", "n", "1");
+    opt("voice", "Send this voice file to the doctor: AMR as it is, WAV (8 kHz mono 16-bit) converted.", "file");
+    opt("seconds", "The voice's duration in seconds, in place of the file's own.", "n");
     opt("location", "Send a location: latitude,longitude,address.", "where");
     opt("api", "The stand-in service, where the patient's avatar lies.", "url", "http://127.0.0.1:8600");
     parser.process(app);
@@ -139,9 +160,19 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "set the password in $" << parser.value(QStringLiteral("password-env")) << Qt::endl;
         return 2;
     }
+    QTemporaryDir store; // the patient keeps nothing between runs
+    std::optional<MessageBody> voice;
+    if (parser.isSet(QStringLiteral("voice"))) {
+        voice = voiceBody(parser.value(QStringLiteral("voice")), store.path());
+        if (!voice) {
+            QTextStream(stderr) << "not a voice file: " << parser.value(QStringLiteral("voice")) << Qt::endl;
+            return 2;
+        }
+        if (parser.isSet(QStringLiteral("seconds")))
+            voice->duration = parser.value(QStringLiteral("seconds")).toInt();
+    }
     XmppServer server;
     server.port = quint16(parser.value(QStringLiteral("port")).toUInt());
-    QTemporaryDir store; // the patient keeps nothing between runs
     auto kit = std::make_shared<XmppMessagingKit>(server, store.path());
     Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(kit));
     const QString user = parser.value(QStringLiteral("user"));
@@ -161,12 +192,8 @@ int main(int argc, char* argv[])
                 patient.sendText(to, parser.value(QStringLiteral("text")));
             if (parser.isSet(QStringLiteral("picture")))
                 patient.sendPicture(to, parser.value(QStringLiteral("picture")));
-            if (parser.isSet(QStringLiteral("voice"))) {
-                MessageBody b;
-                b.localPath = parser.value(QStringLiteral("voice"));
-                b.duration = parser.value(QStringLiteral("seconds")).toInt();
-                patient.sendVoice(to, b);
-            }
+            if (voice)
+                patient.sendVoice(to, *voice);
             if (parser.isSet(QStringLiteral("location"))) {
                 const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
                 patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));

@@ -253,3 +253,37 @@ TEST_F(ChatSendTest, TheDemoPatientSendsAsItsFixturePatient)
 }
 
 } // namespace
+
+namespace {
+
+// The README's example: the generated WAV sample goes out as an AMR voice message of its length.
+TEST_F(ChatSendTest, TheDemoPatientSendsAWavAsAnAmrVoiceMessage)
+{
+    const QString patient = QStringLiteral("patient_2");
+    ASSERT_TRUE(ProsodyServer::shared().registerUser(patient));
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORDOCTOR_PATIENT_PASSWORD"), ProsodyServer::passwordOf(patient));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tempPath() + QStringLiteral("/patient-data"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(QUORDOCTOR_DEMO_PATIENT),
+        { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
+            QStringLiteral("--to"), receiverName, QStringLiteral("--voice"), QStringLiteral(QUORDOCTOR_VOICE_SAMPLE) });
+    ASSERT_TRUE(demo.waitForStarted());
+    const bool arrived = harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 15000);
+    demo.kill();
+    demo.waitForFinished();
+    ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
+    const MessagingMessage got = receiverHeard.received.first();
+    ASSERT_EQ(got.bodies.value(0).type, MessageBodyType::Voice);
+    EXPECT_EQ(got.bodies.value(0).duration, 2);
+    std::optional<MessagingMessage> fetched;
+    receiver->fetchMessage(got, [&](const auto& m, const auto&) { fetched = m; });
+    ASSERT_TRUE(harness::waitUntil([&] { return fetched.has_value(); }, 10000));
+    QFile amr(fetched->bodies.value(0).localPath);
+    ASSERT_TRUE(amr.open(QIODevice::ReadOnly));
+    EXPECT_EQ(amr.size(), 6 + 100 * 32) << "two seconds in 12.2 kbit/s frames";
+    EXPECT_TRUE(amr.read(7).startsWith("#!AMR\n\x3c"));
+}
+
+} // namespace
