@@ -77,6 +77,15 @@ public:
     {
         out() << "failed " << id << " (" << e.code << ")" << Qt::endl;
     }
+    // What the command line asks for goes once the kit has caught up after signing in, on the next
+    // turn: right after telling this, the kit sends its unsent messages again, and one whose
+    // attachment is still uploading would go without it.
+    void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) override
+    {
+        if (m_whenSynced)
+            QTimer::singleShot(0, std::exchange(m_whenSynced, nullptr));
+    }
+    void whenSynced(std::function<void()> send) { m_whenSynced = std::move(send); }
 
     void sendText(const QString& to, const QString& text)
     {
@@ -101,6 +110,7 @@ private:
 
     QString m_doctor;
     QVariantMap m_ext;
+    std::function<void()> m_whenSynced;
 };
 
 // The voice file to send: an AMR file as it is, a WAV file converted as the app converts its
@@ -179,6 +189,19 @@ int main(int argc, char* argv[])
     DemoPatient patient(parser.value(QStringLiteral("to")), senderExt(user, parser.value(QStringLiteral("api"))));
     kit->addDelegate(&patient);
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
+    patient.whenSynced([&] {
+        const QString to = patient.doctor();
+        if (parser.isSet(QStringLiteral("text")))
+            patient.sendText(to, parser.value(QStringLiteral("text")));
+        if (parser.isSet(QStringLiteral("picture")))
+            patient.sendPicture(to, parser.value(QStringLiteral("picture")));
+        if (voice)
+            patient.sendVoice(to, *voice);
+        if (parser.isSet(QStringLiteral("location"))) {
+            const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
+            patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
+        }
+    });
     kit->login(user, QString::fromUtf8(password),
         [&](const std::optional<MessagingLoginInfo>& info, const std::optional<MessagingError>& error) {
             if (!info) {
@@ -187,17 +210,6 @@ int main(int argc, char* argv[])
                 return;
             }
             out() << "signed in as " << info->username << Qt::endl;
-            const QString to = patient.doctor();
-            if (parser.isSet(QStringLiteral("text")))
-                patient.sendText(to, parser.value(QStringLiteral("text")));
-            if (parser.isSet(QStringLiteral("picture")))
-                patient.sendPicture(to, parser.value(QStringLiteral("picture")));
-            if (voice)
-                patient.sendVoice(to, *voice);
-            if (parser.isSet(QStringLiteral("location"))) {
-                const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
-                patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
-            }
         });
     return app.exec();
 }

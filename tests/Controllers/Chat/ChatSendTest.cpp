@@ -270,12 +270,17 @@ TEST_F(ChatSendTest, TheDemoPatientSendsAWavAsAnAmrVoiceMessage)
         { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
             QStringLiteral("--to"), receiverName, QStringLiteral("--voice"), QStringLiteral(QUORDOCTOR_VOICE_SAMPLE) });
     ASSERT_TRUE(demo.waitForStarted());
-    const bool arrived = harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 15000);
+    const auto voice = [&] {
+        for (const MessagingMessage& m : receiverHeard.received)
+            if (m.bodies.value(0).type == MessageBodyType::Voice)
+                return std::optional<MessagingMessage>(m);
+        return std::optional<MessagingMessage>();
+    };
+    const bool arrived = harness::waitUntil([&] { return voice().has_value(); }, 15000);
     demo.kill();
     demo.waitForFinished();
     ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
-    const MessagingMessage got = receiverHeard.received.first();
-    ASSERT_EQ(got.bodies.value(0).type, MessageBodyType::Voice);
+    const MessagingMessage got = *voice();
     EXPECT_EQ(got.bodies.value(0).duration, 2);
     std::optional<MessagingMessage> fetched;
     receiver->fetchMessage(got, [&](const auto& m, const auto&) { fetched = m; });
