@@ -1,10 +1,12 @@
 #include "Controllers/Chat/MessageModelManager.h"
 #include "Controllers/Utils/ChatSendHelper.h"
+#include "Controllers/Utils/EMCDDeviceManager.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "Platform/messaging/ProsodyServer.h"
 #include "support/Harness.h"
+#include "support/fakes/AudioDeviceFake.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -289,6 +291,15 @@ TEST_F(ChatSendTest, TheDemoPatientSendsAWavAsAnAmrVoiceMessage)
     ASSERT_TRUE(amr.open(QIODevice::ReadOnly));
     EXPECT_EQ(amr.size(), 6 + 100 * 32) << "two seconds in 12.2 kbit/s frames";
     EXPECT_TRUE(amr.read(7).startsWith("#!AMR\n\x3c"));
+    // The kit names the file after the message, and playing it puts the WAV twin beside it.
+    const QString local = fetched->bodies.value(0).localPath;
+    EXPECT_EQ(QFileInfo(local).fileName(), got.messageId + QStringLiteral(".amr"));
+    auto audio = fakes::installAudioDeviceFake();
+    EMCDDeviceManager::sharedInstance().asyncPlayingWithPath(local, {});
+    ASSERT_TRUE(harness::waitUntil([&] { return !audio->playedPaths.isEmpty(); }));
+    EXPECT_EQ(audio->playedPaths.first(), QFileInfo(local).path() + u'/' + got.messageId + QStringLiteral(".wav"));
+    EXPECT_EQ(QFileInfo(audio->playedPaths.first()).size(), 48 + 100 * 320);
+    EMCDDeviceManager::sharedInstance().stopPlaying();
 }
 
 } // namespace
