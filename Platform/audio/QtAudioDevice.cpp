@@ -1,6 +1,7 @@
 #include "Platform/audio/QtAudioDevice.h"
 
 #include "Platform/audio/EMVoiceConverter.h"
+#include "Platform/audio/VoiceResampler.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -30,14 +31,14 @@ float decibels(float peak)
 }
 
 // Captures the input device into an 8 kHz mono 16-bit WAV file. A device that offers another format
-// is read in its own and converted here: its first channel, resampled linearly.
+// is read in its own and converted.
 class QtAudioRecorder final : public QObject, public AudioRecorder {
 public:
     QtAudioRecorder(const QString& path, const QAudioDevice& device, const QAudioFormat& format, int targetRate)
         : m_path(path)
         , m_device(device)
         , m_format(format)
-        , m_step(double(format.sampleRate()) / targetRate)
+        , m_resampler(format, targetRate)
     {
     }
     ~QtAudioRecorder() override
@@ -89,11 +90,7 @@ public:
     bool isRecording() const override { return m_recording; }
     QString path() const override { return m_path; }
     void setMeteringEnabled(bool enabled) override { m_metering = enabled; }
-    void updateMeters() override
-    {
-        m_meteredPeak = m_peak;
-        m_peak = 0;
-    }
+    void updateMeters() override { m_meteredPeak = m_resampler.takePeak(); }
     float peakPowerForChannel(int channel) const override
     {
         return channel == 0 && m_metering ? decibels(m_meteredPeak) : kSilenceDb;
@@ -102,29 +99,9 @@ public:
 private:
     void take(const QByteArray& bytes)
     {
-        const int frameBytes = m_format.bytesPerFrame();
-        if (!m_file || frameBytes <= 0)
+        if (!m_file)
             return;
-        m_pending.append(bytes);
-        const qsizetype frames = m_pending.size() / frameBytes;
-        QByteArray out;
-        out.reserve(qsizetype(frames / m_step + 2) * 2);
-        for (qsizetype i = 0; i < frames; ++i) {
-            const float value = m_format.normalizedSampleValue(m_pending.constData() + i * frameBytes);
-            // Linear resampling: an output sample falls between the previous input and this one.
-            while (m_position <= 1.0) {
-                const float v = m_previous + float(m_position) * (value - m_previous);
-                const float clamped = std::clamp(v, -1.0f, 1.0f);
-                m_peak = std::max(m_peak, std::fabs(clamped));
-                char sample[2];
-                qToLittleEndian<qint16>(qint16(std::lround(clamped * 32767.0f)), sample);
-                out.append(sample, 2);
-                m_position += m_step;
-            }
-            m_position -= 1.0;
-            m_previous = value;
-        }
-        m_pending.remove(0, frames * frameBytes);
+        const QByteArray out = m_resampler.push(bytes);
         if (std::fwrite(out.constData(), 1, size_t(out.size()), m_file) == size_t(out.size()))
             m_dataBytes += quint32(out.size());
     }
@@ -132,17 +109,13 @@ private:
     QString m_path;
     QAudioDevice m_device;
     QAudioFormat m_format;
-    double m_step;
-    double m_position = 1.0;
-    float m_previous = 0;
+    VoiceResampler m_resampler;
     QAudioSource* m_source = nullptr;
     QIODevice* m_input = nullptr;
     FILE* m_file = nullptr;
-    QByteArray m_pending;
     quint32 m_dataBytes = 0;
     bool m_recording = false;
     bool m_metering = false;
-    float m_peak = 0;
     float m_meteredPeak = 0;
 };
 
