@@ -1,8 +1,10 @@
 #include "Controllers/Utils/MessageReadManager.h"
 
+#include "Controllers/Utils/EMCDDeviceManager.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
+#include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/OverlayHost.h"
@@ -73,4 +75,50 @@ void MessageReadManager::photoBrowserDidFinishModalPresentation(platform::PhotoB
     if (m_photoNavigationController)
         m_photoNavigationController->dismissViewController(true);
     platform::Services::notifications().post(QString::fromLatin1(K_Notyfication_resetTableheight));
+}
+
+bool MessageReadManager::prepareMessageAudioModel(
+    const MessageModelPtr& messageModel, const AudioUpdate& updateCompletion)
+{
+    if (!messageModel || messageModel->type != MessageModel::Voice)
+        return false;
+    const MessageModelPtr previous = std::exchange(m_audioMessageModel, messageModel);
+    MessageModelPtr current;
+    bool mustPlay = false;
+    if (messageModel->isPlaying) {
+        messageModel->isPlaying = false;
+        m_audioMessageModel = nullptr;
+        EMCDDeviceManager::sharedInstance().stopPlaying();
+    } else {
+        messageModel->isPlaying = true;
+        if (previous && previous != messageModel)
+            previous->isPlaying = false;
+        if (!messageModel->isPlayed) {
+            messageModel->isPlayed = true;
+            // A message without extension fields is marked in memory only.
+            QVariantMap ext = messageModel->message.ext;
+            const QString key = QStringLiteral("isPlayed");
+            if (!ext.isEmpty() && !ext.value(key).toBool()) {
+                ext.insert(key, true);
+                messageModel->message.ext = ext;
+                platform::Services::get<platform::MessagingKit>().updateMessageExt(
+                    messageModel->message.messageId, ext);
+            }
+        }
+        mustPlay = true;
+        current = messageModel;
+    }
+    if (updateCompletion)
+        updateCompletion(previous, current);
+    return mustPlay;
+}
+
+MessageModelPtr MessageReadManager::stopMessageAudioModel()
+{
+    if (!m_audioMessageModel || m_audioMessageModel->type != MessageModel::Voice)
+        return nullptr;
+    const MessageModelPtr model = std::exchange(m_audioMessageModel, nullptr);
+    const bool wasPlaying = model->isPlaying;
+    model->isPlaying = false;
+    return wasPlaying ? model : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Controllers/Utils/ChatSendHelper.h"
 #include "Platform/Services.h"
+#include "Platform/audio/EMVoiceConverter.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "standin/DemoService.h"
 
@@ -76,6 +77,15 @@ public:
     {
         out() << "failed " << id << " (" << e.code << ")" << Qt::endl;
     }
+    // What the command line asks for goes once the kit has caught up after signing in, on the next
+    // turn: right after telling this, the kit sends its unsent messages again, and one whose
+    // attachment is still uploading would go without it.
+    void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) override
+    {
+        if (m_whenSynced)
+            QTimer::singleShot(0, std::exchange(m_whenSynced, nullptr));
+    }
+    void whenSynced(std::function<void()> send) { m_whenSynced = std::move(send); }
 
     void sendText(const QString& to, const QString& text)
     {
@@ -100,7 +110,28 @@ private:
 
     QString m_doctor;
     QVariantMap m_ext;
+    std::function<void()> m_whenSynced;
 };
+
+// The voice file to send: an AMR file as it is, a WAV file converted as the app converts its
+// recordings. The duration is the file's own whole seconds (at least one, as the app's minimum).
+std::optional<MessageBody> voiceBody(const QString& file, const QString& workFolder)
+{
+    MessageBody b;
+    b.type = MessageBodyType::Voice;
+    if (EMVoiceConverter::isAMRFile(file)) {
+        b.localPath = file;
+    } else {
+        b.localPath = workFolder + QStringLiteral("/voice.amr");
+        if (EMVoiceConverter::wavToAmr(file, b.localPath) != 0)
+            return std::nullopt;
+    }
+    const int frames = voice_amr_to_wav_file(b.localPath, workFolder + QStringLiteral("/voice.wav"));
+    if (frames <= 0)
+        return std::nullopt;
+    b.duration = std::max(1, frames * kVoiceFrameSamples / kVoiceSampleRate);
+    return b;
+}
 
 } // namespace
 
@@ -128,8 +159,8 @@ int main(int argc, char* argv[])
     opt("to", "The doctor's messaging user name.", "name", "doc_101");
     opt("text", "Send this text to the doctor.", "text");
     opt("picture", "Send this picture file to the doctor.", "file");
-    opt("voice", "Send this voice file (AMR) to the doctor.", "file");
-    opt("seconds", "The voice file's duration.", "n", "1");
+    opt("voice", "Send this voice file to the doctor: AMR as it is, WAV (8 kHz mono 16-bit) converted.", "file");
+    opt("seconds", "The voice's duration in seconds, in place of the file's own.", "n");
     opt("location", "Send a location: latitude,longitude,address.", "where");
     opt("api", "The stand-in service, where the patient's avatar lies.", "url", "http://127.0.0.1:8600");
     parser.process(app);
@@ -139,15 +170,38 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "set the password in $" << parser.value(QStringLiteral("password-env")) << Qt::endl;
         return 2;
     }
+    QTemporaryDir store; // the patient keeps nothing between runs
+    std::optional<MessageBody> voice;
+    if (parser.isSet(QStringLiteral("voice"))) {
+        voice = voiceBody(parser.value(QStringLiteral("voice")), store.path());
+        if (!voice) {
+            QTextStream(stderr) << "not a voice file: " << parser.value(QStringLiteral("voice")) << Qt::endl;
+            return 2;
+        }
+        if (parser.isSet(QStringLiteral("seconds")))
+            voice->duration = parser.value(QStringLiteral("seconds")).toInt();
+    }
     XmppServer server;
     server.port = quint16(parser.value(QStringLiteral("port")).toUInt());
-    QTemporaryDir store; // the patient keeps nothing between runs
     auto kit = std::make_shared<XmppMessagingKit>(server, store.path());
     Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(kit));
     const QString user = parser.value(QStringLiteral("user"));
     DemoPatient patient(parser.value(QStringLiteral("to")), senderExt(user, parser.value(QStringLiteral("api"))));
     kit->addDelegate(&patient);
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
+    patient.whenSynced([&] {
+        const QString to = patient.doctor();
+        if (parser.isSet(QStringLiteral("text")))
+            patient.sendText(to, parser.value(QStringLiteral("text")));
+        if (parser.isSet(QStringLiteral("picture")))
+            patient.sendPicture(to, parser.value(QStringLiteral("picture")));
+        if (voice)
+            patient.sendVoice(to, *voice);
+        if (parser.isSet(QStringLiteral("location"))) {
+            const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
+            patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
+        }
+    });
     kit->login(user, QString::fromUtf8(password),
         [&](const std::optional<MessagingLoginInfo>& info, const std::optional<MessagingError>& error) {
             if (!info) {
@@ -156,21 +210,6 @@ int main(int argc, char* argv[])
                 return;
             }
             out() << "signed in as " << info->username << Qt::endl;
-            const QString to = patient.doctor();
-            if (parser.isSet(QStringLiteral("text")))
-                patient.sendText(to, parser.value(QStringLiteral("text")));
-            if (parser.isSet(QStringLiteral("picture")))
-                patient.sendPicture(to, parser.value(QStringLiteral("picture")));
-            if (parser.isSet(QStringLiteral("voice"))) {
-                MessageBody b;
-                b.localPath = parser.value(QStringLiteral("voice"));
-                b.duration = parser.value(QStringLiteral("seconds")).toInt();
-                patient.sendVoice(to, b);
-            }
-            if (parser.isSet(QStringLiteral("location"))) {
-                const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
-                patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
-            }
         });
     return app.exec();
 }

@@ -1,10 +1,12 @@
 #include "Controllers/Chat/MessageModelManager.h"
 #include "Controllers/Utils/ChatSendHelper.h"
+#include "Controllers/Utils/EMCDDeviceManager.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "Platform/messaging/ProsodyServer.h"
 #include "support/Harness.h"
+#include "support/fakes/AudioDeviceFake.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -250,6 +252,54 @@ TEST_F(ChatSendTest, TheDemoPatientSendsAsItsFixturePatient)
     EXPECT_EQ(got.ext.value(QStringLiteral("real_name")), QStringLiteral("王小明"));
     EXPECT_EQ(
         got.ext.value(QStringLiteral("head_image")), QStringLiteral("http://127.0.0.1:8600/demo-images/member-1.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The README's example: the generated WAV sample goes out as an AMR voice message of its length.
+TEST_F(ChatSendTest, TheDemoPatientSendsAWavAsAnAmrVoiceMessage)
+{
+    const QString patient = QStringLiteral("patient_2");
+    ASSERT_TRUE(ProsodyServer::shared().registerUser(patient));
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORDOCTOR_PATIENT_PASSWORD"), ProsodyServer::passwordOf(patient));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tempPath() + QStringLiteral("/patient-data"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(QUORDOCTOR_DEMO_PATIENT),
+        { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
+            QStringLiteral("--to"), receiverName, QStringLiteral("--voice"), QStringLiteral(QUORDOCTOR_VOICE_SAMPLE) });
+    ASSERT_TRUE(demo.waitForStarted());
+    const auto voice = [&] {
+        for (const MessagingMessage& m : receiverHeard.received)
+            if (m.bodies.value(0).type == MessageBodyType::Voice)
+                return std::optional<MessagingMessage>(m);
+        return std::optional<MessagingMessage>();
+    };
+    const bool arrived = harness::waitUntil([&] { return voice().has_value(); }, 15000);
+    demo.kill();
+    demo.waitForFinished();
+    ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
+    const MessagingMessage got = *voice();
+    EXPECT_EQ(got.bodies.value(0).duration, 2);
+    std::optional<MessagingMessage> fetched;
+    receiver->fetchMessage(got, [&](const auto& m, const auto&) { fetched = m; });
+    ASSERT_TRUE(harness::waitUntil([&] { return fetched.has_value(); }, 10000));
+    QFile amr(fetched->bodies.value(0).localPath);
+    ASSERT_TRUE(amr.open(QIODevice::ReadOnly));
+    EXPECT_EQ(amr.size(), 6 + 100 * 32) << "two seconds in 12.2 kbit/s frames";
+    EXPECT_TRUE(amr.read(7).startsWith("#!AMR\n\x3c"));
+    // The kit names the file after the message, and playing it puts the WAV twin beside it.
+    const QString local = fetched->bodies.value(0).localPath;
+    EXPECT_EQ(QFileInfo(local).fileName(), got.messageId + QStringLiteral(".amr"));
+    auto audio = fakes::installAudioDeviceFake();
+    EMCDDeviceManager::sharedInstance().asyncPlayingWithPath(local, {});
+    ASSERT_TRUE(harness::waitUntil([&] { return !audio->playedPaths.isEmpty(); }));
+    EXPECT_EQ(audio->playedPaths.first(), QFileInfo(local).path() + u'/' + got.messageId + QStringLiteral(".wav"));
+    EXPECT_EQ(QFileInfo(audio->playedPaths.first()).size(), 48 + 100 * 320);
+    EMCDDeviceManager::sharedInstance().stopPlaying();
 }
 
 } // namespace
