@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 class QLabel;
@@ -9,5 +10,7 @@ namespace RemoteImage {
 // The picture at the address, with the named placeholder until it arrives (or for good). Every
 // screen shares one loader, so one picture is fetched and cached once.
 void setImage(QLabel* view, const QString& address, const QString& placeholder);
+// The same with a picture of the app's own as placeholder (a picture the user has just sent).
+void setImage(QLabel* view, const QString& address, const QPixmap& placeholder);
 
 } // namespace RemoteImage

@@ -1,0 +1,65 @@
+#include "Controllers/Chat/EMChatBaseBubbleView.h"
+
+#include "Controllers/Utils/UIResponder+Router.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/StretchableImage.h"
+#include "Platform/ui/TapGestureRecognizer.h"
+
+EMChatBaseBubbleView::EMChatBaseBubbleView(QWidget* parent)
+    : QWidget(parent)
+    , m_backImageView(new platform::StretchableImageView(this))
+{
+    auto* tap = new platform::TapGestureRecognizer(this);
+    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
+        if (r->state() == platform::GestureRecognizer::Recognized)
+            bubbleViewPressed(r);
+    });
+    tap->attach(this);
+}
+
+void EMChatBaseBubbleView::setModel(const MessageModelPtr& model)
+{
+    m_model = model;
+    if (!m_model)
+        return;
+    if (m_model->isSender)
+        m_backImageView->setImage(platform::imageNamed(QStringLiteral("bubble_green")), 5, 35);
+    else
+        m_backImageView->setImage(platform::imageNamed(QStringLiteral("bubble_white")), 35, 35);
+}
+
+QSize EMChatBaseBubbleView::sizeThatFits(QSize size)
+{
+    return size;
+}
+
+void EMChatBaseBubbleView::sizeToFit()
+{
+    resize(sizeThatFits(size()));
+}
+
+qreal EMChatBaseBubbleView::heightForBubbleWithObject(const MessageModel&)
+{
+    return 30;
+}
+
+void EMChatBaseBubbleView::bubbleViewPressed(platform::GestureRecognizer*)
+{
+    routerEvent(kRouterEventChatCellBubbleTapEventName, messageInfo());
+}
+
+void EMChatBaseBubbleView::routerEvent(const char* name, const QVariantMap& userInfo)
+{
+    UIResponderRouter::routerEventWithName(this, QString::fromLatin1(name), userInfo);
+}
+
+QVariantMap EMChatBaseBubbleView::messageInfo() const
+{
+    return { { QStringLiteral("message"), QVariant::fromValue(m_model) } };
+}
+
+void EMChatBaseBubbleView::resizeEvent(QResizeEvent*)
+{
+    m_backImageView->setGeometry(rect());
+    layoutSubviews();
+}

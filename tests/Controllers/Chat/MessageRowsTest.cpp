@@ -1,0 +1,393 @@
+#include "Controllers/Chat/EMChatAudioBubbleView.h"
+#include "Controllers/Chat/EMChatImageBubbleView.h"
+#include "Controllers/Chat/EMChatImageTextBubbleView.h"
+#include "Controllers/Chat/EMChatLocationBubbleView.h"
+#include "Controllers/Chat/EMChatVideoBubbleView.h"
+#include "Controllers/Chat/EMChatViewCell.h"
+#include "Controllers/Utils/UIResponder+Router.h"
+#include "Models/SessionKeys.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/FrameAnimationView.h"
+#include "Platform/ui/HudIndicators.h"
+#include "Platform/ui/MainScreen.h"
+#include "support/Harness.h"
+
+#include <QLabel>
+
+namespace {
+
+MessageModelPtr makeModel(int type, bool own, int chat = MessageModel::SingleChat, const QString& content = {})
+{
+    auto m = std::make_shared<MessageModel>();
+    m->type = type;
+    m->isSender = own;
+    m->messageType = chat;
+    m->content = content;
+    m->nickName = QStringLiteral("王医生");
+    m->username = QStringLiteral("doc_7");
+    m->message.deliveryState = platform::MessageDeliveryState::Delivered;
+    return m;
+}
+
+// Stands where the chat screen will: above the row, receiving what climbs out of it.
+class Handler final : public QWidget, public RouterResponder {
+public:
+    void routerEventWithName(const QString& name, const QVariantMap& info) override { events.append({ name, info }); }
+    QList<std::pair<QString, QVariantMap>> events;
+};
+
+class MessageRowsTest : public harness::AppTest {
+protected:
+    void useWidth(int width)
+    {
+        platform::Services::install<platform::MainScreen>(
+            std::make_shared<platform::MainScreen>(QSize(width, 667), QSize(width * 2, 1334)));
+    }
+    void signInAs(const char* role)
+    {
+        platform::Services::defaults().setObject(
+            QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(role));
+    }
+    // A row as the chat screen makes one, inside the handler, at the screen's width.
+    EMChatViewCell* row(Handler& handler, const MessageModelPtr& model)
+    {
+        auto* cell = new EMChatViewCell(*model, EMChatViewBaseCell::cellIdentifierForMessageModel(*model), &handler);
+        const int width = platform::MainScreen::main().width();
+        handler.resize(width, 400);
+        cell->resize(width, EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *model));
+        cell->setMessageModel(model);
+        cell->layoutSubviews();
+        return cell;
+    }
+};
+
+TEST_F(MessageRowsTest, RowHeightsAtBothWidths)
+{
+    for (int width : { 320, 375 }) {
+        useWidth(width);
+        SCOPED_TRACE(width);
+        // A short text: a 30-point bubble.
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *makeModel(MessageModel::Voice, true)), 74);
+        auto shortText = makeModel(MessageModel::Text, true, MessageModel::SingleChat, QString());
+        EXPECT_EQ(EMChatImageTextBubbleView::heightForBubbleWithObject(*shortText), 16);
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *shortText), 66);
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(
+                      nullptr, {}, *makeModel(MessageModel::Voice, false, MessageModel::GroupChat)),
+            86);
+        auto unknown = makeModel(9, true);
+        EXPECT_EQ(EMChatViewCell::bubbleViewHeightForMessageModel(*unknown), 48);
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *unknown), 81);
+        EXPECT_EQ(
+            EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *makeModel(9, false, MessageModel::GroupChat)), 86);
+        // 41.9 truncates to 41: a picture of 1000 × 311 gives 311·120/1000 + 16 = 53.32.
+        auto picture = makeModel(MessageModel::Image, true);
+        picture->size = QSize(1000, 311);
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *picture), 53 + 25 + 8);
+        picture->size = QSize(1000, 215); // 41.8 → 41: 66 + 8 = 74 against 58 + 8
+        EXPECT_EQ(EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *picture), 74);
+    }
+}
+
+TEST_F(MessageRowsTest, PictureBubbleSizes)
+{
+    struct Case {
+        QSize picture;
+        QSizeF bubble;
+        qreal height;
+    };
+    const Case cases[] = {
+        { { 1000, 500 }, { 141, 76 }, 76 },
+        { { 500, 1000 }, { 81, 136 }, 136 },
+        { { 300, 300 }, { 141, 136 }, 136 },
+        { { 0, 0 }, { 141, 136 }, 136 },
+        { { 0, 500 }, { 141, 136 }, 136 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height());
+        EXPECT_EQ(EMChatImageBubbleView::bubbleSize(c.picture), c.bubble);
+        auto m = makeModel(MessageModel::Video, false);
+        m->size = c.picture;
+        EXPECT_EQ(EMChatImageBubbleView::heightForBubbleWithObject(*m), c.height);
+        EMChatVideoBubbleView bubble;
+        bubble.setModel(m);
+        bubble.sizeToFit();
+        EXPECT_EQ(bubble.size(), c.bubble.toSize());
+        EXPECT_EQ(
+            bubble.videoPlayButton()->geometry(), QRect(bubble.width() / 2 - 25, bubble.height() / 2 - 25, 50, 50));
+    }
+}
+
+TEST_F(MessageRowsTest, TextBubbleSizesAndPictureGrid)
+{
+    useWidth(320);
+    EXPECT_EQ(EMChatImageTextBubbleView::imageHolderSize(5), QSizeF(200, 97.5));
+    EXPECT_EQ(EMChatImageTextBubbleView::pictureFrame(4), QRectF(0, 51.25, 46.25, 46.25));
+    auto five = makeModel(MessageModel::Text, true, MessageModel::SingleChat, QStringLiteral(""));
+    five->imageUrls = QStringList(5, QStringLiteral("http://127.0.0.1:1/p.png"));
+    // "" with pictures: 8 in the size, 16 in the height; the 5-point gap between rows only in the size.
+    EXPECT_EQ(EMChatImageTextBubbleView::bubbleSize(*five), QSizeF(224, 8 + 105.5));
+    EXPECT_EQ(EMChatImageTextBubbleView::heightForBubbleWithObject(*five), 16 + 2 * 46.25 + 8);
+
+    for (int width : { 320, 375 }) {
+        useWidth(width);
+        auto group = makeModel(MessageModel::Text, false, MessageModel::GroupChat, QStringLiteral("好"));
+        const QSizeF plain = EMChatImageTextBubbleView::bubbleSize(*group);
+        EXPECT_GE(plain.width(), 84);
+        group->private_to = QStringList { QStringLiteral("doc_2") };
+        EXPECT_EQ(EMChatImageTextBubbleView::bubbleSize(*group).height(), plain.height() + 43);
+        EXPECT_EQ(EMChatImageTextBubbleView::heightForBubbleWithObject(*group) - 43,
+            EMChatImageTextBubbleView::heightForBubbleWithObject(
+                *makeModel(MessageModel::Text, false, MessageModel::GroupChat, QStringLiteral("好"))));
+        // The longest text stays within W − 96.
+        auto longText = makeModel(MessageModel::Text, true, MessageModel::SingleChat, QString(400, QChar(u'字')));
+        EXPECT_LE(EMChatImageTextBubbleView::bubbleSize(*longText).width(), width - 96);
+    }
+}
+
+TEST_F(MessageRowsTest, VoiceAndLocationBubbles)
+{
+    auto voice = makeModel(MessageModel::Voice, false);
+    voice->time = 7;
+    EMChatAudioBubbleView audio;
+    audio.setModel(voice);
+    audio.sizeToFit();
+    EXPECT_EQ(audio.size(), QSize(81, 41));
+    EXPECT_EQ(audio.timeLabel()->text(), QStringLiteral("7'"));
+    EXPECT_FALSE(audio.isReadView()->isHidden());
+    EXPECT_EQ(audio.timeLabel()->x(), 48);
+    EXPECT_EQ(audio.isReadView()->y(), -5);
+    voice->isPlayed = true;
+    voice->isPlaying = true;
+    audio.setModel(voice);
+    EXPECT_TRUE(audio.isReadView()->isHidden());
+    EXPECT_TRUE(audio.animationImageView()->isAnimating());
+    advance(250);
+    EXPECT_EQ(audio.animationImageView()->currentFrame(), 1);
+    voice->isPlaying = false;
+    audio.setModel(voice);
+    EXPECT_FALSE(audio.animationImageView()->isAnimating());
+
+    EMChatAudioBubbleView own;
+    auto ownVoice = makeModel(MessageModel::Voice, true);
+    own.setModel(ownVoice);
+    own.sizeToFit();
+    EXPECT_TRUE(own.isReadView()->isHidden());
+    EXPECT_EQ(own.animationImageView()->x(), 43);
+    EXPECT_LT(own.timeLabel()->x(), own.animationImageView()->x());
+
+    EXPECT_EQ(EMChatLocationBubbleView::widthForAddressWidth(60), 116);
+    EXPECT_EQ(EMChatLocationBubbleView::widthForAddressWidth(120), 141);
+    EMChatLocationBubbleView location;
+    auto place = makeModel(MessageModel::Location, true);
+    place->address = QStringLiteral("北京市朝阳区建国路88号");
+    location.setModel(place);
+    location.sizeToFit();
+    EXPECT_EQ(location.height(), 111);
+    EXPECT_GE(location.width(), 116);
+    EXPECT_LE(location.width(), 151);
+}
+
+TEST_F(MessageRowsTest, ReuseIdentifiers)
+{
+    EXPECT_EQ(EMChatViewBaseCell::cellIdentifierForMessageModel(*makeModel(MessageModel::Voice, true)),
+        QStringLiteral("MessageCellSenderAudio"));
+    EXPECT_EQ(EMChatViewBaseCell::cellIdentifierForMessageModel(*makeModel(MessageModel::Text, false)),
+        QStringLiteral("MessageCellReceiverText"));
+    EXPECT_EQ(
+        EMChatViewBaseCell::cellIdentifierForMessageModel(*makeModel(0, false)), QStringLiteral("MessageCellReceiver"));
+}
+
+TEST_F(MessageRowsTest, SendingStatesNamesAndFrame)
+{
+    useWidth(375);
+    signInAs(SessionKeys::doctor);
+    struct Case {
+        platform::MessageDeliveryState state;
+        bool acked;
+        bool box, spinning, retry, read;
+    };
+    using S = platform::MessageDeliveryState;
+    const Case cases[] = {
+        { S::Delivering, false, true, true, false, false },
+        { S::Delivered, true, true, false, false, true },
+        { S::Delivered, false, false, false, false, false },
+        { S::Pending, false, true, false, true, false },
+        { S::Failed, false, true, false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        Handler handler;
+        auto model = makeModel(MessageModel::Text, true, MessageModel::GroupChat, QStringLiteral("您好"));
+        model->message.deliveryState = c.state;
+        model->message.isReadAcked = c.acked;
+        EMChatViewCell* cell = row(handler, model);
+        EXPECT_EQ(cell->activityView()->isVisibleTo(cell), c.box);
+        EXPECT_EQ(cell->activtiy()->isAnimating(), c.spinning);
+        EXPECT_EQ(cell->retryButton()->isVisibleTo(cell->activityView()), c.retry);
+        EXPECT_EQ(cell->hasRead()->isVisibleTo(cell->activityView()), c.read);
+        const QRect bubble = cell->bubbleView()->geometry();
+        EXPECT_EQ(bubble.right() + 1, cell->headImageView()->x() - 5);
+        EXPECT_EQ(cell->activityView()->geometry().right() + 1, bubble.x() - 5);
+        EXPECT_EQ(cell->activityView()->width(), c.read ? cell->hasRead()->width() : 20);
+        EXPECT_TRUE(cell->nameLabel()->isHidden()); // own messages show no name
+        EXPECT_NE(cell->headImageView()->findChild<QLabel*>(QStringLiteral("doctorspictureframe")), nullptr);
+    }
+    {
+        Handler handler;
+        signInAs(SessionKeys::manager);
+        EMChatViewCell* cell = row(handler, makeModel(MessageModel::Text, true));
+        EXPECT_EQ(cell->headImageView()->findChild<QLabel*>(QStringLiteral("doctorspictureframe")), nullptr);
+        EXPECT_EQ(cell->headImageView()->x(), 375 - 53);
+    }
+    for (int chat : { MessageModel::SingleChat, MessageModel::GroupChat }) {
+        Handler handler;
+        EMChatViewCell* cell = row(handler, makeModel(MessageModel::Image, false, chat));
+        EXPECT_EQ(cell->nameLabel()->isVisibleTo(cell), chat == MessageModel::GroupChat);
+        EXPECT_EQ(cell->nameLabel()->text(), chat == MessageModel::GroupChat ? QStringLiteral("王医生") : QString());
+        EXPECT_EQ(cell->bubbleView()->pos(), QPoint(58, 10));
+        EXPECT_EQ(cell->headImageView()->x(), 5);
+    }
+}
+
+TEST_F(MessageRowsTest, TapsLeaveAsRouterEvents)
+{
+    useWidth(375);
+    Handler handler;
+    auto model = makeModel(MessageModel::Text, false, MessageModel::GroupChat,
+        QStringLiteral("看 https://a.example.org/x 与 file:///etc/passwd 和 foo://b.example 和 <b>粗</b>"));
+    model->imageUrls
+        = QStringList { QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png") };
+    EMChatViewCell* cell = row(handler, model);
+    handler.show();
+    auto* bubble = static_cast<EMChatImageTextBubbleView*>(cell->bubbleView());
+    ASSERT_EQ(bubble->links().size(), 1);
+    EXPECT_EQ(bubble->links().first().url, QUrl(QStringLiteral("https://a.example.org/x")));
+    EXPECT_EQ(bubble->textLabel()->text(), model->content); // markup stays literal
+
+    // A point on character i of the text, in the bubble.
+    const auto charPoint = [&](qsizetype i) {
+        for (QPoint p(0, 0); p.y() < bubble->textLabel()->height(); p.ry() += 2)
+            for (p.rx() = 0; p.x() < bubble->textLabel()->width(); p.rx() += 1)
+                if (bubble->textLabel()->characterIndexAt(p) == i)
+                    return p + bubble->textLabel()->pos();
+        return QPoint(-1, -1);
+    };
+    const qsizetype start = bubble->links().first().start;
+    for (qsizetype i : { start, start + 1 }) {
+        handler.events.clear();
+        harness::tap(bubble, charPoint(i));
+        ASSERT_EQ(handler.events.size(), 1) << i;
+        EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventTextURLTapEventName"));
+        EXPECT_EQ(handler.events[0].second.value(QStringLiteral("url")).toUrl(), bubble->links().first().url);
+        EXPECT_EQ(handler.events[0].second.value(QStringLiteral("message")).value<MessageModelPtr>(), model);
+    }
+    handler.events.clear();
+    harness::tap(bubble, charPoint(start - 2)); // before the link
+    harness::tap(bubble, QPoint(bubble->width() - 12, 12)); // beside the text
+    EXPECT_TRUE(handler.events.isEmpty());
+
+    harness::tap(bubble->imageArray().at(1));
+    ASSERT_EQ(handler.events.size(), 1);
+    EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventImageIndexTapEventName"));
+    EXPECT_EQ(handler.events[0].second.value(QStringLiteral("index")).toInt(), 1);
+    EXPECT_EQ(handler.events[0].second.value(QStringLiteral("imageArray")).toStringList(), *model->imageUrls);
+
+    handler.events.clear();
+    harness::tap(bubble->atSomeoneBtn());
+    harness::tap(cell->headImageView());
+    ASSERT_EQ(handler.events.size(), 2);
+    EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventAtSomeoneTapEventName"));
+    EXPECT_EQ(handler.events[1].first, QStringLiteral("kRouterEventChatHeadImageTapEventName"));
+    EXPECT_EQ(handler.events[1].second.value(QStringLiteral("message")).value<MessageModelPtr>(), model);
+
+    auto failed = makeModel(MessageModel::Voice, true);
+    failed->message.deliveryState = platform::MessageDeliveryState::Failed;
+    EMChatViewCell* own = row(handler, failed);
+    handler.events.clear();
+    harness::tap(own->retryButton());
+    harness::tap(own->bubbleView());
+    ASSERT_EQ(handler.events.size(), 2);
+    EXPECT_EQ(handler.events[0].first, QStringLiteral("kResendButtonTapEventName"));
+    EXPECT_EQ(handler.events[0].second.value(QStringLiteral("kShouldResendCell")).value<QObject*>(), own);
+    EXPECT_EQ(handler.events[1].first, QStringLiteral("kRouterEventAudioBubbleTapEventName"));
+}
+
+TEST_F(MessageRowsTest, SecondLineLinkIsHit)
+{
+    useWidth(320);
+    Handler handler;
+    // Enough characters to fill the first line (200 points) and put the link on the second.
+    auto model = makeModel(MessageModel::Text, true, MessageModel::SingleChat,
+        QString(20, QChar(u'字')) + QStringLiteral("www.example.com"));
+    EMChatViewCell* cell = row(handler, model);
+    handler.show();
+    auto* bubble = static_cast<EMChatImageTextBubbleView*>(cell->bubbleView());
+    ASSERT_EQ(bubble->links().size(), 1);
+    EXPECT_EQ(bubble->links().first().url, QUrl(QStringLiteral("http://www.example.com")));
+    QPoint hit(-1, -1);
+    for (QPoint p(0, 30); p.y() < bubble->textLabel()->height() && hit.x() < 0; p.ry() += 2)
+        for (p.rx() = 0; p.x() < bubble->textLabel()->width(); ++p.rx())
+            if (bubble->textLabel()->characterIndexAt(p) == bubble->links().first().start + 3) {
+                hit = p;
+                break;
+            }
+    ASSERT_GE(hit.y(), 16) << "the link is on the second line";
+    harness::tap(bubble, hit + bubble->textLabel()->pos());
+    ASSERT_EQ(handler.events.size(), 1);
+    EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventTextURLTapEventName"));
+}
+
+TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
+{
+    signInAs(SessionKeys::doctor);
+    for (int width : { 375, 320 }) {
+        useWidth(width);
+        for (int chat : { MessageModel::SingleChat, MessageModel::GroupChat }) {
+            Handler screen;
+            screen.setAutoFillBackground(true);
+            QPalette pal = screen.palette();
+            pal.setColor(QPalette::Window, QColor(235, 235, 235));
+            screen.setPalette(pal);
+            int y = 0;
+            const auto add = [&](const MessageModelPtr& m) {
+                EMChatViewCell* cell = row(screen, m);
+                cell->setBackgroundColor(Qt::transparent);
+                cell->move(0, y);
+                y += cell->height();
+            };
+            using S = platform::MessageDeliveryState;
+            for (bool own : { false, true }) {
+                auto text = makeModel(MessageModel::Text, own, chat,
+                    QStringLiteral("请问 https://quor.example.com/a 这个检查要空腹吗？"));
+                text->message.deliveryState = S::Delivering;
+                add(text);
+                auto pics = makeModel(MessageModel::Text, own, chat, QStringLiteral("化验单"));
+                pics->imageUrls = QStringList(5, QString());
+                pics->private_to = QStringList { QStringLiteral("doc_3") };
+                pics->message.deliveryState = S::Failed;
+                add(pics);
+                auto image = makeModel(MessageModel::Image, own, chat);
+                image->size = QSize(1000, 500);
+                image->message.isReadAcked = true;
+                add(image);
+                auto video = makeModel(MessageModel::Video, own, chat);
+                video->size = QSize(500, 1000);
+                video->message.deliveryState = S::Pending;
+                add(video);
+                auto voice = makeModel(MessageModel::Voice, own, chat);
+                voice->time = 7;
+                add(voice);
+                auto place = makeModel(MessageModel::Location, own, chat);
+                place->address = QStringLiteral("北京市朝阳区建国路88号现代城");
+                add(place);
+            }
+            screen.resize(width, y);
+            harness::screenshot(
+                &screen, QStringLiteral("message_rows_%1_%2").arg(width).arg(chat ? "group" : "single"));
+        }
+    }
+}
+
+} // namespace
