@@ -36,6 +36,9 @@ QSize EMChatBaseBubbleView::sizeThatFits(QSize size)
 void EMChatBaseBubbleView::sizeToFit()
 {
     resize(sizeThatFits(size()));
+    // A hidden widget gets its resize event only when shown; the row lays out before that.
+    m_backImageView->setGeometry(rect());
+    layoutSubviews();
 }
 
 qreal EMChatBaseBubbleView::heightForBubbleWithObject(const MessageModel&)

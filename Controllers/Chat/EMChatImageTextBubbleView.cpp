@@ -63,7 +63,7 @@ QRect rounded(qreal x, qreal y, qreal w, qreal h)
 QSizeF EMChatImageTextBubbleView::imageHolderSize(qsizetype n)
 {
     if (n == 0)
-        return {};
+        return QSizeF(0, 0);
     const qreal c = pictureSide();
     const qsizetype k = std::min<qsizetype>(n, 4);
     return { k * c + 5 * (k - 1), n <= 4 ? c : 2 * c + 5 };
@@ -244,9 +244,9 @@ void EMChatImageTextBubbleView::createImageView()
 QSizeF EMChatImageTextBubbleView::bubbleSize(const MessageModel& model)
 {
     const QSizeF text = platform::MessageTextLayout::measure(model.content, textLabelFont(), textWidthLimit());
-    const QSizeF at = hasReplyTarget(model) ? QSizeF(60, 43) : QSizeF();
+    const QSizeF at = hasReplyTarget(model) ? QSizeF(60, 43) : QSizeF(0, 0);
     const qsizetype n = pictureCount(model);
-    const QSizeF holder = n ? holderSize(n) + QSizeF(0, 8) : QSizeF();
+    const QSizeF holder = n ? holderSize(n) + QSizeF(0, 8) : QSizeF(0, 0);
     qreal w = std::max({ text.width(), holder.width(), at.width() });
     qreal barHeight = 0;
     if (isGroupReceived(model)) {

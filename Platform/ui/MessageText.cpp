@@ -40,7 +40,7 @@ MessageTextLayout::MessageTextLayout(const QString& text, const QFont& font, qre
 QSizeF MessageTextLayout::measure(const QString& text, const QFont& font, qreal maxWidth)
 {
     if (text.isEmpty())
-        return {};
+        return QSizeF(0, 0);
     return MessageTextLayout(text, font, maxWidth).size();
 }
 
@@ -125,7 +125,7 @@ qsizetype MessageTextLabel::characterIndexAt(QPointF point) const
 
 QSizeF MessageTextLabel::textSize() const
 {
-    return m_layout ? m_layout->size() : QSizeF();
+    return m_layout ? m_layout->size() : QSizeF(0, 0);
 }
 
 void MessageTextLabel::paintEvent(QPaintEvent*)

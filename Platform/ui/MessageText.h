@@ -47,7 +47,7 @@ private:
     void layOut(qreal maxWidth);
 
     QTextLayout m_layout;
-    QSizeF m_size;
+    QSizeF m_size { 0, 0 };
 };
 
 // The text of a message bubble: plain text (nothing in it is read as markup) with its links drawn

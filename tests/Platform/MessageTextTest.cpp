@@ -59,7 +59,7 @@ TEST(MessageText, WrapsAtAnyCharacterAndFindsCharacters)
     EXPECT_GT(layout.size().height(), 2 * 14); // one word broken over several lines
     EXPECT_EQ(layout.characterIndexAt(QPointF(1, 2)), 0);
     EXPECT_EQ(layout.characterIndexAt(QPointF(1, layout.size().height() + 3)), -1);
-    EXPECT_EQ(MessageTextLayout::measure(QString(), bodyFont(), 100), QSizeF());
+    EXPECT_EQ(MessageTextLayout::measure(QString(), bodyFont(), 100), QSizeF(0, 0));
 }
 
 TEST(MessageText, HugeTextsLayOut)

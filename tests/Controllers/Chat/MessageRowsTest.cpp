@@ -59,6 +59,7 @@ protected:
         cell->resize(width, EMChatViewCell::heightForRowAtIndexPath(nullptr, {}, *model));
         cell->setMessageModel(model);
         cell->layoutSubviews();
+        cell->show();
         return cell;
     }
 };
@@ -214,7 +215,7 @@ TEST_F(MessageRowsTest, SendingStatesNamesAndFrame)
         { S::Delivered, true, true, false, false, true },
         { S::Delivered, false, false, false, false, false },
         { S::Pending, false, true, false, true, false },
-        { S::Failed, false, true, false, true, false },
+        { S::Failure, false, true, false, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.state));
@@ -285,7 +286,8 @@ TEST_F(MessageRowsTest, TapsLeaveAsRouterEvents)
     }
     handler.events.clear();
     harness::tap(bubble, charPoint(start - 2)); // before the link
-    harness::tap(bubble, QPoint(bubble->width() - 12, 12)); // beside the text
+    harness::tap(bubble, QPoint(bubble->width() - 4, 12)); // beside the text
+    harness::tap(bubble, QPoint(20, bubble->imageViewHolder()->y() - 3)); // below it
     EXPECT_TRUE(handler.events.isEmpty());
 
     harness::tap(bubble->imageArray().at(1));
@@ -303,7 +305,7 @@ TEST_F(MessageRowsTest, TapsLeaveAsRouterEvents)
     EXPECT_EQ(handler.events[1].second.value(QStringLiteral("message")).value<MessageModelPtr>(), model);
 
     auto failed = makeModel(MessageModel::Voice, true);
-    failed->message.deliveryState = platform::MessageDeliveryState::Failed;
+    failed->message.deliveryState = platform::MessageDeliveryState::Failure;
     EMChatViewCell* own = row(handler, failed);
     handler.events.clear();
     harness::tap(own->retryButton());
@@ -366,7 +368,7 @@ TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
                 auto pics = makeModel(MessageModel::Text, own, chat, QStringLiteral("化验单"));
                 pics->imageUrls = QStringList(5, QString());
                 pics->private_to = QStringList { QStringLiteral("doc_3") };
-                pics->message.deliveryState = S::Failed;
+                pics->message.deliveryState = S::Failure;
                 add(pics);
                 auto image = makeModel(MessageModel::Image, own, chat);
                 image->size = QSize(1000, 500);
