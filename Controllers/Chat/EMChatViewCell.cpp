@@ -94,7 +94,9 @@ void EMChatViewCell::layoutSubviews()
             m_retryButton->hide();
             break;
         case MessageModel::Delivered:
+            // The phone's spinner hides itself when it stops.
             m_activtiy->stopAnimating();
+            m_activtiy->hide();
             m_retryButton->hide();
             if (m_messageModel->message.isReadAcked) {
                 m_activityView->show();
