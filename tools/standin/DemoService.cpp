@@ -181,6 +181,7 @@ void DemoService::install(StandInServer& server)
     installRegistration(server);
     installQrLogin(server);
     installMeeting(server);
+    installReferral(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
