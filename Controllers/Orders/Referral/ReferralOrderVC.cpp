@@ -87,6 +87,9 @@ void ReferralOrderVC::loadOrder()
 
 void ReferralOrderVC::submit()
 {
+    if (m_submitting)
+        return;
+    m_submitting = true;
     const QVariant target
         = isDelegated() ? QVariant(QStringLiteral("0")) : QVariant(m_doctorMod ? qint64(m_doctorMod->id) : qint64(0));
     post(QString::fromLatin1(kCreateZZ), QString::fromLatin1(kCreatePath), nullptr,
@@ -111,6 +114,7 @@ void ReferralOrderVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
         }
     } else if (tag == QLatin1String(kCreateZZ)) {
         if (status != 200) {
+            m_submitting = false;
             showMbHudWithInfo(msg && !msg->isEmpty() ? *msg : QString::fromUtf8(kFailureText));
         } else {
             Services::statusHud().showSuccess(QString::fromUtf8(kSuccessText));

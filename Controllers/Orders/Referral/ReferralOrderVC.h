@@ -108,6 +108,8 @@ private:
     DocSevListModel m_docSevListModel;
     QString m_hostingQRD;
     bool m_isEnabled = false;
+    // A referral being created, or created: a second tap would create a second order.
+    bool m_submitting = false;
     std::optional<OrderModel> m_orderMod;
     QPointer<platform::TableView> m_baseTable;
     QPointer<platform::RefreshHeader> m_header;

@@ -128,12 +128,17 @@ TEST_F(OrderTest, TickingTwiceLeavesTheSubmitRowInert)
 
 TEST_F(OrderTest, SuccessShowsItsHudAndReturnsToTheFirstScreenASecondLater)
 {
-    server().on(kCreate, Answer::envelope(QJsonValue::Null));
+    Answer slow = Answer::envelope(QJsonValue::Null);
+    slow.delayMs = 200;
+    server().on(kCreate, slow);
     ReferralOrderVC* screen = openNew(expertModel());
     harness::tap(terms(screen)->markBtn);
     tapSubmit(screen);
-    ASSERT_TRUE(answered(kCreate, 1));
-    EXPECT_EQ(Services::statusHud().text(), "操作成功");
+    tapSubmit(screen); // a second tap while the first is on its way
+    ASSERT_TRUE(harness::waitUntil([] { return Services::statusHud().text() == "操作成功"; }));
+    tapSubmit(screen); // and one after the order was made
+    ASSERT_TRUE(waitForServerIdle());
+    EXPECT_EQ(requestCount(kCreate), 1);
     settle(ReferralOrderVC::kCloseDelayMs - 200);
     EXPECT_EQ(top(), screen);
     settle(800);
