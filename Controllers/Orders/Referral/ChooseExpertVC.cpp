@@ -7,10 +7,13 @@
 #include "Models/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/ui/Image.h"
 #include "Platform/ui/NavigationController.h"
 
 #include <QMouseEvent>
-#include <QRegion>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <functional>
 
 namespace {
@@ -38,6 +41,23 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
+
+// The picture cut to a circle of the side, at the screen's pixel density.
+QPixmap roundPicture(const QPixmap& picture, int side)
+{
+    const qreal ratio = picture.isNull() ? 1 : picture.devicePixelRatio();
+    QPixmap round(QSize(side, side) * ratio);
+    round.setDevicePixelRatio(ratio);
+    round.fill(Qt::transparent);
+    QPainter p(&round);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    p.setClipPath(circle);
+    p.drawPixmap(QRect(0, 0, side, side), picture);
+    return round;
+}
 
 } // namespace
 
@@ -70,10 +90,9 @@ RequestParams ChooseExpertVC::paramsFor(const std::optional<QString>& name) cons
 
 QStringList ChooseExpertVC::regroup(const BaseInfoPtr&, const std::optional<RecordList>& dataList)
 {
-    QList<DoctorInfoModel> experts;
-    for (const auto& expert : records_cast<DoctorInfoModel>(dataList.value_or(RecordList())))
-        experts.append(*expert);
-    const auto groups = PinyinGroups<DoctorInfoModel>::of(experts, [](const DoctorInfoModel& d) { return d.realname; });
+    const auto groups = PinyinGroups<std::shared_ptr<DoctorInfoModel>>::of(
+        records_cast<DoctorInfoModel>(dataList.value_or(RecordList())),
+        [](const std::shared_ptr<DoctorInfoModel>& d) { return d->realname; });
     m_dataList = groups.groups;
     return groups.letters;
 }
@@ -96,7 +115,7 @@ platform::TableViewCell* ChooseExpertVC::cellForRowAtIndexPath(
     if (!cell)
         cell = new ChooseExpertCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->fillDataWithInfo(m_dataList[indexPath.section][indexPath.row]);
+    cell->fillDataWithInfo(*m_dataList[indexPath.section][indexPath.row]);
     return cell;
 }
 
@@ -125,7 +144,7 @@ QWidget* ChooseExpertVC::viewForHeaderInSection(platform::TableView*, int sectio
     line->setGeometry(0, 0, w, 1);
     fillBackground(line, ReferralParts::kLine);
     QLabel* emblem = imageView(entry, QStringLiteral("qrv1024.png"), QRect(10, 10, 65, 65));
-    emblem->setMask(QRegion(emblem->rect(), QRegion::Ellipse));
+    emblem->setPixmap(roundPicture(platform::imageNamed(QStringLiteral("qrv1024.png")), 65));
     const int textLeft = 10 + 65 + 5;
     plainLabel(entry, QString::fromUtf8(kDelegationTitle),
         LabelStyle { .fontSize = 17, .color = ReferralParts::kGreen }, QRect(textLeft, 20, w - 65 - 30, 20));
@@ -153,7 +172,7 @@ void ChooseExpertVC::didSelectRowAtIndexPath(platform::TableView* tableView, con
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     auto* order = new ReferralOrderVC;
-    order->setDoctorMod(m_dataList[indexPath.section][indexPath.row]);
+    order->setDoctorMod(*m_dataList[indexPath.section][indexPath.row]);
     order->setUserInfoMod(userInfoOf(m_fans));
     order->setRtype(0);
     order->setDocSevListModel(m_docSevListModel);

@@ -8,6 +8,7 @@
 #include "Models/UserInfoModel.h"
 
 #include <QList>
+#include <memory>
 
 // The second step of a referral: the experts by pinyin letter, or the choice left to the platform's
 // staff ("委托给ziz"); either opens the referral order to confirm.
@@ -30,7 +31,7 @@ public:
     void setFans(const ListModel& fans) { m_fans = fans; }
     const DocSevListModel& docSevListModel() const { return m_docSevListModel; }
     void setDocSevListModel(const DocSevListModel& model) { m_docSevListModel = model; }
-    const QList<QList<DoctorInfoModel>>& dataList() const { return m_dataList; }
+    const QList<QList<std::shared_ptr<DoctorInfoModel>>>& dataList() const { return m_dataList; }
 
     // The patient as the referral order takes it: `idnumber` carries the fan's member id.
     static UserInfoModel userInfoOf(const ListModel& fans);
@@ -55,5 +56,6 @@ protected:
 private:
     ListModel m_fans;
     DocSevListModel m_docSevListModel;
-    QList<QList<DoctorInfoModel>> m_dataList;
+    // The records as the answer holds them: grouping moves pointers, not whole records.
+    QList<QList<std::shared_ptr<DoctorInfoModel>>> m_dataList;
 };

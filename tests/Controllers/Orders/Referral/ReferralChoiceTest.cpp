@@ -225,7 +225,7 @@ TEST_F(ChoiceTest, ExpertsShareLettersAndUnsubmittedOnesHaveGreyMarks)
     for (int row = 0; row < 3; ++row) {
         auto* cell = qobject_cast<ChooseExpertCell*>(table->cellForRowAtIndexPath({ 0, row }));
         ASSERT_NE(cell, nullptr);
-        const bool unsubmitted = screen->dataList()[0][row].publish == 0;
+        const bool unsubmitted = screen->dataList()[0][row]->publish == 0;
         const QColor expected = unsubmitted ? ChooseExpertCell::kUnsubmittedMarkColor : ChooseExpertCell::kMarkColor;
         EXPECT_EQ(cell->identityLab->palette().color(QPalette::Window), expected) << row;
         EXPECT_EQ(cell->physiciansLab->palette().color(QPalette::Window), expected) << row;
