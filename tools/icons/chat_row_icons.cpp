@@ -85,22 +85,6 @@ int main(int argc, char** argv)
         p.drawRect(QRectF(38.6, 35, 2.8, 9));
         p.drawRect(QRectF(35, 38.6, 9, 2.8));
     });
-    ok &= icons::save(dir, QStringLiteral("docDefault"), QSizeF(48, 48), [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(214, 236, 218));
-        p.drawRect(QRectF(0, 0, 48, 48));
-        p.setBrush(QColor(120, 186, 130));
-        p.drawEllipse(QPointF(24, 18), 8.5, 8.5);
-        QPainterPath body;
-        body.moveTo(8, 48);
-        body.cubicTo(8, 34, 15, 29.5, 24, 29.5);
-        body.cubicTo(33, 29.5, 40, 34, 40, 48);
-        body.closeSubpath();
-        p.drawPath(body);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(22.8, 35, 2.4, 8));
-        p.drawRect(QRectF(20, 37.8, 8, 2.4));
-    });
     ok &= icons::save(dir, QStringLiteral("messageSendFail"), QSizeF(20, 20), [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(240, 65, 52));
