@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Platform/ui/AspectFillView.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/TapGestureRecognizer.h"
@@ -227,8 +228,9 @@ void EMChatImageTextBubbleView::createImageView()
     m_imageArray.clear();
     const qsizetype n = pictureCount(*m_model);
     for (qsizetype i = 0; i < n; ++i) {
-        auto* view = new QLabel(m_imageViewHolder);
-        view->setScaledContents(true);
+        auto* view = new platform::AspectFillView(m_imageViewHolder);
+        // A received picture has no placeholder: the grey square holds its place while it loads.
+        view->setEmptyColor(QColor(230, 230, 230));
         view->setProperty("tag", int(i));
         auto* tap = new platform::TapGestureRecognizer(view);
         connect(tap, &platform::GestureRecognizer::triggered, this, [this, i](platform::GestureRecognizer* r) {

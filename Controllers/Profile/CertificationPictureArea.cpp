@@ -1,44 +1,15 @@
 #include "Controllers/Profile/CertificationPictureArea.h"
 
 #include "Controllers/Utils/Builder.h"
-#include "Network/BaseRequest.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Network/quordoctorApi.h"
-#include "Platform/net/RemoteImageLoader.h"
+#include "Platform/ui/AspectFillView.h"
 #include "Platform/ui/Image.h"
-
-#include <QPainter>
 
 namespace {
 
 const QColor kTitleGrey(128, 128, 128);
 const QColor kExamplePressed(112, 112, 112);
-
-// A picture filling its square with its proportions kept, its overflow cut off.
-class AspectFillView final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const QPixmap shown = pixmap();
-        if (shown.isNull())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF size = shown.deviceIndependentSize().scaled(QSizeF(this->size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-        p.setClipRect(rect());
-        p.drawPixmap(target, shown, QRectF(shown.rect()));
-    }
-};
-
-platform::RemoteImageLoader& imageLoader()
-{
-    static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
-        platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
-    return *loader;
-}
 
 } // namespace
 
@@ -58,7 +29,7 @@ CertificationPictureArea::CertificationPictureArea(const QString& title, int wid
     button->setAccessibleName(title.isEmpty() ? QStringLiteral("添加图片") : title);
     connect(button, &QAbstractButton::clicked, this, &CertificationPictureArea::imageTapped);
     m_imageBtn = button;
-    auto* picture = new AspectFillView(button);
+    auto* picture = new platform::AspectFillView(button);
     picture->setGeometry(button->rect());
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_picture = picture;
@@ -78,7 +49,7 @@ CertificationPictureArea::CertificationPictureArea(const QString& title, int wid
 void CertificationPictureArea::showPicture(const QImage& picture)
 {
     // Through the loader, so that a stored picture still loading does not replace this one.
-    imageLoader().setImage(m_picture, QString(), QPixmap::fromImage(picture));
+    RemoteImage::setImage(m_picture, QString(), QPixmap::fromImage(picture));
     m_addImageView->hide();
 }
 
@@ -88,7 +59,7 @@ void CertificationPictureArea::loadPicture(const QString& address)
         return;
     // The service's document addresses may be paths on its own host.
     const bool full = address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
-    imageLoader().setImage(m_picture, full ? address : quordoctorApi::getServerImage(address).toString(), QPixmap());
+    RemoteImage::setImage(m_picture, full ? address : quordoctorApi::getServerImage(address).toString(), QPixmap());
 }
 
 bool CertificationPictureArea::hasPicture() const

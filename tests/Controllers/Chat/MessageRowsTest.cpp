@@ -147,6 +147,36 @@ TEST_F(MessageRowsTest, TextBubbleSizesAndPictureGrid)
     }
 }
 
+// A sent picture shows from its local copy, cropped to its square rather than squeezed into it; a
+// received one keeps a grey square until it arrives.
+TEST_F(MessageRowsTest, GridPicturesFillTheirSquares)
+{
+    useWidth(375);
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 50; ++x) {
+            wide.setPixel(x, y, qRgb(255, 0, 0));
+            wide.setPixel(199 - x, y, qRgb(0, 0, 255));
+        }
+    Handler handler;
+    auto own = makeModel(MessageModel::Text, true, MessageModel::SingleChat, QStringLiteral("片子"));
+    own->imageUrls = QStringList { QString() };
+    own->images = QList<QImage> { wide };
+    auto received = makeModel(MessageModel::Text, false, MessageModel::SingleChat, QStringLiteral("片子"));
+    received->imageUrls = QStringList { QString() };
+    for (const auto& [model, edge] :
+        { std::pair { own, QColor(Qt::green) }, std::pair { received, QColor(230, 230, 230) } }) {
+        EMChatViewCell* cell = row(handler, model);
+        const auto* bubble = static_cast<EMChatImageTextBubbleView*>(cell->bubbleView());
+        ASSERT_TRUE(bubble);
+        ASSERT_EQ(bubble->imageArray().size(), 1);
+        const QImage shown = bubble->imageArray()[0]->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(1, shown.height() / 2), edge);
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), edge);
+    }
+}
+
 TEST_F(MessageRowsTest, VoiceAndLocationBubbles)
 {
     auto voice = makeModel(MessageModel::Voice, false);
