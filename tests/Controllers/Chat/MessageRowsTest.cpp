@@ -2,6 +2,7 @@
 #include "Controllers/Chat/EMChatImageBubbleView.h"
 #include "Controllers/Chat/EMChatImageTextBubbleView.h"
 #include "Controllers/Chat/EMChatLocationBubbleView.h"
+#include "Controllers/Chat/EMChatTextBubbleView.h"
 #include "Controllers/Chat/EMChatVideoBubbleView.h"
 #include "Controllers/Chat/EMChatViewCell.h"
 #include "Controllers/Utils/UIResponder+Router.h"
@@ -344,6 +345,74 @@ TEST_F(MessageRowsTest, TapsLeaveAsRouterEvents)
     EXPECT_EQ(handler.events[0].first, QStringLiteral("kResendButtonTapEventName"));
     EXPECT_EQ(handler.events[0].second.value(QStringLiteral("kShouldResendCell")).value<QObject*>(), own);
     EXPECT_EQ(handler.events[1].first, QStringLiteral("kRouterEventAudioBubbleTapEventName"));
+}
+
+// Each bubble names its tap; the video's play button has a name of its own.
+TEST_F(MessageRowsTest, BubblesOfOtherKindsNameTheirTaps)
+{
+    useWidth(375);
+    Handler handler;
+    handler.resize(375, 400);
+    handler.show();
+    const auto place = [&](EMChatBaseBubbleView* bubble, const MessageModelPtr& m) {
+        bubble->setModel(m);
+        bubble->sizeToFit();
+        bubble->layoutSubviews();
+        bubble->show();
+        return bubble;
+    };
+    auto picture = makeModel(MessageModel::Image, false);
+    auto video = makeModel(MessageModel::Video, true);
+    auto location = makeModel(MessageModel::Location, false);
+    location->address = QStringLiteral("北京市朝阳区");
+    auto* videoBubble = static_cast<EMChatVideoBubbleView*>(place(new EMChatVideoBubbleView(&handler), video));
+    struct Case {
+        QWidget* target;
+        QPoint at;
+        const char* event;
+        MessageModelPtr model;
+    };
+    const Case cases[] = {
+        { place(new EMChatImageBubbleView(&handler), picture), {}, "kRouterEventImageBubbleTapEventName", picture },
+        { videoBubble->videoPlayButton(), {}, "kRouterEventChatCellVideoTapEventName", video },
+        { videoBubble, QPoint(6, 6), "kRouterEventImageBubbleTapEventName", video },
+        { place(new EMChatLocationBubbleView(&handler), location), {}, "kRouterEventLocationBubbleTapEventName",
+            location },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        handler.events.clear();
+        harness::tap(c.target, c.at.isNull() ? QPoint(-1, -1) : c.at);
+        ASSERT_EQ(handler.events.size(), 1);
+        EXPECT_EQ(handler.events[0].first, QLatin1String(c.event));
+        EXPECT_EQ(handler.events[0].second.value(QStringLiteral("message")).value<MessageModelPtr>(), c.model);
+    }
+
+    // The plain text bubble: its link from the first character on, nothing elsewhere.
+    auto text = makeModel(
+        MessageModel::Text, false, MessageModel::SingleChat, QStringLiteral("报告见 https://a.example.org/r 请查收"));
+    auto* plain = static_cast<EMChatTextBubbleView*>(place(new EMChatTextBubbleView(&handler), text));
+    EXPECT_LE(plain->width(), 224);
+    EXPECT_EQ(EMChatTextBubbleView::heightForBubbleWithObject(*text), plain->height());
+    const qsizetype start = QStringView(text->content).indexOf(u"https");
+    QPoint onLink(-1, -1), onPlain(-1, -1);
+    for (QPoint p(0, 0); p.y() < plain->textLabel()->height(); p.ry() += 2)
+        for (p.rx() = 0; p.x() < plain->textLabel()->width(); ++p.rx()) {
+            const qsizetype i = plain->textLabel()->characterIndexAt(p);
+            if (i == start && onLink.x() < 0)
+                onLink = p;
+            if (i == 1 && onPlain.x() < 0)
+                onPlain = p;
+        }
+    handler.events.clear();
+    harness::tap(plain, onPlain + plain->textLabel()->pos());
+    harness::tap(plain, QPoint(plain->width() - 3, plain->height() - 3));
+    EXPECT_TRUE(handler.events.isEmpty());
+    harness::tap(plain, onLink + plain->textLabel()->pos());
+    ASSERT_EQ(handler.events.size(), 1);
+    EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventTextURLTapEventName"));
+    EXPECT_EQ(
+        handler.events[0].second.value(QStringLiteral("url")).toUrl(), QUrl(QStringLiteral("https://a.example.org/r")));
 }
 
 TEST_F(MessageRowsTest, SecondLineLinkIsHit)
