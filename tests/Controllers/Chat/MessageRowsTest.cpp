@@ -466,6 +466,11 @@ TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
                 add(text);
                 auto pics = makeModel(MessageModel::Text, own, chat, QStringLiteral("化验单"));
                 pics->imageUrls = QStringList(5, QString());
+                if (own) {
+                    QImage photo(160, 120, QImage::Format_RGB32);
+                    photo.fill(QColor(120, 170, 210));
+                    pics->images = QList<QImage>(5, photo);
+                }
                 pics->private_to = QStringList { QStringLiteral("doc_3") };
                 pics->message.deliveryState = S::Failure;
                 add(pics);
