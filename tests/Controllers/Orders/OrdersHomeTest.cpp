@@ -75,9 +75,9 @@ TEST_F(OrdersTest, TheArchivedRowWinsEvenWhenUnbound)
     EXPECT_FALSE(home->scrollBody()->isVisible());
     ASSERT_TRUE(waitForRequests(kDoctorList, 1));
     EXPECT_EQ(lastRequest(kDoctorList).field("clinic_id"), "4294967301");
-    // Not bound: the button says so, with the dot of the pending invitation.
+    // Not bound: the button says so, with the dot of the pending invitation (from its own answer).
+    EXPECT_TRUE(harness::waitUntil([&] { return leftHasDot(); }));
     EXPECT_EQ(leftTitle(), "未绑定诊所");
-    EXPECT_TRUE(leftHasDot());
 
     // With no bound row at all the empty state shows as well, and the tabs stay.
     serveInvites({ archivedRow });
@@ -91,10 +91,10 @@ TEST_F(OrdersTest, ADoctorWithInvitationsOnlySeesTheEmptyStateAndTheDot)
     signIn(true);
     serveInvites({ clinicRow(9007, 302, QStringLiteral("望京医院互联网门诊"), 0) });
     openHome();
-    ASSERT_TRUE(harness::waitUntil([&] { return home->scrollBody()->isVisible(); }));
+    // The empty state and the dot come from two answers that may arrive in either order.
+    ASSERT_TRUE(harness::waitUntil([&] { return home->scrollBody()->isVisible() && leftHasDot(); }));
     EXPECT_FALSE(home->hasTabs());
     EXPECT_EQ(leftTitle(), "未绑定诊所");
-    EXPECT_TRUE(leftHasDot());
     ASSERT_TRUE(waitForRequests("/api/user/judge", 1));
     harness::waitForServerIdle(server());
     EXPECT_TRUE(home->createClincBtn()->isVisible());
