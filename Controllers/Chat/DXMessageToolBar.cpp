@@ -1,0 +1,499 @@
+#include "Controllers/Chat/DXMessageToolBar.h"
+
+#include "Controllers/Chat/DXChatBarMoreView.h"
+#include "Controllers/Chat/DXFaceView.h"
+#include "Controllers/Chat/DXRecordView.h"
+#include "Controllers/Utils/LocalizedStrings.h"
+#include "Platform/Services.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/Keyboard.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/PlaceholderTextView.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinTextViewHeight = 36;
+constexpr int kMaxTextViewHeight = 200;
+constexpr int kTagVoice = 0;
+constexpr int kTagFace = 1;
+constexpr int kTagMore = 2;
+
+QPixmap stretched(const QPixmap& image, const QSize& size)
+{
+    return image.isNull() || size.isEmpty() ? image
+                                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+DXMessageToolBar::DXMessageToolBar(const QRect& frame)
+    : QWidget(nullptr)
+{
+    setFrame(frame);
+    m_backgroundImageView = new QLabel(this);
+    m_backgroundImageView->setScaledContents(true);
+    m_backgroundImageView->setPixmap(platform::imageNamed(QStringLiteral("messageToolbarBg")));
+    m_backgroundImageView->setGeometry(rect());
+
+    m_toolbarView = new QWidget(this);
+    m_toolbarView->setGeometry(0, 0, width(), defaultHeight());
+    m_toolbarBackgroundImageView = new QLabel(m_toolbarView);
+    m_toolbarBackgroundImageView->setScaledContents(true);
+    m_toolbarBackgroundImageView->setGeometry(m_toolbarView->rect());
+
+    platform::Services::notifications().addObserver(platform::UIKeyboardWillChangeFrameNotification, this,
+        [this](const platform::Notification& n) { keyboardWillChangeFrame(n); });
+}
+
+DXMessageToolBar::~DXMessageToolBar()
+{
+    platform::Services::notifications().removeObserver(this);
+    delegate = nullptr;
+    if (m_inputTextView)
+        m_inputTextView->setShouldChangeText({});
+    // The panels not shown and the record view belong to the bar although they are not its children now.
+    for (QWidget* view : { moreView, faceView, recordView })
+        if (view && !view->parent())
+            delete view;
+}
+
+void DXMessageToolBar::setFrame(const QRect& frame)
+{
+    QRect raised = frame;
+    raised.setHeight(std::max(frame.height(), defaultHeight()));
+    setGeometry(raised);
+}
+
+void DXMessageToolBar::setMaxTextInputViewHeight(double height)
+{
+    m_maxTextInputViewHeight = std::min<double>(height, kMaxTextViewHeight);
+}
+
+void DXMessageToolBar::setBackgroundImage(const QPixmap& image)
+{
+    m_backgroundImageView->setPixmap(image);
+}
+
+void DXMessageToolBar::setToolbarBackgroundImage(const QPixmap& image)
+{
+    m_toolbarBackgroundImageView->setPixmap(image);
+}
+
+bool DXMessageToolBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && parentWidget() && !m_placed)
+        place();
+    return QWidget::event(event);
+}
+
+void DXMessageToolBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_backgroundImageView->setGeometry(rect());
+    m_toolbarView->resize(width(), m_toolbarView->height());
+    m_toolbarBackgroundImageView->setGeometry(m_toolbarView->rect());
+}
+
+void DXMessageToolBar::place()
+{
+    m_placed = true;
+    const int w = width();
+
+    m_moreButton = new platform::Button(m_toolbarView);
+    m_moreButton->setGeometry(8, 5, 36, 36);
+    m_moreButton->setProperty("tag", kTagMore);
+    m_moreButton->setImage(platform::imageNamed(QStringLiteral("addimage")));
+    m_moreButton->setImage(platform::imageNamed(QStringLiteral("chatBar_keyboard")), platform::Button::State::Selected);
+    m_moreButton->setAccessibleName(QStringLiteral("更多"));
+    connect(m_moreButton, &QAbstractButton::clicked, this, [this] { buttonAction(m_moreButton); });
+
+    m_sendButton = new platform::Button(m_toolbarView);
+    m_sendButton->setGeometry(w - 44, 5, 36, 36);
+    m_sendButton->setTitle(QStringLiteral("发送"));
+    m_sendButton->setTitleColor(QColor(34, 173, 56));
+    QFont sendFont = m_sendButton->font();
+    sendFont.setPixelSize(17);
+    m_sendButton->setTitleFont(sendFont);
+    connect(m_sendButton, &QAbstractButton::clicked, this, [this] { sendAtion(); });
+
+    const int moreRight = m_moreButton->geometry().x() + m_moreButton->width();
+    const QRect textFrame(moreRight + 6, 5, w - (moreRight + m_sendButton->width() + 20), kMinTextViewHeight);
+    m_inputTextView = new platform::PlaceholderTextView(m_toolbarView);
+    m_inputTextView->setGeometry(textFrame);
+    m_inputTextView->setPlaceholder(LocalizedStrings::text(QStringLiteral("message.toolBar.inputPlaceHolder")));
+    m_inputTextView->setAccessibleName(LocalizedStrings::text(QStringLiteral("message.toolBar.inputPlaceHolder")));
+    m_inputTextView->setEnablesReturnKeyAutomatically(true);
+    m_inputTextView->setBorder(QColor::fromRgbF(0.8, 0.8, 0.8), 0.65, 6);
+    m_inputTextView->setStyleSheet(QStringLiteral("background: transparent;"));
+    QFont textFont = m_inputTextView->font();
+    textFont.setPixelSize(16);
+    m_inputTextView->setFont(textFont);
+    m_inputTextView->setShouldChangeText([this](int position, int length, const QString& replacement) {
+        return shouldChangeText(position, length, replacement);
+    });
+    connect(m_inputTextView, &QTextEdit::textChanged, this,
+        [this] { willShowInputTextViewToHeight(getTextViewContentH(m_inputTextView)); });
+    connect(m_inputTextView, &platform::PlaceholderTextView::willBeginEditing, this, [this] {
+        if (delegate)
+            delegate->inputTextViewWillBeginEditing(m_inputTextView);
+        for (platform::Button* button : { faceButton, styleChangeButton, m_moreButton })
+            if (button)
+                button->setSelected(false);
+    });
+    connect(m_inputTextView, &platform::PlaceholderTextView::didBeginEditing, this, [this] {
+        if (delegate)
+            delegate->inputTextViewDidBeginEditing(m_inputTextView);
+    });
+
+    m_recordButton = new platform::Button(m_toolbarView);
+    m_recordButton->setGeometry(textFrame);
+    m_recordButton->hide();
+    QFont recordFont = m_recordButton->font();
+    recordFont.setPixelSize(15);
+    m_recordButton->setTitleFont(recordFont);
+    m_recordButton->setTitleColor(Qt::darkGray);
+    m_recordButton->setTitleColor(Qt::darkGray, platform::Button::State::Highlighted);
+    m_recordButton->setBackgroundImage(
+        stretched(platform::imageNamed(QStringLiteral("chatBar_recordBg")), textFrame.size()));
+    m_recordButton->setBackgroundImage(
+        stretched(platform::imageNamed(QStringLiteral("chatBar_recordSelectedBg")), textFrame.size()),
+        platform::Button::State::Highlighted);
+    m_recordButton->setTitle(LocalizedStrings::text(QStringLiteral("message.toolBar.record.touch")));
+    m_recordButton->setTitle(
+        LocalizedStrings::text(QStringLiteral("message.toolBar.record.send")), platform::Button::State::Highlighted);
+    m_recordButton->installEventFilter(this);
+
+    m_previousTextViewContentHeight
+        = std::clamp<double>(getTextViewContentH(m_inputTextView), kMinTextViewHeight, m_maxTextInputViewHeight);
+
+    if (styleChangeButton) {
+        styleChangeButton->setProperty("tag", kTagVoice);
+        connect(styleChangeButton, &QAbstractButton::clicked, this, [this] { buttonAction(styleChangeButton); });
+    }
+    if (faceButton) {
+        faceButton->setProperty("tag", kTagFace);
+        connect(faceButton, &QAbstractButton::clicked, this, [this] { buttonAction(faceButton); });
+    }
+
+    if (!moreView) {
+        auto* panel = new DXChatBarMoreView(QRect(0, defaultHeight(), w, 80), 1);
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, QColor(240, 242, 247));
+        panel->setPalette(palette);
+        moreView = panel;
+    }
+    if (!faceView) {
+        auto* panel = new DXFaceView(QRect(0, defaultHeight(), w, 200));
+        panel->delegate = this;
+        faceView = panel;
+    }
+    if (!recordView)
+        recordView = new DXRecordView(QRect(90, 130, 140, 140));
+
+    // The row's order, back to front.
+    for (QWidget* view : std::initializer_list<QWidget*> {
+             styleChangeButton, m_moreButton, faceButton, m_inputTextView, m_recordButton, m_sendButton }) {
+        if (!view)
+            continue;
+        view->setParent(m_toolbarView);
+        view->raise();
+        view->setVisible(view != m_recordButton);
+    }
+}
+
+int DXMessageToolBar::getTextViewContentH(platform::PlaceholderTextView* textView) const
+{
+    return textView->contentHeight();
+}
+
+void DXMessageToolBar::layoutRow()
+{
+    const int rowHeight = m_toolbarView->height();
+    m_toolbarBackgroundImageView->setGeometry(m_toolbarView->rect());
+    if (m_inputTextView)
+        m_inputTextView->resize(m_inputTextView->width(), rowHeight - 10);
+    // The row's buttons keep their distance to its bottom.
+    for (QWidget* button :
+        std::initializer_list<QWidget*> { styleChangeButton, m_moreButton, faceButton, m_sendButton })
+        if (button)
+            button->move(button->x(), rowHeight - 41);
+    if (m_activityButtomView)
+        m_activityButtomView->move(m_activityButtomView->x(), rowHeight);
+}
+
+void DXMessageToolBar::reportHeight()
+{
+    if (delegate)
+        delegate->didChangeFrameToHeight(height());
+}
+
+void DXMessageToolBar::willShowBottomHeight(int bottomHeight)
+{
+    const int rowHeight = m_toolbarView->height();
+    if (bottomHeight == 0 && height() == rowHeight)
+        return;
+    const int toHeight = rowHeight + bottomHeight;
+    QRect frame = geometry();
+    frame.moveTop(frame.y() + frame.height() - toHeight);
+    frame.setHeight(toHeight);
+    setGeometry(frame);
+    reportHeight();
+}
+
+void DXMessageToolBar::willShowBottomView(QWidget* bottomView)
+{
+    if (bottomView == m_activityButtomView)
+        return;
+    if (bottomView) {
+        willShowBottomHeight(bottomView->height());
+        bottomView->setParent(this);
+        bottomView->move(bottomView->x(), m_toolbarView->height());
+        bottomView->show();
+    } else {
+        willShowBottomHeight(0);
+    }
+    if (m_activityButtomView) {
+        m_activityButtomView->hide();
+        m_activityButtomView->setParent(nullptr);
+    }
+    m_activityButtomView = bottomView;
+}
+
+void DXMessageToolBar::willShowKeyboardFromFrame(const QRectF& beginFrame, const QRectF& toFrame)
+{
+    const double screenHeight = platform::MainScreen::main().height();
+    if (beginFrame.y() == screenHeight) {
+        willShowBottomHeight(int(toFrame.height()));
+        if (m_activityButtomView) {
+            m_activityButtomView->hide();
+            m_activityButtomView->setParent(nullptr);
+        }
+        m_activityButtomView = nullptr;
+    } else if (toFrame.y() == screenHeight) {
+        willShowBottomHeight(0);
+    } else {
+        willShowBottomHeight(int(toFrame.height()));
+    }
+}
+
+void DXMessageToolBar::keyboardWillChangeFrame(const platform::Notification& notification)
+{
+    // The bar takes the keyboard's end state at once; the keyboard's own motion is the platform's.
+    const platform::KeyboardFrameChange change = platform::KeyboardFrameChange::from(notification);
+    willShowKeyboardFromFrame(change.begin, change.end);
+}
+
+void DXMessageToolBar::willShowInputTextViewToHeight(int toHeight)
+{
+    const int height = std::clamp(toHeight, kMinTextViewHeight, int(m_maxTextInputViewHeight));
+    if (height == int(m_previousTextViewContentHeight))
+        return;
+    const int d = height - int(m_previousTextViewContentHeight);
+    QRect frame = geometry();
+    frame.setTop(frame.top() - d);
+    setGeometry(frame);
+    m_toolbarView->resize(m_toolbarView->width(), m_toolbarView->height() + d);
+    layoutRow();
+    m_previousTextViewContentHeight = height;
+    reportHeight();
+}
+
+bool DXMessageToolBar::shouldChangeText(int position, int length, const QString& replacement)
+{
+    Q_UNUSED(position);
+    if (m_inputTextView->text().size() > kMaxTextLength) {
+        // Over the limit only a change that does not lengthen the text goes through, so the text can be
+        // shortened; typing, pasting and Return stay refused.
+        return replacement != QStringLiteral("\n") && replacement.size() <= length;
+    }
+    if (replacement == QStringLiteral("\n")) {
+        if (delegate) {
+            delegate->didSendText(m_inputTextView->text());
+            emptyText();
+        }
+        return false;
+    }
+    return true;
+}
+
+void DXMessageToolBar::emptyText()
+{
+    m_inputTextView->setText(QString());
+    willShowInputTextViewToHeight(getTextViewContentH(m_inputTextView));
+}
+
+void DXMessageToolBar::sendAtion()
+{
+    if (!delegate)
+        return;
+    delegate->didSendText(m_inputTextView->text());
+    emptyText();
+}
+
+bool DXMessageToolBar::endEditing(bool force)
+{
+    Q_UNUSED(force);
+    if (m_inputTextView)
+        m_inputTextView->clearFocus();
+    if (faceButton)
+        faceButton->setSelected(false);
+    if (m_moreButton)
+        m_moreButton->setSelected(false);
+    willShowBottomView(nullptr);
+    return true;
+}
+
+void DXMessageToolBar::setRecordMode(bool recording)
+{
+    m_recordButton->setVisible(recording);
+    m_inputTextView->setVisible(!recording);
+}
+
+void DXMessageToolBar::buttonAction(platform::Button* button)
+{
+    button->setSelected(!button->isSelected());
+    const bool selected = button->isSelected();
+    const bool voiceOn = styleChangeButton && styleChangeButton->isSelected();
+    switch (button->property("tag").toInt()) {
+    case kTagMore:
+        if (selected) {
+            if (faceButton)
+                faceButton->setSelected(false);
+            if (voiceOn)
+                styleChangeButton->setSelected(false);
+            else
+                m_inputTextView->clearFocus();
+            willShowBottomView(moreView);
+            setRecordMode(false);
+        } else {
+            if (styleChangeButton)
+                styleChangeButton->setSelected(false);
+            m_inputTextView->setFocus();
+        }
+        break;
+    case kTagFace:
+        if (selected) {
+            m_moreButton->setSelected(false);
+            if (voiceOn)
+                styleChangeButton->setSelected(false);
+            else
+                m_inputTextView->clearFocus();
+            willShowBottomView(faceView);
+            setRecordMode(false);
+        } else if (voiceOn) {
+            willShowBottomView(nullptr);
+        } else {
+            m_inputTextView->setFocus();
+        }
+        break;
+    case kTagVoice:
+        if (selected) {
+            if (faceButton)
+                faceButton->setSelected(false);
+            m_moreButton->setSelected(false);
+            willShowBottomView(nullptr);
+            emptyText();
+            m_inputTextView->clearFocus();
+            setRecordMode(true);
+        } else {
+            m_inputTextView->setFocus();
+            setRecordMode(false);
+        }
+        if (delegate)
+            delegate->didStyleChangeToRecord(selected);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DXMessageToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_recordButton)
+        return QWidget::eventFilter(watched, event);
+    auto* record = qobject_cast<DXRecordView*>(recordView);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_recordInside = true;
+        if (record)
+            record->recordButtonTouchDown();
+        if (delegate)
+            delegate->didStartRecordingVoiceAction(recordView);
+        break;
+    case QEvent::MouseMove: {
+        const bool inside = m_recordButton->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (inside == m_recordInside)
+            break;
+        m_recordInside = inside;
+        if (inside) {
+            if (record)
+                record->recordButtonDragInside();
+            if (delegate)
+                delegate->didDragInsideAction(recordView);
+        } else {
+            if (record)
+                record->recordButtonDragOutside();
+            if (delegate)
+                delegate->didDragOutsideAction(recordView);
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool inside = m_recordButton->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (inside) {
+            if (record)
+                record->recordButtonTouchUpInside();
+            if (delegate)
+                delegate->didFinishRecoingVoiceAction(recordView);
+        } else {
+            if (delegate)
+                delegate->didCancelRecordingVoiceAction(recordView);
+            if (record)
+                record->recordButtonTouchUpOutside();
+        }
+        if (recordView)
+            recordView->setParent(nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DXMessageToolBar::cancelTouchRecord()
+{
+    if (auto* record = qobject_cast<DXRecordView*>(recordView)) {
+        record->recordButtonTouchUpInside();
+        record->setParent(nullptr);
+    }
+}
+
+void DXMessageToolBar::selectedFacialView(const QString& str, bool isDelete)
+{
+    QString text = m_inputTextView->text();
+    if (!isDelete && !str.isEmpty()) {
+        text += str;
+    } else if (text.size() >= 2 && DXFaceView::stringIsFace(text.right(2))) {
+        text.chop(2);
+    } else if (!text.isEmpty()) {
+        text.chop(1);
+    }
+    m_inputTextView->setText(text);
+}
+
+void DXMessageToolBar::sendFace()
+{
+    const QString text = m_inputTextView->text();
+    if (text.isEmpty() || !delegate)
+        return;
+    delegate->didSendText(text);
+    emptyText();
+}
