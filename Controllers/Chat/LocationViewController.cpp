@@ -68,6 +68,13 @@ void LocationViewController::viewDidLoad()
     }
 }
 
+void LocationViewController::resizeEvent(QResizeEvent* event)
+{
+    platform::ViewController::resizeEvent(event);
+    if (m_mapView)
+        m_mapView->setGeometry(view()->rect());
+}
+
 void LocationViewController::startLocation()
 {
     auto& services = Services::get<platform::LocationServices>();

@@ -51,6 +51,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void didUpdateToLocation(platform::LocationManager* manager, const platform::Location& newLocation,

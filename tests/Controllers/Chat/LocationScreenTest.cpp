@@ -90,6 +90,7 @@ TEST_F(LocationScreen, SendModeWaitsForAnAddressThenSendsTheLastPlaceAndCloses)
 
     gps->deliver(fakes::fix(39.91, 116.41));
     ASSERT_TRUE(maps.mapKit->answerGeocoder({ named(QStringLiteral("天安门广场")) }));
+    settle(1000);
     EXPECT_TRUE(screen->sendButton()->isEnabled());
     EXPECT_FALSE(hudShown(screen));
     gps->deliver(fakes::fix(39.92, 116.42));
@@ -114,6 +115,7 @@ TEST_F(LocationScreen, OnlyErrorZeroRaisesTheAlert)
         auto* screen = new LocationViewController;
         push(screen);
         maps.location->latest()->fail(error);
+        settle(1000);
         EXPECT_FALSE(hudShown(screen));
         EXPECT_EQ(AlertView::visibleAlerts().size(), error == LocationError::Unknown ? 1 : 0);
         nav->popViewController(false);

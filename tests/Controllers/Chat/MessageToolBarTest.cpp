@@ -303,6 +303,8 @@ TEST_F(MessageToolBar, FacePanelAddsDeletesWholeEmojiAndSends)
 
     bar->sendFace();
     EXPECT_TRUE(owner.sent.isEmpty());
+    harness::tap(bar->faceButton);
+    EXPECT_EQ(bar->activityButtomView(), panel);
 
     Button* deleteButton = nullptr;
     for (Button* button : buttons)
@@ -320,8 +322,6 @@ TEST_F(MessageToolBar, FacePanelAddsDeletesWholeEmojiAndSends)
     bar->selectedFacialView(smile, false);
     bar->sendFace();
     EXPECT_EQ(owner.sent, QStringList { smile });
-
-    harness::tap(bar->faceButton);
     harness::screenshot(screen.get(), QStringLiteral("chat_face_panel"));
 }
 
