@@ -57,10 +57,10 @@ DXMessageToolBar::~DXMessageToolBar()
     delegate = nullptr;
     if (m_inputTextView)
         m_inputTextView->setShouldChangeText({});
-    // The panels not shown and the record view belong to the bar although they are not its children now.
-    for (QWidget* view : { moreView, faceView, recordView })
+    // The panels and the record view the bar made stay its own while they are nobody's children.
+    for (const QPointer<QWidget>& view : std::as_const(m_madeViews))
         if (view && !view->parent())
-            delete view;
+            delete view.data();
 }
 
 void DXMessageToolBar::setFrame(const QRect& frame)
@@ -188,14 +188,18 @@ void DXMessageToolBar::place()
         palette.setColor(QPalette::Window, QColor(240, 242, 247));
         panel->setPalette(palette);
         moreView = panel;
+        m_madeViews.append(panel);
     }
     if (!faceView) {
         auto* panel = new DXFaceView(QRect(0, defaultHeight(), w, 200));
         panel->delegate = this;
         faceView = panel;
+        m_madeViews.append(panel);
     }
-    if (!recordView)
+    if (!recordView) {
         recordView = new DXRecordView(QRect(90, 130, 140, 140));
+        m_madeViews.append(recordView);
+    }
 
     // The row's order, back to front.
     for (QWidget* view : std::initializer_list<QWidget*> {

@@ -105,6 +105,7 @@ private:
     platform::Button* m_recordButton = nullptr;
     platform::PlaceholderTextView* m_inputTextView = nullptr;
     QPointer<QWidget> m_activityButtomView;
+    QList<QPointer<QWidget>> m_madeViews; // the default panels and record view the bar made
     double m_maxTextInputViewHeight = 200;
     double m_previousTextViewContentHeight = 36;
     bool m_placed = false;
