@@ -47,7 +47,7 @@ TEST_F(EMAlertViewTest, ReportsTheTappedIndexWithAndWithoutCancel)
         if (c.cancel == c.tapped && c.index == 0 && !c.cancel.isEmpty())
             harness::screenshot(window.get(), QStringLiteral("chat_block_alert"));
         harness::tap(qobject_cast<QAbstractButton*>(harness::findByText(window.get(), c.tapped)));
-        EXPECT_EQ(reported, QList<int> { c.index }) << c.tapped << c.cancel.isEmpty();
+        EXPECT_EQ(reported, QList<int> { c.index }) << c.tapped.toStdString() << c.cancel.isEmpty();
         EXPECT_EQ(reportedAlert, alert);
         settle(AlertView::kAnimationMs + 20);
     }

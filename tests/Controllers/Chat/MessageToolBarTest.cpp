@@ -229,8 +229,9 @@ TEST_F(MessageToolBar, MorePanelShowsOnlyThePictureButton)
         EXPECT_EQ(panel.photoButton()->geometry(), QRect(27, 3, 60, 60));
         EXPECT_EQ(panel.takePicButton()->geometry(), c.camera) << c.type;
         EXPECT_EQ(panel.locationButton() != nullptr, c.location) << c.type;
-        if (c.location)
+        if (c.location) {
             EXPECT_EQ(panel.locationButton()->geometry(), QRect(114, 10, 60, 60));
+        }
         EXPECT_EQ(panel.audioCallButton() != nullptr, c.calls) << c.type;
         if (c.calls) {
             EXPECT_EQ(panel.audioCallButton()->geometry(), QRect(288, 10, 60, 60));
