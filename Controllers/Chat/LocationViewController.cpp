@@ -71,8 +71,13 @@ void LocationViewController::viewDidLoad()
 void LocationViewController::resizeEvent(QResizeEvent* event)
 {
     platform::ViewController::resizeEvent(event);
-    if (m_mapView)
-        m_mapView->setGeometry(view()->rect());
+    if (!m_mapView)
+        return;
+    const bool wasEmpty = m_mapView->size().isEmpty();
+    m_mapView->setGeometry(view()->rect());
+    // A place given before the screen had its size is framed once the map has one.
+    if (wasEmpty && m_annotation && !m_mapView->size().isEmpty())
+        m_mapView->setRegion(m_mapView->regionThatFits({ m_currentLocationCoordinate, { 0.01, 0.01 } }));
 }
 
 void LocationViewController::startLocation()
@@ -144,7 +149,8 @@ void LocationViewController::removeToLocation(const platform::Coordinate& coordi
 {
     UIViewControllerHUD::hideHud(this);
     m_currentLocationCoordinate = coordinate;
-    m_mapView->setRegion(m_mapView->regionThatFits({ coordinate, { 0.01, 0.01 } }), true);
+    if (!m_mapView->size().isEmpty())
+        m_mapView->setRegion(m_mapView->regionThatFits({ coordinate, { 0.01, 0.01 } }), true);
     if (m_isSendLocation && m_sendButton)
         m_sendButton->setEnabled(true);
     createAnnotationWithCoords(coordinate);
