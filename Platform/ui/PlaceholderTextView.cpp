@@ -66,17 +66,33 @@ void PlaceholderTextView::guarded(const std::function<void()>& edit)
         ++suffix;
     const int length = int(before.size()) - prefix - suffix;
     const QString replacement = after.mid(prefix, after.size() - prefix - suffix);
-    if (m_filter(prefix, length, replacement)) {
-        emit textChanged();
-        return;
-    }
+    const QTextCursor cursorAfter = textCursor();
+    const int anchorAfter = cursorAfter.anchor();
+    const int positionAfter = cursorAfter.position();
+
+    // The filter judges the change against the text as it was, as a change request is asked before
+    // it is made; the change is made again only once allowed.
     const bool blocked = blockSignals(true);
     setPlainText(before);
-    blockSignals(blocked);
     QTextCursor restored(document());
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(restored);
+    blockSignals(blocked);
+    if (!m_filter(prefix, length, replacement))
+        return;
+
+    const bool blockedAgain = blockSignals(true);
+    QTextCursor redo(document());
+    redo.setPosition(prefix);
+    redo.setPosition(prefix + length, QTextCursor::KeepAnchor);
+    redo.insertText(replacement);
+    QTextCursor placed(document());
+    placed.setPosition(std::min<int>(anchorAfter, int(after.size())));
+    placed.setPosition(std::min<int>(positionAfter, int(after.size())), QTextCursor::KeepAnchor);
+    setTextCursor(placed);
+    blockSignals(blockedAgain);
+    emit textChanged();
 }
 
 void PlaceholderTextView::keyPressEvent(QKeyEvent* event)
