@@ -4,6 +4,7 @@
 #include "Controllers/Chat/DXFaceView.h"
 #include "Controllers/Chat/DXRecordView.h"
 #include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/UIImage+LK.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -24,10 +26,18 @@ constexpr int kTagVoice = 0;
 constexpr int kTagFace = 1;
 constexpr int kTagMore = 2;
 
+// The record button's backgrounds keep their rounded ends: only the middle between caps of 10 stretches.
 QPixmap stretched(const QPixmap& image, const QSize& size)
 {
-    return image.isNull() || size.isEmpty() ? image
-                                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull() || size.isEmpty())
+        return image;
+    const qreal ratio = image.devicePixelRatio();
+    QPixmap out(size * ratio);
+    out.setDevicePixelRatio(ratio);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    StretchableImage { image, 10, 10 }.draw(painter, QRect(QPoint(), size));
+    return out;
 }
 
 } // namespace
