@@ -20,6 +20,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         platform::OverlayHost::setWindow(window.get());
     }
+    void TearDown() override
+    {
+        window.reset();
+        AppTest::TearDown();
+    }
     std::unique_ptr<QWidget> window;
 };
 

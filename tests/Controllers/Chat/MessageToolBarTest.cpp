@@ -46,6 +46,11 @@ protected:
         screen = std::make_unique<QWidget>();
         screen->resize(375, 667);
     }
+    void TearDown() override
+    {
+        screen.reset();
+        AppTest::TearDown();
+    }
 
     // The bar as the chat screen places it: at the screen's bottom, its owner's buttons given first.
     DXMessageToolBar* place(bool withOptionalButtons = false)
@@ -60,6 +65,11 @@ protected:
         made->delegate = &owner;
         made->setParent(screen.get());
         screen->show();
+        // An activated window hands its focus to the first text input; on the phone nothing has focus
+        // until it is tapped.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        made->inputTextView()->clearFocus();
+        owner.heights.clear();
         return made;
     }
 
