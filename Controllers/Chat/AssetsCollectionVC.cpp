@@ -55,7 +55,10 @@ void AssetsCell::resizeEvent(QResizeEvent* event)
 {
     if (event)
         platform::CollectionViewCell::resizeEvent(event);
-    m_photoImg->setGeometry(contentView()->rect());
+    contentView()->setGeometry(rect());
+    m_photoImg->setGeometry(rect());
+    for (auto* mark : contentView()->findChildren<platform::PhotoPickerMarkView*>())
+        mark->setGeometry(rect());
     if (m_image.isNull() || size().isEmpty()) {
         m_photoImg->clear();
         return;
@@ -147,7 +150,7 @@ platform::CollectionViewCell* AssetsCollectionVC::cellForItemAtIndexPath(
     auto* mark = cell->contentView()->findChild<platform::PhotoPickerMarkView*>();
     if (!mark)
         mark = new platform::PhotoPickerMarkView(cell->contentView());
-    mark->setGeometry(cell->contentView()->rect());
+    mark->setGeometry(cell->rect());
     mark->setMarked(m_selectAsstes.contains(item));
     mark->raise();
     cell->fillWithImages(m_images.at(item).fullSizeImage);
