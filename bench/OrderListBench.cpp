@@ -3,6 +3,7 @@
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "OfflineScreen.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -53,18 +54,9 @@ struct ListPage {
 
     ListPage()
     {
-        using namespace platform;
-        Services::reset();
-        Services::install<UserDefaults>(std::make_shared<UserDefaults>(dir.path() + QStringLiteral("/defaults.ini")));
-        Services::install<NotificationCenter>(std::make_shared<NotificationCenter>());
-        auto offline = std::make_shared<harness::FakeReachability>();
-        offline->setStatus(Reachability::Status::NotReachable);
-        Services::install<Reachability>(std::static_pointer_cast<Reachability>(offline));
-        BaseRequest::shared().reset();
-        BaseRequest::shared().setBaseUrl(QStringLiteral("http://127.0.0.1:9"));
-        BaseRequest::shared().watchReachability();
-        Services::defaults().setObject(QString::fromLatin1(SessionKeys::personType), QStringLiteral("doctor"));
-        Services::defaults().setObject(QString::fromLatin1(SessionKeys::userToken), QStringLiteral("bench"));
+        installOfflineScreenServices(dir.path());
+        platform::Services::defaults().setObject(
+            QString::fromLatin1(SessionKeys::personType), QStringLiteral("doctor"));
         page = std::make_unique<PageNViewController>(0);
         page->resize(375, 514);
         page->loadViewIfNeeded();

@@ -185,17 +185,12 @@ void KDWRegisteredOneVC::viewWillDisappear(bool animated)
 bool KDWRegisteredOneVC::shouldChangeCharactersInRange(
     LoginTextField* textField, int, int length, const QString& replacementString)
 {
-    if (textField != m_mobileTextField || replacementString.isEmpty())
+    if (textField != m_mobileTextField)
         return true;
-    if (textField->text().size() + replacementString.size() - length >= kPhoneLength + 1) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+    if (const auto refusal
+        = LoginSession::typingRefusal(textField->text(), length, replacementString, kPhoneLength, true)) {
+        showMbHudWithInfo(*refusal);
         return false;
-    }
-    for (const QChar c : replacementString) {
-        if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
-            return false;
-        }
     }
     return true;
 }

@@ -29,8 +29,6 @@ public:
     // Shared with the SMS page's registration, so a countdown started on either carries over.
     static constexpr auto kRegDateKey = "regDate";
 
-    static constexpr auto kTooLongText = "不能输入更多";
-    static constexpr auto kDigitsOnlyText = "请输入0~9数字";
     static constexpr auto kCodePhoneEmptyText = "手机号码不能为空";
     static constexpr auto kCodeSentText = "获取验证码成功";
     static constexpr auto kPhoneEmptyText = "手机号不能为空";

@@ -182,17 +182,10 @@ void LoginScreen::endEditingOnAction()
 bool LoginScreen::shouldChangeCharactersInRange(
     LoginTextField* textField, int, int length, const QString& replacementString)
 {
-    if (replacementString.isEmpty())
-        return true;
-    if (textField->text().size() + replacementString.size() - length > kPhoneLength) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+    if (const auto refusal
+        = LoginSession::typingRefusal(textField->text(), length, replacementString, kPhoneLength, true)) {
+        showMbHudWithInfo(*refusal);
         return false;
-    }
-    for (const QChar c : replacementString) {
-        if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
-            return false;
-        }
     }
     return true;
 }

@@ -24,8 +24,6 @@ public:
     static constexpr qint64 kKeyboardAnimationMs = 250;
     static constexpr int kPhoneLength = 11;
 
-    static constexpr auto kTooLongText = "不能输入更多";
-    static constexpr auto kDigitsOnlyText = "请输入0~9数字";
     static constexpr auto kPhoneEmptyText = "手机号码不能为空";
     static constexpr auto kPhoneFormatText = "您输入的手机号码格式不正确";
     static constexpr auto kPasswordEmptyText = "密码不能为空";

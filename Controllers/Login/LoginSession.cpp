@@ -116,4 +116,18 @@ RequestParams loginLogParams()
     return params;
 }
 
+std::optional<QString> typingRefusal(
+    const QString& current, int replacedLength, const QString& replacement, int maxLength, bool digitsOnly)
+{
+    if (replacement.isEmpty())
+        return std::nullopt;
+    if (current.size() + replacement.size() - replacedLength > maxLength)
+        return QString::fromUtf8(kTooLongText);
+    if (digitsOnly)
+        for (const QChar c : replacement)
+            if ((c < u'0' || c > u'9') && c != u'\n')
+                return QString::fromUtf8(kDigitsOnlyText);
+    return std::nullopt;
+}
+
 } // namespace LoginSession

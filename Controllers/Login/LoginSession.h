@@ -15,6 +15,15 @@ namespace LoginSession {
 inline constexpr auto kSlowNetworkText = "网络过慢，请稍候重试";
 inline constexpr auto kWrongAccountText = "账号或密码错误";
 inline constexpr auto kIsTYValue = "isTY";
+inline constexpr auto kTooLongText = "不能输入更多";
+inline constexpr auto kDigitsOnlyText = "请输入0~9数字";
+
+// Why a typed change (replacing replacedLength characters of current with replacement) is refused
+// by a field of at most maxLength characters, digits only when asked: kTooLongText or
+// kDigitsOnlyText; nothing when it is taken. Deleting is always taken; a new line counts as a digit,
+// since Return ends the editing.
+std::optional<QString> typingRefusal(
+    const QString& current, int replacedLength, const QString& replacement, int maxLength, bool digitsOnly);
 
 // The status HUD's loading form as the base screen's request helpers show it: "正在加载..." over the
 // black mask that takes every touch.

@@ -121,7 +121,7 @@ bool RegisterDetailVC::shouldChangeCharactersInRange(
     if (textField->property("tag").toInt() != kNameFieldTag || replacementString.isEmpty())
         return true;
     if (textField->text().size() + replacementString.size() - length > kNameMaxLength) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+        showMbHudWithInfo(QString::fromUtf8(LoginSession::kTooLongText));
         return false;
     }
     return true;
@@ -132,7 +132,7 @@ void RegisterDetailVC::inputText(LoginTextField* textField)
     if (textField->property("tag").toInt() != kNameFieldTag || textField->text().size() <= kNameMaxLength)
         return;
     textField->setText(textField->text().left(kNameMaxLength));
-    showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+    showMbHudWithInfo(QString::fromUtf8(LoginSession::kTooLongText));
 }
 
 void RegisterDetailVC::agreeAction()

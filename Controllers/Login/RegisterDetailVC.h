@@ -21,7 +21,6 @@ public:
     static constexpr int kNameMaxLength = 15;
     static constexpr qint64 kLoginRootDelayMs = 1000;
 
-    static constexpr auto kTooLongText = "不能输入更多";
     static constexpr auto kNameEmptyText = "姓名不能为空";
     static constexpr auto kPasswordEmptyText = "密码不能为空";
     static constexpr auto kPasswordRuleText = "请设置6到20位的密码";

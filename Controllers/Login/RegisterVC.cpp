@@ -129,19 +129,10 @@ void RegisterVC::viewWillDisappear(bool animated)
 bool RegisterVC::shouldChangeCharactersInRange(
     LoginTextField* textField, int, int length, const QString& replacementString)
 {
-    if (replacementString.isEmpty())
-        return true;
-    if (textField->text().size() + replacementString.size() - length > kFieldMaxLength) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+    if (const auto refusal = LoginSession::typingRefusal(
+            textField->text(), length, replacementString, kFieldMaxLength, textField == m_telText)) {
+        showMbHudWithInfo(*refusal);
         return false;
-    }
-    if (textField != m_telText)
-        return true;
-    for (const QChar c : replacementString) {
-        if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
-            return false;
-        }
     }
     return true;
 }

@@ -40,8 +40,6 @@ public:
     static constexpr auto kForgetDateKey = "forgetDate";
     static constexpr auto kRegDateKey = "regDate";
 
-    static constexpr auto kTooLongText = "不能输入更多";
-    static constexpr auto kDigitsOnlyText = "请输入0~9数字";
     static constexpr auto kCodePhoneEmptyText = "手机号码不能为空";
     static constexpr auto kPhoneFormatText = "您输入的手机号码格式不正确";
     static constexpr auto kCodeSentText = "获取验证码成功";

@@ -43,22 +43,23 @@ QString sortKey(const QString& name)
     return key;
 }
 
+} // namespace
+
 // A name that is empty after trimming has no key letter; it joins the names filed under '#', which
 // sort right after it.
-QChar indexLetter(const ChineseString& entry)
+QChar ChineseString::indexLetter() const
 {
-    return entry.pinYin.isEmpty() ? QLatin1Char('#') : entry.pinYin.front();
+    return pinYin.isEmpty() ? QLatin1Char('#') : pinYin.front();
 }
-
-} // namespace
 
 QList<ChineseString> ChineseString::ReturnSortChineseArrar(const QStringList& names)
 {
     QList<ChineseString> entries;
     entries.reserve(names.size());
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
         ChineseString entry;
-        entry.string = name.trimmed();
+        entry.index = i;
+        entry.string = names[i].trimmed();
         entry.pinYin = sortKey(entry.string);
         entries.append(std::move(entry));
     }
@@ -71,7 +72,7 @@ QStringList ChineseString::IndexArray(const QStringList& names)
 {
     QStringList letters;
     for (const ChineseString& entry : ReturnSortChineseArrar(names)) {
-        const QString letter(indexLetter(entry));
+        const QString letter(entry.indexLetter());
         if (letters.isEmpty() || letters.back() != letter)
             letters.append(letter);
     }
@@ -83,7 +84,7 @@ QList<QStringList> ChineseString::LetterSortArray(const QStringList& names)
     QList<QStringList> groups;
     QChar current;
     for (const ChineseString& entry : ReturnSortChineseArrar(names)) {
-        const QChar letter = indexLetter(entry);
+        const QChar letter = entry.indexLetter();
         if (groups.isEmpty() || letter != current) {
             groups.append(QStringList());
             current = letter;

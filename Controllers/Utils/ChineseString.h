@@ -11,6 +11,11 @@ class ChineseString final {
 public:
     QString string;
     QString pinYin;
+    // The name's position in the list it was sorted from, so that callers find what it names.
+    qsizetype index = -1;
+
+    // The letter the name is filed under: the key's first letter, '#' for an empty key.
+    QChar indexLetter() const;
 
     // The trimmed names with their keys, sorted by key in plain character-code order.
     static QList<ChineseString> ReturnSortChineseArrar(const QStringList& names);

@@ -882,13 +882,10 @@ void XmppMessagingKit::ping()
 {
     if (!m_connection || !m_connected)
         return;
-    if (!m_pingId.isEmpty() && m_stanzasIn == m_stanzasAtPing) {
-        // The last probe went unanswered and nothing else came: the connection is gone even if the
-        // socket says nothing.
-        m_pingId.clear();
-        m_connection->cut();
+    // A probe still out, with nothing heard since, is judged by its own time-out, not by the next
+    // round: a probe interval shorter than the time-out must not shorten the server's time to answer.
+    if (!m_pingId.isEmpty() && m_stanzasIn == m_stanzasAtPing)
         return;
-    }
     m_stanzasAtPing = m_stanzasIn;
     m_pingId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     xmpp_stanza_t* iq = xmpp_iq_new(m_connection->ctx, "get", utf8(m_pingId).constData());

@@ -1062,9 +1062,10 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
     messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
     XmppServer through = serverConfig();
     through.port = proxy.port();
-    // A frozen connection is found out by an unanswered probe: quickly here.
+    // A frozen connection is found out by an unanswered probe: quickly here, yet not so quickly that a
+    // busy machine's server seems gone.
     through.pingIntervalMs = 100;
-    through.pingTimeoutMs = 100;
+    through.pingTimeoutMs = 400;
     through.reconnectDelayMs = 20;
     Listener la, lb;
     auto alice = makeKit(a, through);

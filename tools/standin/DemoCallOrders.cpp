@@ -3,6 +3,8 @@
 
 #include "standin/DemoService.h"
 
+#include <QDate>
+
 namespace standin {
 
 namespace {
@@ -82,11 +84,21 @@ QJsonObject DemoService::callOrderDetail(QJsonObject order, qsizetype index) con
     else if (finished && appointment.value(QStringLiteral("talk_time")).toString() == QLatin1String("0"))
         appointment.insert(QStringLiteral("talk_time"), QString::number(180 + (k * 97) % 1800));
     const QJsonArray birthdays = fixture.value(QStringLiteral("birthdays")).toArray();
+    const QString birthday = birthdays.at(k % birthdays.size()).toString();
     appointment.insert(QStringLiteral("patients"),
         QJsonObject { { QStringLiteral("realname"), user.value(QStringLiteral("realname")) },
             { QStringLiteral("sex"), user.value(QStringLiteral("sex")).toString().toInt() },
             { QStringLiteral("mobile"), user.value(QStringLiteral("mobile")) },
-            { QStringLiteral("birthday"), birthdays.at(k % birthdays.size()) } });
+            { QStringLiteral("birthday"), birthday } });
+    // The patient's age, which the advice screens show, agrees with the birthday the detail shows.
+    const QDate born = QDate::fromString(birthday.left(10), QStringLiteral("yyyy/MM/dd"));
+    if (born.isValid()) {
+        const QDate today = QDate::currentDate();
+        QJsonObject patient = appointment.value(QStringLiteral("patient")).toObject();
+        patient.insert(QStringLiteral("age"),
+            today.year() - born.year() - (today < QDate(today.year(), born.month(), born.day()) ? 1 : 0));
+        appointment.insert(QStringLiteral("patient"), patient);
+    }
     if (!appointment.contains(QStringLiteral("advice"))) {
         const QJsonValue advice = fixture.value(QStringLiteral("advice")).toObject().value(id);
         appointment.insert(QStringLiteral("advice"),

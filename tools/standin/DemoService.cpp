@@ -184,6 +184,7 @@ void DemoService::install(StandInServer& server)
     installMedicines(server);
     installCallOrders(server);
     installCallService(server);
+    installReferral(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

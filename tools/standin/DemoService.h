@@ -142,6 +142,17 @@ private:
     Answer moveOrder(const Session& session, const RecordedRequest& request);
     Answer leaveOrderMessage(const Session& session, const RecordedRequest& request);
 
+    // The doctor's fans, the experts, referral orders, and the referral service's history and income
+    // (DemoReferral.cpp).
+    void installReferral(StandInServer& server);
+    Answer fanList(const Session& session, const RecordedRequest& request);
+    Answer referralExperts(const Session& session, const RecordedRequest& request);
+    Answer createReferral(const Session& session, const RecordedRequest& request);
+    Answer referralDetails(const Session& session, const RecordedRequest& request);
+    Answer referralRecords(const Session& session, const RecordedRequest& request);
+    QJsonObject m_referral;
+    int m_referralCount = 0;
+
     // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).
     friend class DemoMeeting;
     void installMeeting(StandInServer& server);

@@ -22,6 +22,7 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/SectionCellKinds.h"
 #include "Session/AccountTool.h"
 
 #include <QNetworkAccessManager>
@@ -32,6 +33,10 @@ using namespace OrderMessagePaths;
 using namespace DetailRowParts;
 
 namespace {
+
+using Kinds = platform::SectionCellKinds<PreClinicCell, IntroductionCell, SevDetailCell, AppointmentCell, SymptomsCell,
+    AdviceCell, VipEvaluationCell, MsgCell>;
+static_assert(Kinds::kCount == OrderDetail::kSections);
 
 const QColor kTableBackground { 248, 248, 248 };
 const QColor kRed { 255, 59, 48 };
@@ -153,10 +158,7 @@ void OrderDetail::viewDidLoad()
     m_baseTable->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_baseTable->setBackgroundColor(kTableBackground);
     m_baseTable->setAllowsSelection(false);
-    for (int section = 0; section < kSections; ++section) {
-        const QString identifier = identifierOf(section);
-        m_baseTable->registerCell(identifier, [identifier] { return makeCell(identifier, nullptr); });
-    }
+    Kinds::registerAll(m_baseTable);
     m_baseTable->setDataSource(this);
     m_baseTable->setDelegate(this);
     m_baseTable->hide();
@@ -268,34 +270,6 @@ void OrderDetail::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         m_header->endRefreshing();
 }
 
-QString OrderDetail::identifierOf(int section)
-{
-    static const char* const identifiers[kSections]
-        = { PreClinicCell::kReuseIdentifier, IntroductionCell::kReuseIdentifier, SevDetailCell::kReuseIdentifier,
-              AppointmentCell::kReuseIdentifier, SymptomsCell::kReuseIdentifier, AdviceCell::kReuseIdentifier,
-              VipEvaluationCell::kReuseIdentifier, MsgCell::kReuseIdentifier };
-    return QString::fromLatin1(identifiers[std::clamp(section, 0, kSections - 1)]);
-}
-
-platform::TableViewCell* OrderDetail::makeCell(const QString& identifier, QWidget* parent)
-{
-    if (identifier == QLatin1String(PreClinicCell::kReuseIdentifier))
-        return new PreClinicCell(parent);
-    if (identifier == QLatin1String(IntroductionCell::kReuseIdentifier))
-        return new IntroductionCell(parent);
-    if (identifier == QLatin1String(SevDetailCell::kReuseIdentifier))
-        return new SevDetailCell(parent);
-    if (identifier == QLatin1String(AppointmentCell::kReuseIdentifier))
-        return new AppointmentCell(parent);
-    if (identifier == QLatin1String(SymptomsCell::kReuseIdentifier))
-        return new SymptomsCell(parent);
-    if (identifier == QLatin1String(AdviceCell::kReuseIdentifier))
-        return new AdviceCell(parent);
-    if (identifier == QLatin1String(VipEvaluationCell::kReuseIdentifier))
-        return new VipEvaluationCell(parent);
-    return new MsgCell(parent);
-}
-
 void OrderDetail::fill(platform::TableViewCell* cell, const platform::IndexPath& indexPath)
 {
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -345,19 +319,14 @@ int OrderDetail::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* OrderDetail::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    platform::TableViewCell* cell = tableView->dequeueReusableCell(identifierOf(indexPath.section), indexPath);
+    platform::TableViewCell* cell = tableView->dequeueReusableCell(Kinds::identifierOf(indexPath.section), indexPath);
     fill(cell, indexPath);
     return cell;
 }
 
 int OrderDetail::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
-    const QString identifier = identifierOf(indexPath.section);
-    platform::TableViewCell*& cell = m_templates[identifier];
-    if (!cell) {
-        cell = makeCell(identifier, this);
-        cell->hide();
-    }
+    platform::TableViewCell* cell = Kinds::measuringCell(m_templates, indexPath.section, this);
     fill(cell, indexPath);
     return cell->height();
 }

@@ -99,8 +99,6 @@ private:
     bool isManager() const;
     int status() const { return m_orderItem ? m_orderItem->status : 0; }
     bool hasActionBar() const;
-    static QString identifierOf(int section);
-    static platform::TableViewCell* makeCell(const QString& identifier, QWidget* parent);
     void fill(platform::TableViewCell* cell, const platform::IndexPath& indexPath);
     void confirmThenSend(const QString& question);
     void showPictures(const QStringList& images, int index);

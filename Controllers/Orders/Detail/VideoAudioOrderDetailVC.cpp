@@ -22,6 +22,7 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/PhotoBrowser.h"
+#include "Platform/ui/SectionCellKinds.h"
 #include "Session/AccountTool.h"
 
 using platform::Services;
@@ -29,7 +30,9 @@ using platform::Services;
 namespace {
 
 const QColor kGroupedBackground { 239, 239, 244 };
-constexpr int kSectionCount = 5;
+using Kinds = platform::SectionCellKinds<QRVOrderDetailHeaderCell, QRVCommentsCell, QRVChargedCell, QRVVipCommentCell,
+    QRVVipMessageCell>;
+constexpr int kSectionCount = Kinds::kCount;
 constexpr int kVideoFinished = 8;
 constexpr int kVoiceFinished = 6;
 
@@ -59,10 +62,7 @@ void VideoAudioOrderDetailVC::viewDidLoad()
     m_tableView->setGeometry(0, 0, DetailRowParts::screenWidth(), platform::MainScreen::main().height() - 64);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(kGroupedBackground);
-    for (int section = 0; section < kSectionCount; ++section) {
-        const QString identifier = identifierOf(section);
-        m_tableView->registerCell(identifier, [identifier] { return makeCell(identifier, nullptr); });
-    }
+    Kinds::registerAll(m_tableView);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_header = new platform::RefreshHeader(m_tableView, [this] { loadData(); });
@@ -186,27 +186,6 @@ void VideoAudioOrderDetailVC::routerEventWithName(const QString& eventName, cons
         browser->setCurrentPhotoIndex(index.row);
 }
 
-QString VideoAudioOrderDetailVC::identifierOf(int section)
-{
-    static const char* const identifiers[kSectionCount] = { QRVOrderDetailHeaderCell::kReuseIdentifier,
-        QRVCommentsCell::kReuseIdentifier, QRVChargedCell::kReuseIdentifier, QRVVipCommentCell::kReuseIdentifier,
-        QRVVipMessageCell::kReuseIdentifier };
-    return QString::fromLatin1(identifiers[std::clamp(section, 0, kSectionCount - 1)]);
-}
-
-platform::TableViewCell* VideoAudioOrderDetailVC::makeCell(const QString& identifier, QWidget* parent)
-{
-    if (identifier == QLatin1String(QRVOrderDetailHeaderCell::kReuseIdentifier))
-        return new QRVOrderDetailHeaderCell(parent);
-    if (identifier == QLatin1String(QRVCommentsCell::kReuseIdentifier))
-        return new QRVCommentsCell(parent);
-    if (identifier == QLatin1String(QRVChargedCell::kReuseIdentifier))
-        return new QRVChargedCell(parent);
-    if (identifier == QLatin1String(QRVVipCommentCell::kReuseIdentifier))
-        return new QRVVipCommentCell(parent);
-    return new QRVVipMessageCell(parent);
-}
-
 void VideoAudioOrderDetailVC::fill(platform::TableViewCell* cell, const platform::IndexPath& indexPath)
 {
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -242,7 +221,7 @@ int VideoAudioOrderDetailVC::numberOfRowsInSection(platform::TableView*, int sec
 platform::TableViewCell* VideoAudioOrderDetailVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    platform::TableViewCell* cell = tableView->dequeueReusableCell(identifierOf(indexPath.section), indexPath);
+    platform::TableViewCell* cell = tableView->dequeueReusableCell(Kinds::identifierOf(indexPath.section), indexPath);
     fill(cell, indexPath);
     return cell;
 }
@@ -255,12 +234,7 @@ void VideoAudioOrderDetailVC::didSelectRowAtIndexPath(
 
 int VideoAudioOrderDetailVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
-    const QString identifier = identifierOf(indexPath.section);
-    platform::TableViewCell*& cell = m_templates[identifier];
-    if (!cell) {
-        cell = makeCell(identifier, this);
-        cell->hide();
-    }
+    platform::TableViewCell* cell = Kinds::measuringCell(m_templates, indexPath.section, this);
     fill(cell, indexPath);
     return cell->height();
 }

@@ -76,8 +76,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    static QString identifierOf(int section);
-    static platform::TableViewCell* makeCell(const QString& identifier, QWidget* parent);
     void fill(platform::TableViewCell* cell, const platform::IndexPath& indexPath);
     bool isFinishedCall() const;
 

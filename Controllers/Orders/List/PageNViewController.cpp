@@ -7,6 +7,7 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
+#include "Controllers/Orders/Referral/ReferralOrderVC.h"
 #include "Models/BindingState.h"
 #include "Models/CurrentRole.h"
 #include "Models/JsonNumber.h"
@@ -43,6 +44,13 @@ std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker>& scre
                 detail->setOrderType(identy);
                 detail->setOrderModel(order);
                 return detail;
+            } },
+        { PageNViewController::RowTarget::ReferralOrder,
+            [](const OrderModel& order, int) -> platform::ViewController* {
+                auto* referral = new ReferralOrderVC;
+                referral->setRtype(ReferralOrderVC::kExistingOrder);
+                referral->setOrderID(order.firstItem() ? order.firstItem()->order_id : QString());
+                return referral;
             } },
     };
     return makers;

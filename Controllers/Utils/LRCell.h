@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/ui/TableView.h"
+
+#include <QLabel>
+
+// A row of two texts: one at the left, one at the right. Users set the texts and colours they need.
+class LRCell final : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    static constexpr auto kReuseIdentifier = "LRCell";
+    static inline const QColor kLeftColor { 112, 112, 112 };
+    static inline const QColor kRightColor { 27, 27, 27 };
+    static constexpr int kHeight = 44;
+
+    explicit LRCell(QWidget* parent = nullptr);
+
+    QLabel* Llab;
+    QLabel* Rlab;
+
+protected:
+    void layoutSubviews() override;
+};
