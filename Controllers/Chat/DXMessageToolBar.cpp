@@ -13,6 +13,7 @@
 #include "Platform/ui/PlaceholderTextView.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,14 @@ constexpr int kMaxTextViewHeight = 200;
 constexpr int kTagVoice = 0;
 constexpr int kTagFace = 1;
 constexpr int kTagMore = 2;
+constexpr qint64 kSwapMs = 200;
+
+QRect between(const QRect& from, const QRect& to, double t)
+{
+    const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QRect(
+        mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()), mix(from.height(), to.height()));
+}
 
 // The record button's backgrounds keep their rounded ends: only the middle between caps of 10 stretches.
 QPixmap stretched(const QPixmap& image, const QSize& size)
@@ -64,6 +73,8 @@ DXMessageToolBar::DXMessageToolBar(const QRect& frame)
 DXMessageToolBar::~DXMessageToolBar()
 {
     platform::Services::notifications().removeObserver(this);
+    platform::Animation::stop(m_motion);
+    platform::Animation::stop(m_swap);
     delegate = nullptr;
     if (m_inputTextView)
         m_inputTextView->setShouldChangeText({});
@@ -77,7 +88,15 @@ void DXMessageToolBar::setFrame(const QRect& frame)
 {
     QRect raised = frame;
     raised.setHeight(std::max(frame.height(), defaultHeight()));
-    setGeometry(raised);
+    applyFrame(raised);
+}
+
+void DXMessageToolBar::applyFrame(const QRect& frame)
+{
+    m_frame = frame;
+    // While the bar moves with the keyboard the move heads for the new frame instead.
+    if (!m_motion)
+        setGeometry(frame);
 }
 
 void DXMessageToolBar::setMaxTextInputViewHeight(double height)
@@ -245,19 +264,19 @@ void DXMessageToolBar::layoutRow()
 void DXMessageToolBar::reportHeight()
 {
     if (delegate)
-        delegate->didChangeFrameToHeight(height());
+        delegate->didChangeFrameToHeight(m_frame.height());
 }
 
 void DXMessageToolBar::willShowBottomHeight(int bottomHeight)
 {
     const int rowHeight = m_toolbarView->height();
-    if (bottomHeight == 0 && height() == rowHeight)
+    if (bottomHeight == 0 && m_frame.height() == rowHeight)
         return;
     const int toHeight = rowHeight + bottomHeight;
-    QRect frame = geometry();
+    QRect frame = m_frame;
     frame.moveTop(frame.y() + frame.height() - toHeight);
     frame.setHeight(toHeight);
-    setGeometry(frame);
+    applyFrame(frame);
     reportHeight();
 }
 
@@ -299,9 +318,18 @@ void DXMessageToolBar::willShowKeyboardFromFrame(const QRectF& beginFrame, const
 
 void DXMessageToolBar::keyboardWillChangeFrame(const platform::Notification& notification)
 {
-    // The bar takes the keyboard's end state at once; the keyboard's own motion is the platform's.
     const platform::KeyboardFrameChange change = platform::KeyboardFrameChange::from(notification);
+    // The bar's frame and its report change at once; the bar is drawn moving there with the keyboard,
+    // from wherever a move still under way has brought it.
+    platform::Animation::stop(m_motion);
+    m_motion = 0;
+    const QRect from = geometry();
     willShowKeyboardFromFrame(change.begin, change.end);
+    const qint64 durationMs = std::llround(change.duration * 1000);
+    if (m_frame == from || durationMs <= 0)
+        return;
+    m_motion = platform::Animation::run(
+        this, durationMs, [this, from](double t) { setGeometry(between(from, m_frame, t)); }, [this] { m_motion = 0; });
 }
 
 void DXMessageToolBar::willShowInputTextViewToHeight(int toHeight)
@@ -310,9 +338,9 @@ void DXMessageToolBar::willShowInputTextViewToHeight(int toHeight)
     if (height == int(m_previousTextViewContentHeight))
         return;
     const int d = height - int(m_previousTextViewContentHeight);
-    QRect frame = geometry();
+    QRect frame = m_frame;
     frame.setTop(frame.top() - d);
-    setGeometry(frame);
+    applyFrame(frame);
     m_toolbarView->resize(m_toolbarView->width(), m_toolbarView->height() + d);
     layoutRow();
     m_previousTextViewContentHeight = height;
@@ -366,8 +394,27 @@ bool DXMessageToolBar::endEditing(bool force)
 
 void DXMessageToolBar::setRecordMode(bool recording)
 {
-    m_recordButton->setVisible(recording);
-    m_inputTextView->setVisible(!recording);
+    QWidget* shown = recording ? static_cast<QWidget*>(m_recordButton) : m_inputTextView;
+    QWidget* gone = recording ? static_cast<QWidget*>(m_inputTextView) : m_recordButton;
+    if (shown->isVisibleTo(m_toolbarView))
+        return;
+    platform::Animation::stop(m_swap);
+    gone->setGraphicsEffect(nullptr);
+    gone->hide();
+    shown->show();
+    // The state changes at once; the control taking the place fades in over the swap's 0.2 seconds.
+    auto* fade = new QGraphicsOpacityEffect(shown);
+    shown->setGraphicsEffect(fade);
+    m_swap = platform::Animation::run(
+        this, kSwapMs,
+        [fade = QPointer<QGraphicsOpacityEffect>(fade)](double t) {
+            if (fade)
+                fade->setOpacity(t);
+        },
+        [this, shown] {
+            m_swap = 0;
+            shown->setGraphicsEffect(nullptr);
+        });
 }
 
 void DXMessageToolBar::buttonAction(platform::Button* button)

@@ -2,6 +2,7 @@
 
 #include "Controllers/Chat/DXFaceView.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/ui/Animation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,7 +45,8 @@ public:
     static int defaultHeight() { return 46; }
 
     void setFrame(const QRect& frame);
-    QRect frame() const { return geometry(); }
+    // Where the bar is, or is going while it follows the keyboard; geometry() is where it is drawn now.
+    QRect frame() const { return m_frame; }
 
     DXMessageToolBarDelegate* delegate = nullptr;
 
@@ -94,6 +96,7 @@ private:
     bool shouldChangeText(int position, int length, const QString& replacement);
     void emptyText();
     void layoutRow();
+    void applyFrame(const QRect& frame);
     void setRecordMode(bool recording);
     void reportHeight();
 
@@ -106,6 +109,9 @@ private:
     platform::PlaceholderTextView* m_inputTextView = nullptr;
     QPointer<QWidget> m_activityButtomView;
     QList<QPointer<QWidget>> m_madeViews; // the default panels and record view the bar made
+    QRect m_frame;
+    platform::Animation::Id m_motion = 0; // the bar's move with the keyboard
+    platform::Animation::Id m_swap = 0; // the record button and the text view taking each other's place
     double m_maxTextInputViewHeight = 200;
     double m_previousTextViewContentHeight = 36;
     bool m_placed = false;

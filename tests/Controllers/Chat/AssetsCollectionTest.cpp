@@ -1,6 +1,7 @@
 #include "Controllers/Chat/AssetsCollectionVC.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "support/Harness.h"
 
@@ -27,13 +28,14 @@ QList<PhotoPickerItem> pictures(int count)
 
 class AssetsCollection : public harness::AppTest {
 protected:
-    std::unique_ptr<AssetsCollectionVC> strip(int count, bool reply, int screenWidth = 375)
+    std::unique_ptr<AssetsCollectionVC> strip(
+        int count, bool reply, int screenWidth = 375, const QString& atImgurl = QString())
     {
         Services::install<MainScreen>(std::make_shared<MainScreen>(QSize(screenWidth, 667), std::nullopt));
         auto made = std::make_unique<AssetsCollectionVC>();
         made->setImages(pictures(count));
         made->setIsReply(reply);
-        made->setAtImgurl(QString());
+        made->setAtImgurl(atImgurl);
         made->resize(screenWidth, 230);
         made->loadViewIfNeeded();
         made->show();
@@ -85,6 +87,24 @@ TEST_F(AssetsCollection, TapsToggleMarksAndAPictureMarkedAgainGoesLast)
 
     auto plain = strip(5, false);
     harness::screenshot(plain.get(), QStringLiteral("chat_strip"));
+}
+
+TEST_F(AssetsCollection, AMissingOrUnloadableAvatarShowsThePlaceholder)
+{
+    const QImage placeholder = imageNamed(QStringLiteral("user_24")).toImage();
+    for (const QString& address : { QString(), server().baseUrl() + QStringLiteral("/avatars/gone.png") }) {
+        auto vc = strip(1, true, 375, address);
+        if (!address.isEmpty()) {
+            ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo("/avatars/gone.png").isEmpty(); }));
+            ASSERT_TRUE(waitForServerIdle());
+        }
+        QLabel* avatar = nullptr;
+        for (QLabel* label : vc->atView()->findChildren<QLabel*>())
+            if (label->geometry() == QRect(40, 10, 35, 35))
+                avatar = label;
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->pixmap().toImage(), placeholder) << address.toStdString();
+    }
 }
 
 } // namespace

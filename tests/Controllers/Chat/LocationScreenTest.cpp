@@ -109,6 +109,18 @@ TEST_F(LocationScreen, SendModeWaitsForAnAddressThenSendsTheLastPlaceAndCloses)
     EXPECT_NE(nav->topViewController(), screen);
 }
 
+TEST_F(LocationScreen, WithLocationServicesOffTheHudStays)
+{
+    maps.location->enabled = false;
+    auto* screen = new LocationViewController;
+    push(screen);
+    settle(30000);
+    EXPECT_TRUE(maps.location->managers.isEmpty());
+    EXPECT_TRUE(hudShown(screen));
+    EXPECT_FALSE(screen->sendButton()->isEnabled());
+    EXPECT_TRUE(maps.mapKit->geocoders.isEmpty());
+}
+
 TEST_F(LocationScreen, OnlyErrorZeroRaisesTheAlert)
 {
     for (const LocationError error : { LocationError::Network, LocationError::Unknown }) {

@@ -8,6 +8,7 @@
 #include "Platform/ui/PlaceholderTextView.h"
 #include "support/Harness.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTest>
 
@@ -119,20 +120,62 @@ TEST_F(MessageToolBar, FollowsTheKeyboardAndTheRisingKeyboardTakesThePanelAway)
     EXPECT_TRUE(bar->moreButton()->isSelected());
     harness::screenshot(screen.get(), QStringLiteral("chat_toolbar_more"));
 
+    // The frame and the report change at once; the bar is drawn moving with the keyboard.
+    const QRect up(0, 667 - 262, 375, 262);
+    const QRect down(0, 667 - 46, 375, 46);
     Keyboard::postWillChangeFrame({ kDown, kUp, 0.25, 7 });
-    EXPECT_EQ(bar->height(), 46 + 216);
-    EXPECT_EQ(bar->geometry().bottom(), 666);
+    EXPECT_EQ(bar->frame(), up);
+    EXPECT_EQ(owner.heights, (QList<int> { 126, 262 }));
     EXPECT_EQ(bar->activityButtomView(), nullptr);
     EXPECT_FALSE(bar->moreView->isVisibleTo(bar));
+    advance(125);
+    const QRect halfway = bar->geometry();
+    EXPECT_GT(halfway.height(), 46);
+    EXPECT_LT(halfway.height(), 262);
+    EXPECT_EQ(halfway.bottom(), 666);
+    advance(150);
+    EXPECT_EQ(bar->geometry(), up);
+
+    // A keyboard that turns back halfway takes the bar back from where it is drawn.
+    Keyboard::postWillChangeFrame({ kUp, kDown, 0.25, 7 });
+    advance(125);
+    const QRect turning = bar->geometry();
+    Keyboard::postWillChangeFrame({ kDown, kUp, 0.25, 7 });
+    EXPECT_EQ(bar->geometry(), turning);
+    EXPECT_EQ(bar->frame(), up);
+    advance(300);
+    EXPECT_EQ(bar->geometry(), up);
 
     Keyboard::postWillChangeFrame({ kUp, kDown, 0.25, 7 });
-    EXPECT_EQ(bar->height(), 46);
-    EXPECT_EQ(owner.heights, (QList<int> { 126, 262, 46 }));
+    EXPECT_EQ(bar->frame(), down);
+    advance(300);
+    EXPECT_EQ(bar->geometry(), down);
+    EXPECT_EQ(owner.heights, (QList<int> { 126, 262, 46, 262, 46 }));
 
     // On this desktop the keyboard is 0 high: focus moves post frames that leave the bar where it is.
     bar->inputTextView()->setFocus();
     bar->inputTextView()->clearFocus();
-    EXPECT_EQ(bar->height(), 46);
+    advance(300);
+    EXPECT_EQ(bar->geometry(), down);
+}
+
+TEST_F(MessageToolBar, MoreTappedTwiceShowsThePicturesThenBringsTheKeyboardBack)
+{
+    DXMessageToolBar* bar = place();
+    harness::tap(bar->moreButton());
+    ASSERT_EQ(bar->activityButtomView(), bar->moreView);
+    EXPECT_NE(harness::findByText(bar->moreView, QStringLiteral("图片")), nullptr);
+    EXPECT_FALSE(bar->inputTextView()->hasFocus());
+
+    harness::tap(bar->moreButton());
+    EXPECT_FALSE(bar->moreButton()->isSelected());
+    EXPECT_TRUE(bar->inputTextView()->hasFocus());
+    // The keyboard that rises with the focus takes the panel away.
+    EXPECT_EQ(bar->activityButtomView(), nullptr);
+    EXPECT_FALSE(bar->moreView->isVisibleTo(bar));
+    advance(300);
+    EXPECT_EQ(bar->geometry(), QRect(0, 667 - 46, 375, 46));
+    EXPECT_EQ(owner.heights, (QList<int> { 126, 46 }));
 }
 
 TEST_F(MessageToolBar, ReturnAndSendButtonSendAndEmpty)
@@ -211,8 +254,24 @@ TEST_F(MessageToolBar, ButtonsSwitchTheInputStates)
         EXPECT_EQ(face->isSelected(), row.faceOn) << i;
         EXPECT_EQ(more->isSelected(), row.moreOn) << i;
         EXPECT_EQ(owner.events, row.events) << i;
+        advance(220);
+        EXPECT_EQ(bar->recordButton()->graphicsEffect(), nullptr) << i;
+        EXPECT_EQ(bar->inputTextView()->graphicsEffect(), nullptr) << i;
         ++i;
     }
+
+    // The record button and the text view take each other's place in a 0.2-second fade.
+    harness::tap(voice);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(bar->recordButton()->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    advance(100);
+    EXPECT_GT(fade->opacity(), 0);
+    EXPECT_LT(fade->opacity(), 1);
+    harness::tap(voice); // turned back halfway: the text view fades in, the record button is gone
+    EXPECT_EQ(bar->recordButton()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(bar->recordButton()->isVisibleTo(bar));
+    advance(220);
+    EXPECT_EQ(bar->inputTextView()->graphicsEffect(), nullptr);
 
     // In the voice state a face panel tapped away leaves nothing below the row.
     harness::tap(face);
