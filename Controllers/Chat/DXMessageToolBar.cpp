@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -163,6 +164,9 @@ void DXMessageToolBar::place()
     QFont textFont = m_inputTextView->font();
     textFont.setPixelSize(16);
     m_inputTextView->setFont(textFont);
+    // One line sits in the middle of the 36-point view, as the phone's text view insets its text.
+    const int lineHeight = QFontMetrics(textFont).lineSpacing();
+    m_inputTextView->document()->setDocumentMargin(std::max(4, (kMinTextViewHeight - lineHeight) / 2));
     m_inputTextView->setShouldChangeText([this](int position, int length, const QString& replacement) {
         return shouldChangeText(position, length, replacement);
     });

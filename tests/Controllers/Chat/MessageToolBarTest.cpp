@@ -333,6 +333,7 @@ TEST_F(MessageToolBar, RecordViewFollowsTheLevelAndTheFinger)
     record->setParent(screen.get());
     record->show();
     harness::tap(bar->styleChangeButton);
+    advance(220); // the record button has faded in
     Button* button = bar->recordButton();
     const QPoint inside = button->rect().center();
 
