@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <optional>
 
 // The audit state of a doctor, clinic or service record (`publish`), set by the server; the
-// reviewer's remark comes in `publish_remark`.
+// reviewer's remark comes in `publish_remark`. Only the audit screen sends another code than the
+// record's own, and only the moves to UnderReview, ChangeAllowed and ChangeUnderReview.
 struct PublishState final {
     enum : qint64 {
         NotSubmitted = 0,
@@ -31,6 +34,41 @@ struct PublishState final {
             return QStringLiteral("申请修改资料审核中");
         default:
             return {};
+        }
+    }
+
+    // The colour of the label's text and border in list rows; none for a code outside the table.
+    // The approved green is not quite the brand green.
+    static std::optional<QColor> listColor(qint64 code)
+    {
+        switch (code) {
+        case NotSubmitted:
+        case Rejected:
+            return QColor(211, 37, 46);
+        case UnderReview:
+        case ChangeAllowed:
+        case ChangeUnderReview:
+            return QColor(221, 98, 45);
+        case Approved:
+            return QColor(34, 172, 56);
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // The code the audit screen sends next; none where it offers no button.
+    static std::optional<qint64> nextCode(qint64 code)
+    {
+        switch (code) {
+        case NotSubmitted:
+        case Rejected:
+            return UnderReview;
+        case Approved:
+            return ChangeAllowed;
+        case ChangeAllowed:
+            return ChangeUnderReview;
+        default:
+            return std::nullopt;
         }
     }
 };

@@ -261,8 +261,9 @@ TEST_F(DemoServiceTest, EveryRecordAnswerMapsWithoutUnknownKeys)
         { "api/doctor/invites", doctor, {}, RecordClass::of<ClinicModel>(), 2 },
         { "/api/clinic/doctor/list", manager, { { "clinic_id", 301 } }, RecordClass::of<DoctorInfoModel>(), 4 },
         { "api/clinic/admin-list", manager, { { "clinic_id", 301 } }, RecordClass::of<ManagerinfoModel>(), 2 },
+        // Seven services of the doctor, three catalogue services still on offer and the add row.
         { "/api/doctor/service/list", doctor, { { "doctor_id", 101 }, { "clinic_id", 301 } },
-            RecordClass::of<DocSevListModel>(), 2 },
+            RecordClass::of<DocSevListModel>(), 11 },
         { "/api/clinic/service/list", manager, { { "clinic_id", 301 } }, RecordClass::of<ClinicServeModel>(), 2 },
         { "/api/dividend/list", doctor, { { "doctor_service_id", 7001 } }, RecordClass::of<DivideModel>(), 3 },
         { "/api/user/qualification", doctor, { { "doctor_id", 101 } }, RecordClass::of<GetIdentityImageModel>(), 5 },

@@ -165,7 +165,6 @@ void DemoService::install(StandInServer& server)
     route(server, QStringLiteral("/api/doctor/invites"), &DemoService::doctorInvites);
     route(server, QStringLiteral("/api/clinic/doctor/list"), &DemoService::clinicDoctorList);
     route(server, QStringLiteral("/api/clinic/admin-list"), &DemoService::clinicAdminList);
-    route(server, QStringLiteral("/api/doctor/service/list"), &DemoService::doctorServiceList);
     route(server, QStringLiteral("/api/clinic/service/list"), &DemoService::clinicServiceList);
     route(server, QStringLiteral("/api/dividend/list"), &DemoService::dividendList);
     route(server, QStringLiteral("/api/user/qualification"), &DemoService::userQualification);
@@ -185,6 +184,7 @@ void DemoService::install(StandInServer& server)
     installCallOrders(server);
     installCallService(server);
     installReferral(server);
+    installServices(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -489,18 +489,6 @@ Answer DemoService::clinicAdminList(const Session&, const RecordedRequest& reque
             list.push_back(row);
         }
     }
-    return ok(list);
-}
-
-Answer DemoService::doctorServiceList(const Session& session, const RecordedRequest& request)
-{
-    const qint64 doctorId = idField(request, QStringLiteral("doctor_id")).value_or(doctorIdOf(session));
-    // A doctor without a current clinic sends clinic 0: then every service of the doctor is listed.
-    const qint64 clinicId = idField(request, QStringLiteral("clinic_id")).value_or(0);
-    QJsonArray list;
-    for (const QJsonValue& v : rowsWhere(m_doctorServices, QStringLiteral("doctor_id"), doctorId))
-        if (!clinicId || idOf(v.toObject(), QStringLiteral("clinic_id")) == clinicId)
-            list.push_back(doctorService(v.toObject()));
     return ok(list);
 }
 

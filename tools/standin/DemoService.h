@@ -74,7 +74,6 @@ private:
     Answer doctorInvites(const Session& session, const RecordedRequest& request);
     Answer clinicDoctorList(const Session& session, const RecordedRequest& request);
     Answer clinicAdminList(const Session& session, const RecordedRequest& request);
-    Answer doctorServiceList(const Session& session, const RecordedRequest& request);
     Answer clinicServiceList(const Session& session, const RecordedRequest& request);
     Answer dividendList(const Session& session, const RecordedRequest& request);
     Answer userQualification(const Session& session, const RecordedRequest& request);
@@ -152,6 +151,14 @@ private:
     Answer referralRecords(const Session& session, const RecordedRequest& request);
     QJsonObject m_referral;
     int m_referralCount = 0;
+
+    // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
+    void installServices(StandInServer& server);
+    bool mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const;
+    Answer doctorServicesWithOffers(const Session& session, const RecordedRequest& request);
+    Answer createDoctorService(const Session& session, const RecordedRequest& request);
+    Answer deleteDoctorService(const Session& session, const RecordedRequest& request);
+    QJsonArray m_catalogue;
 
     // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).
     friend class DemoMeeting;

@@ -1,0 +1,155 @@
+#include "Controllers/Services/QRVServerCell.h"
+
+#include "Controllers/Services/Style.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/RemoteImage.h"
+#include "Models/PublishState.h"
+#include "Models/ServiceKind.h"
+#include "Platform/ui/Image.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kTextLeft = kMargin + QRVServerCell::kPictureSide + kMargin;
+constexpr int kPriceWidth = 100;
+constexpr int kDescriptionTop = 36;
+constexpr int kDescriptionLines = 3;
+constexpr int kBadgeWidth = 36;
+constexpr int kBadgeHeight = 16;
+
+const LabelStyle kNameStyle { .fontSize = 17, .color = ServicesStyle::kTitleColor };
+const LabelStyle kDescriptionStyle { .fontSize = 14, .color = ServicesStyle::kDescriptionColor, .wordWrap = true };
+const LabelStyle kPriceStyle {
+    .fontSize = 15, .color = ServicesStyle::kPriceOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter
+};
+const LabelStyle kAuditStyle { .fontSize = 12, .alignment = Qt::AlignCenter };
+
+QString descriptionOf(const DocSevListModel& service)
+{
+    return QRVServerCell::isAddRow(service) ? QString::fromUtf8(ServicesStyle::kCustomDescription)
+                                            : service.public_descriptions;
+}
+
+int descriptionHeight(const QString& text, int width)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFont font = fontOf(kDescriptionStyle);
+    return wrappedTextHeight(font, text, width, QFontMetrics(font).lineSpacing() * kDescriptionLines);
+}
+
+int descriptionWidth(int width)
+{
+    return width - kTextLeft - kMargin;
+}
+
+} // namespace
+
+bool QRVServerCell::isAddRow(const DocSevListModel& service)
+{
+    return service.service_name == QString::fromUtf8(ServicesStyle::kAddCustomName);
+}
+
+bool QRVServerCell::showsPrice(const DocSevListModel& service)
+{
+    return !isAddRow(service) && service.off_public != 1 && service.service_id != ServiceKind::Referral;
+}
+
+bool QRVServerCell::showsAuditLine(const DocSevListModel& service)
+{
+    if (isAddRow(service) || service.off_public == 1)
+        return false;
+    const qint64 kind = service.service_id;
+    return !ServiceKind::isVideo(kind) && kind != ServiceKind::TextAndPicture && kind != ServiceKind::Referral;
+}
+
+int QRVServerCell::heightFor(const DocSevListModel& service, int width)
+{
+    int bottom = kDescriptionTop + descriptionHeight(descriptionOf(service), descriptionWidth(width));
+    if (showsAuditLine(service))
+        bottom += kAuditLineSpacing + kAuditLineHeight;
+    return std::max(kMargin + kPictureSide, bottom) + kMargin;
+}
+
+QRVServerCell::QRVServerCell(QWidget* parent)
+    : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
+{
+    setSelectionStyle(SelectionStyle::Gray);
+    setBackgroundColor(Qt::white);
+    QWidget* content = contentView();
+    m_picture = new QLabel(content);
+    m_picture->setScaledContents(true);
+    m_picture->setGeometry(kMargin, kMargin, kPictureSide, kPictureSide);
+    LayerBorder::apply(m_picture, 1, ServicesStyle::kLineGrey, 3);
+    m_name = plainLabel(content, {}, kNameStyle);
+    m_badge = new QLabel(content);
+    m_badge->setScaledContents(true);
+    m_description = plainLabel(content, {}, kDescriptionStyle);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_price = plainLabel(content, {}, kPriceStyle);
+    m_auditView = new QWidget(content);
+    m_audit = plainLabel(m_auditView, {}, kAuditStyle);
+    m_separator = new QWidget(this);
+    fillBackground(m_separator, ServicesStyle::kLineGrey);
+}
+
+void QRVServerCell::fillDataWithModel(const DocSevListModel& service)
+{
+    m_service = service;
+    const bool custom = service.service_id == ServiceKind::Custom;
+    RemoteImage::setImage(m_picture, service.service_avatar,
+        custom ? QStringLiteral("customdefaultdiagram_gray_32") : QStringLiteral("clinicDefault"));
+    m_name->setText(service.service_name);
+    m_description->setText(descriptionOf(service));
+    m_price->setText(QStringLiteral("%1元/%2").arg(service.price).arg(service.unit));
+    m_price->setVisible(showsPrice(service));
+
+    const std::optional<QColor> color = PublishState::listColor(service.publish);
+    m_audit->setText(color ? PublishState::text(service.publish) : QString());
+    if (color) {
+        setTextColor(m_audit, *color);
+        LayerBorder::apply(m_auditView, 1, *color);
+    }
+    if (LayerBorder* border = LayerBorder::of(m_auditView))
+        border->setVisible(bool(color));
+    m_auditView->setVisible(showsAuditLine(service));
+
+    QString badge;
+    if (custom && service.online == 1)
+        badge = QStringLiteral("customlabel_32");
+    else if (custom && service.online == 0)
+        badge = QStringLiteral("customlabel_gray_32");
+    m_badge->setPixmap(badge.isEmpty() ? QPixmap() : platform::imageNamed(badge));
+    m_badge->setVisible(custom);
+    layoutSubviews();
+}
+
+void QRVServerCell::setFullWidthSeparator(bool fullWidth)
+{
+    m_fullWidthSeparator = fullWidth;
+    layoutSubviews();
+}
+
+void QRVServerCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    const int w = width();
+    // The name takes the price's room where the row shows no price.
+    const int nameWidth = w - kTextLeft - kMargin - (m_price->isHidden() ? 0 : kPriceWidth) - kBadgeWidth - 5;
+    const int textWidth = std::min(QFontMetrics(m_name->font()).horizontalAdvance(m_name->text()), nameWidth);
+    m_name->setGeometry(kTextLeft, kMargin, textWidth, 22);
+    m_badge->setGeometry(kTextLeft + textWidth + 5, kMargin + 3, kBadgeWidth, kBadgeHeight);
+    m_price->setGeometry(w - kMargin - kPriceWidth, kMargin, kPriceWidth, 22);
+    const int descWidth = descriptionWidth(w);
+    const int descHeight = descriptionHeight(m_description->text(), descWidth);
+    m_description->setGeometry(kTextLeft, kDescriptionTop, descWidth, descHeight);
+    const int auditWidth = QFontMetrics(m_audit->font()).horizontalAdvance(m_audit->text()) + 12;
+    m_auditView->setGeometry(kTextLeft, kDescriptionTop + descHeight + kAuditLineSpacing, auditWidth, kAuditLineHeight);
+    m_audit->setGeometry(m_auditView->rect());
+    const int left = m_fullWidthSeparator ? 0 : kMargin;
+    m_separator->setGeometry(left, height() - 1, w - left, 1);
+    m_separator->raise();
+}

@@ -1,0 +1,22 @@
+#include "Network/ServiceDeleteRequest.h"
+
+#include "Models/ClinicServeModel.h"
+#include "Models/DocSevListModel.h"
+
+RequestParams ServiceDeleteRequest::params(const std::optional<QVariant>& token, qint64 id)
+{
+    RequestParams p;
+    p.add(QStringLiteral("access_token"), token);
+    p.add(QStringLiteral("id"), QString::number(id));
+    return p;
+}
+
+std::optional<ServiceDeleteRequest::Delete> ServiceDeleteRequest::build(
+    const BaseInfo& service, const std::optional<QVariant>& token)
+{
+    if (const auto* doctors = dynamic_cast<const DocSevListModel*>(&service))
+        return Delete { QString::fromLatin1(kPath), params(token, doctors->id) };
+    if (const auto* clinics = dynamic_cast<const ClinicServeModel*>(&service))
+        return Delete { QString::fromLatin1(kClinicPath), params(token, clinics->id) };
+    return std::nullopt;
+}

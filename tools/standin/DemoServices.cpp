@@ -1,0 +1,262 @@
+// The doctors' services of the demo beyond the fixtures' first few: the platform's catalogue, the
+// list rows of catalogue services a doctor has not opened yet and of a new custom service, and the
+// paths that open and delete a doctor's service.
+
+#include "standin/DemoService.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace standin {
+
+namespace {
+
+const QString kAddCustomName = QStringLiteral("添加新的自定义服务");
+const QString kCustomDescription = QStringLiteral("在此处可以定制个性化的健康服务。");
+const QString kNewCustomName = QStringLiteral("自定义服务");
+
+Answer okWith(const QJsonValue& data = QJsonValue::Undefined)
+{
+    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
+}
+
+Answer refusal(int status, const QString& msg)
+{
+    return Answer::envelope(QJsonValue::Undefined, status, msg);
+}
+
+std::optional<qint64> numberField(const RecordedRequest& request, const QString& key)
+{
+    bool ok = false;
+    const qint64 n = request.field(key).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+qint64 integer(const QJsonObject& o, const QString& key)
+{
+    return o.value(key).toInteger();
+}
+
+// The address the app reached this service at, for the pictures: a loopback host only.
+QString hostOf(const RecordedRequest& request)
+{
+    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:\\d{1,5})?$"));
+    const QString host = QString::fromLatin1(request.header("host"));
+    return loopback.match(host).hasMatch() ? QStringLiteral("http://") + host : QString();
+}
+
+// A picture address of this service carries "{host}"; without a known host it is left out.
+QJsonObject withPictureHost(QJsonObject row, const QString& key, const QString& host)
+{
+    const QString address = row.value(key).toString();
+    if (address.contains(QLatin1String("{host}")))
+        row.insert(key, host.isEmpty() ? QString() : QString(address).replace(QLatin1String("{host}"), host));
+    return row;
+}
+
+// A catalogue picture: a white sign on a rounded square of the service's colour.
+QByteArray cataloguePicture(qint64 kind, const QColor& colour)
+{
+    constexpr int side = 120;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(8, 8, 104, 104), 22, 22);
+    p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case 3: // a camera
+        p.drawRoundedRect(QRectF(28, 42, 46, 36), 6, 6);
+        p.drawPolygon(QPolygonF({ QPointF(74, 54), QPointF(92, 44), QPointF(92, 76), QPointF(74, 66) }));
+        break;
+    case 4: { // a speech bubble
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(28, 32, 64, 44), 10, 10);
+        p.drawPath(bubble);
+        p.drawLine(QPointF(44, 76), QPointF(38, 90));
+        break;
+    }
+    case 5: // an arrow handing over
+        p.drawLine(QPointF(30, 60), QPointF(88, 60));
+        p.drawLine(QPointF(70, 42), QPointF(88, 60));
+        p.drawLine(QPointF(70, 78), QPointF(88, 60));
+        break;
+    case 6: // a calendar page
+        p.drawRoundedRect(QRectF(30, 36, 60, 52), 6, 6);
+        p.drawLine(QPointF(30, 52), QPointF(90, 52));
+        p.drawLine(QPointF(44, 28), QPointF(44, 40));
+        p.drawLine(QPointF(76, 28), QPointF(76, 40));
+        break;
+    default: // a house with a cross
+        p.drawPolygon(
+            QPolygonF({ QPointF(28, 58), QPointF(60, 30), QPointF(92, 58), QPointF(92, 90), QPointF(28, 90) }));
+        p.drawLine(QPointF(60, 60), QPointF(60, 80));
+        p.drawLine(QPointF(50, 70), QPointF(70, 70));
+        break;
+    }
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+void DemoService::installServices(StandInServer& server)
+{
+    const QJsonObject fixture = DemoService::fixture(QStringLiteral("service_catalogue"));
+    m_catalogue = fixture.value(QStringLiteral("catalogue")).toArray();
+    for (const QJsonValue& v : fixture.value(QStringLiteral("doctor_services")).toArray())
+        m_doctorServices.push_back(v);
+    // The referral service of the referral screens, completed into a whole record for the lists.
+    QJsonObject referral = DemoService::fixture(QStringLiteral("referral")).value(QStringLiteral("service")).toObject();
+    if (!referral.isEmpty()) {
+        QJsonObject row = fixture.value(QStringLiteral("doctor_services")).toArray().first().toObject();
+        for (auto it = referral.begin(); it != referral.end(); ++it)
+            row.insert(it.key(), it.value());
+        row.insert(QStringLiteral("descriptions"), QString());
+        row.insert(QStringLiteral("public_descriptions"), QStringLiteral("为关注您的患者转诊上级专家"));
+        row.insert(QStringLiteral("service_avatar"), QStringLiteral("{host}/demo-images/catalogue-5.png"));
+        row.insert(QStringLiteral("times"), QString());
+        row.insert(QStringLiteral("online"), 1);
+        m_doctorServices.push_back(row);
+    }
+    const QJsonObject pictures = fixture.value(QStringLiteral("pictures")).toObject();
+    for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+        const QJsonArray rgb = it.value().toArray();
+        const qint64 kind = it.key().toLongLong();
+        const QColor colour(rgb.at(0).toInt(), rgb.at(1).toInt(), rgb.at(2).toInt());
+        server.on(
+            QStringLiteral("/demo-images/catalogue-%1.png").arg(it.key()), [kind, colour](const RecordedRequest&) {
+                return Answer::raw(cataloguePicture(kind, colour), "image/png");
+            });
+    }
+    // The catalogue is public: no token.
+    server.on(QStringLiteral("/api/service/list"), [this](const RecordedRequest& request) {
+        const QString host = hostOf(request);
+        QJsonArray list;
+        for (const QJsonValue& v : m_catalogue)
+            list.push_back(withPictureHost(v.toObject(), QStringLiteral("avatar"), host));
+        return okWith(list);
+    });
+    route(server, QStringLiteral("/api/doctor/service/list"), &DemoService::doctorServicesWithOffers);
+    route(server, QStringLiteral("/api/doctor/service/create"), &DemoService::createDoctorService);
+    route(server, QStringLiteral("/api/doctor/service/delete"), &DemoService::deleteDoctorService);
+}
+
+bool DemoService::mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const
+{
+    if (session.asDoctor)
+        return doctorId == doctorIdOf(session);
+    return runsClinic(managerIdOf(session), clinicId);
+}
+
+Answer DemoService::doctorServicesWithOffers(const Session& session, const RecordedRequest& request)
+{
+    const qint64 doctorId = numberField(request, QStringLiteral("doctor_id")).value_or(doctorIdOf(session));
+    // A doctor without a current clinic sends clinic 0: then every service of the doctor is listed,
+    // and no clinic's catalogue is offered.
+    const qint64 clinicId = numberField(request, QStringLiteral("clinic_id")).value_or(0);
+    const QString host = hostOf(request);
+    QJsonArray list;
+    QSet<qint64> opened;
+    for (const QJsonValue& v : m_doctorServices) {
+        const QJsonObject service = v.toObject();
+        if (integer(service, QStringLiteral("doctor_id")) != doctorId
+            || (clinicId && integer(service, QStringLiteral("clinic_id")) != clinicId))
+            continue;
+        opened.insert(integer(service, QStringLiteral("service_id")));
+        list.push_back(withPictureHost(doctorService(service), QStringLiteral("service_avatar"), host));
+    }
+    if (!clinicId || !clinic(clinicId))
+        return okWith(list);
+    const auto offer = [&](qint64 kind, const QString& name, const QString& avatar, const QString& description) {
+        QJsonObject row { { QStringLiteral("id"), 0 }, { QStringLiteral("service_id"), kind },
+            { QStringLiteral("service_name"), name }, { QStringLiteral("service_avatar"), avatar },
+            { QStringLiteral("public_descriptions"), description }, { QStringLiteral("doctor_id"), doctorId },
+            { QStringLiteral("clinic_id"), clinicId }, { QStringLiteral("price"), 0 }, { QStringLiteral("unit"), "" },
+            { QStringLiteral("publish"), 0 }, { QStringLiteral("online"), 0 },
+            { QStringLiteral("off_public"), kind ? 1 : 0 }, { QStringLiteral("dividends_open"), 0 } };
+        list.push_back(withPictureHost(row, QStringLiteral("service_avatar"), host));
+    };
+    for (const QJsonValue& v : m_catalogue) {
+        const QJsonObject entry = v.toObject();
+        if (!opened.contains(integer(entry, QStringLiteral("id"))))
+            offer(integer(entry, QStringLiteral("id")), entry.value(QStringLiteral("name")).toString(),
+                entry.value(QStringLiteral("avatar")).toString(),
+                entry.value(QStringLiteral("descriptions")).toString());
+    }
+    offer(0, kAddCustomName, QString(), kCustomDescription);
+    return okWith(list);
+}
+
+Answer DemoService::createDoctorService(const Session& session, const RecordedRequest& request)
+{
+    const std::optional<qint64> doctorId = numberField(request, QStringLiteral("doctor_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> kind = numberField(request, QStringLiteral("service_id"));
+    if (!doctorId || !clinicId || !kind || !doctor(*doctorId))
+        return refusal(400, QStringLiteral("参数错误"));
+    const std::optional<QJsonObject> place = clinic(*clinicId);
+    if (!place)
+        return refusal(400, QStringLiteral("诊所不存在"));
+    if (!mayWorkOn(session, *doctorId, *clinicId))
+        return refusal(403, QStringLiteral("无权为该医生添加服务"));
+    QJsonObject entry;
+    if (*kind != 0) {
+        for (const QJsonValue& v : m_catalogue)
+            if (integer(v.toObject(), QStringLiteral("id")) == *kind)
+                entry = v.toObject();
+        if (entry.isEmpty())
+            return refusal(400, QStringLiteral("服务不存在"));
+        for (const QJsonValue& v : m_doctorServices) {
+            const QJsonObject s = v.toObject();
+            if (integer(s, QStringLiteral("doctor_id")) == *doctorId
+                && integer(s, QStringLiteral("clinic_id")) == *clinicId
+                && integer(s, QStringLiteral("service_id")) == *kind)
+                return refusal(400, QStringLiteral("该服务已开通，请勿重复添加"));
+        }
+    }
+    qint64 id = 7200;
+    for (const QJsonValue& v : m_doctorServices)
+        id = std::max(id, integer(v.toObject(), QStringLiteral("id")) + 1);
+    QJsonObject service { { QStringLiteral("id"), id }, { QStringLiteral("service_id"), *kind },
+        { QStringLiteral("service_name"), *kind ? entry.value(QStringLiteral("name")).toString() : kNewCustomName },
+        { QStringLiteral("service_avatar"), entry.value(QStringLiteral("avatar")).toString() },
+        { QStringLiteral("public_descriptions"), entry.value(QStringLiteral("descriptions")).toString() },
+        { QStringLiteral("descriptions"), QString() }, { QStringLiteral("doctor_id"), *doctorId },
+        { QStringLiteral("clinic_id"), *clinicId }, { QStringLiteral("price"), 0 }, { QStringLiteral("unit"), "次" },
+        { QStringLiteral("times"), QString() }, { QStringLiteral("images"), QString() }, { QStringLiteral("show"), 1 },
+        { QStringLiteral("publish"), 0 }, { QStringLiteral("publish_remark"), QString() },
+        { QStringLiteral("online"), 0 }, { QStringLiteral("off_public"), 0 }, { QStringLiteral("dividends_open"), 0 },
+        { QStringLiteral("service_times"), QJsonArray() } };
+    for (const char* key : { "country", "province", "city", "district", "address", "latitude", "longitude" })
+        service.insert(QLatin1String(key), place->value(QLatin1String(key)));
+    m_doctorServices.push_back(service);
+    return okWith(withPictureHost(doctorService(service), QStringLiteral("service_avatar"), hostOf(request)));
+}
+
+Answer DemoService::deleteDoctorService(const Session& session, const RecordedRequest& request)
+{
+    const std::optional<qint64> id = numberField(request, QStringLiteral("id"));
+    for (qsizetype i = 0; id && i < m_doctorServices.size(); ++i) {
+        const QJsonObject s = m_doctorServices[i].toObject();
+        if (integer(s, QStringLiteral("id")) != *id)
+            continue;
+        if (!mayWorkOn(session, integer(s, QStringLiteral("doctor_id")), integer(s, QStringLiteral("clinic_id"))))
+            return refusal(403, QStringLiteral("无权删除该服务"));
+        m_doctorServices.removeAt(i);
+        return okWith();
+    }
+    return refusal(400, QStringLiteral("服务不存在"));
+}
+
+} // namespace standin
