@@ -4,7 +4,6 @@
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
-#include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Services/QRVServerCell.h"
 #include "Controllers/Services/ServiceNotifications.h"
 #include "Controllers/Services/Style.h"
@@ -286,7 +285,7 @@ void ServiceViewController::redrawLeftButton()
             bool dot = false;
             for (const auto& row : rows)
                 dot = dot || row->state == BindingState::Invited || countsOf(*row) >= 1;
-            setButton(OrderViewController::clinicTitle(m_deFaultClinModel->clinic.name), dot);
+            setButton(Global::clinicTitle(m_deFaultClinModel->clinic.name), dot);
         }
         m_noClinicView->hide();
         m_createButton->hide();

@@ -79,6 +79,16 @@ LayoutButton* Global::barButtonByBackWith(
     return button;
 }
 
+QString Global::clinicTitle(const QString& name)
+{
+    int cut = std::min<int>(4, int(name.size()));
+    // The fourth unit may be the first half of a character of two units: the character goes whole.
+    if (cut > 0 && cut < name.size() && name[cut - 1].isHighSurrogate() && name[cut].isLowSurrogate())
+        ++cut;
+    const QString padded = name.left(cut) + QStringLiteral("....");
+    return QStringLiteral("<") + padded.left(std::max(cut, 4)) + QStringLiteral("...");
+}
+
 NavBarLeftBtn* Global::navBarLeftBtnBackWith(
     QObject* target, std::function<void()> action, const QString& title, const QString& bacImage)
 {

@@ -35,6 +35,9 @@ public:
     // 25 high, bordered like the above, its title centred.
     static NavBarLeftBtn* navBarLeftBtnBackWith(
         QObject* target, std::function<void()> action, const QString& title, const QString& bacImage = {});
+    // The current clinic on the tabs' left button: "<" + the name's first four characters (dots fill a
+    // shorter name) + "...". A character made of two UTF-16 units is never cut in half.
+    static QString clinicTitle(const QString& name);
     // 12 × 20 at x 0, y 10, no border: the back arrow.
     static LayoutButton* barButtonByBackWithNoborder(
         QObject* target, std::function<void()> action, const QString& title, const QString& bacImage = {});

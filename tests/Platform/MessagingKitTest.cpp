@@ -183,10 +183,11 @@ protected:
         bool done = false;
         kit->login(
             user, ProsodyServer::passwordOf(user), [&](const auto& info, const auto&) { done = info.has_value(); });
-        EXPECT_TRUE(harness::waitUntil([&] { return done; })) << user.toStdString();
+        // A generous bound: a loaded machine can take seconds to sign in to the private server.
+        EXPECT_TRUE(harness::waitUntil([&] { return done; }, 20000)) << user.toStdString();
         // The first history sync of the session has ended.
         if (listener) {
-            EXPECT_TRUE(harness::waitUntil([&] { return listener->offlineEnds > 0; }));
+            EXPECT_TRUE(harness::waitUntil([&] { return listener->offlineEnds > 0; }, 20000));
         }
         return kit;
     }

@@ -73,16 +73,6 @@ OrderViewController::~OrderViewController()
         delete m_adminListCtrl;
 }
 
-QString OrderViewController::clinicTitle(const QString& name)
-{
-    int cut = std::min<int>(4, int(name.size()));
-    // The fourth unit may be the first half of a character of two units: the character goes whole.
-    if (cut > 0 && cut < name.size() && name[cut - 1].isHighSurrogate() && name[cut].isLowSurrogate())
-        ++cut;
-    const QString padded = name.left(cut) + QStringLiteral("....");
-    return QStringLiteral("<") + padded.left(std::max(cut, 4)) + QStringLiteral("...");
-}
-
 bool OrderViewController::isDoctor() const
 {
     return CurrentRole::personType() == QLatin1String(SessionKeys::doctor);
@@ -332,7 +322,7 @@ void OrderViewController::redrawLeftButton()
             && m_deFaultClinModel->state == BindingState::Bound) {
             if (!m_dataList)
                 return;
-            const QString title = clinicTitle(m_deFaultClinModel->clinic.name);
+            const QString title = Global::clinicTitle(m_deFaultClinModel->clinic.name);
             for (const auto& row : records_cast<ClinicModel>(*m_dataList)) {
                 if (row->state == BindingState::Invited || countsOf(*row) >= 1) {
                     setButton(title, true);
@@ -353,7 +343,7 @@ void OrderViewController::redrawLeftButton()
     }
     if (!m_dataList || !m_deFaultClinModel)
         return;
-    const QString title = clinicTitle(m_deFaultClinModel->name);
+    const QString title = Global::clinicTitle(m_deFaultClinModel->name);
     for (const auto& clinic : records_cast<ClinicModel>(*m_dataList)) {
         if (countsOf(*clinic) >= 1) {
             setButton(title, true);

@@ -45,10 +45,6 @@ public:
     explicit OrderViewController(QWidget* parent = nullptr);
     ~OrderViewController() override;
 
-    // "<" + the name's first four characters (dots fill a shorter name) + "...". A character made of
-    // two UTF-16 units is never cut in half.
-    static QString clinicTitle(const QString& name);
-
     std::shared_ptr<ClinicModel> deFaultClinModel() const { return m_deFaultClinModel; }
     const std::optional<RecordList>& dataList() const { return m_dataList; }
     std::shared_ptr<ScreeningModel> screeningModel() const { return m_screeningModel; }

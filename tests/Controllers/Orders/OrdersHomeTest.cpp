@@ -5,6 +5,7 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Orders/List/NormCell.h"
 #include "Controllers/Orders/List/ViewFade.h"
+#include "Controllers/Utils/Global.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/OverlayHost.h"
@@ -28,7 +29,7 @@ TEST(OrdersHomeTitle, FourCharactersThenDots)
         { QStringLiteral("A\U00020000BC"), QStringLiteral("<A\U00020000B...") },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OrderViewController::clinicTitle(c.name), c.title) << qPrintable(c.name);
+        EXPECT_EQ(Global::clinicTitle(c.name), c.title) << qPrintable(c.name);
 }
 
 TEST(OrdersRowTaps, TheScreenATapOpensByKindTabRoleAndMessaging)
