@@ -89,7 +89,7 @@ void LocationViewController::startLocation()
         m_locationManager->setDistanceFilter(5);
         m_locationManager->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
         if (services.authorizationStatus() == platform::AuthorizationStatus::NotDetermined)
-            m_locationManager->requestAlwaysAuthorization();
+            m_locationManager->requestWhenInUseAuthorization();
         // The map shows the user's place from what this manager finds.
         m_locationManager->startUpdatingLocation();
     }
@@ -102,7 +102,7 @@ void LocationViewController::didChangeAuthorizationStatus(
     platform::LocationManager* manager, platform::AuthorizationStatus status)
 {
     if (status == platform::AuthorizationStatus::NotDetermined)
-        manager->requestAlwaysAuthorization();
+        manager->requestWhenInUseAuthorization();
 }
 
 void LocationViewController::didUpdateToLocation(

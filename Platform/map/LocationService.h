@@ -60,6 +60,8 @@ public:
 
     // Asks the person once to let the app locate them, also in the background.
     virtual void requestAlwaysAuthorization() = 0;
+    // Asks the person once to let the app locate them while it is in use.
+    virtual void requestWhenInUseAuthorization() = 0;
     virtual void startUpdatingLocation() = 0;
     virtual void stopUpdatingLocation() = 0;
     virtual bool isUpdating() const = 0;

@@ -67,6 +67,7 @@ public:
     }
 
     void requestAlwaysAuthorization() override { }
+    void requestWhenInUseAuthorization() override { }
 
     void startUpdatingLocation() override
     {

@@ -73,6 +73,8 @@ TEST_F(LocationScreen, DisplayModeShowsOnePinInASmallRegion)
 
 TEST_F(LocationScreen, SendModeWaitsForAnAddressThenSendsTheLastPlaceAndCloses)
 {
+    // Not asked yet: the screen asks to locate while the app is in use, not always.
+    maps.location->status = platform::AuthorizationStatus::NotDetermined;
     Sender sender;
     auto* screen = new LocationViewController;
     screen->delegate = &sender;
@@ -83,6 +85,8 @@ TEST_F(LocationScreen, SendModeWaitsForAnAddressThenSendsTheLastPlaceAndCloses)
 
     fakes::LocationManagerFake* gps = maps.location->latest();
     ASSERT_NE(gps, nullptr);
+    EXPECT_EQ(gps->whenInUseRequests, 1);
+    EXPECT_EQ(gps->authorizationRequests, 0);
     gps->deliver(fakes::fix(39.9, 116.4));
     ASSERT_TRUE(maps.mapKit->answerGeocoder({}, GeocodeError::NotFound));
     EXPECT_FALSE(screen->sendButton()->isEnabled());

@@ -11,6 +11,7 @@ namespace fakes {
 class LocationManagerFake final : public platform::LocationManager {
 public:
     void requestAlwaysAuthorization() override { ++authorizationRequests; }
+    void requestWhenInUseAuthorization() override { ++whenInUseRequests; }
     void startUpdatingLocation() override
     {
         m_updating = true;
@@ -35,6 +36,7 @@ public:
     }
 
     int authorizationRequests = 0;
+    int whenInUseRequests = 0;
     int starts = 0;
 
 private:
