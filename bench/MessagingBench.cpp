@@ -5,7 +5,7 @@
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
-#include "Platform/messaging/ProsodyServer.h"
+#include "support/ProsodyServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

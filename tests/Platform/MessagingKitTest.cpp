@@ -1,9 +1,9 @@
 #include "Platform/Keychain.h"
 #include "Platform/Services.h"
 #include "Platform/kits/XmppMessagingKit.h"
-#include "Platform/messaging/LoopbackProxy.h"
-#include "Platform/messaging/ProsodyServer.h"
 #include "support/Harness.h"
+#include "support/LoopbackProxy.h"
+#include "support/ProsodyServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

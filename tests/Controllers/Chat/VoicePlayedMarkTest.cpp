@@ -3,8 +3,8 @@
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
-#include "Platform/messaging/ProsodyServer.h"
 #include "support/Harness.h"
+#include "support/ProsodyServer.h"
 #include "support/fakes/AudioDeviceFake.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "Platform/messaging/ProsodyServer.h"
+#include "support/ProsodyServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Platform/messaging/LoopbackProxy.h"
+#include "support/LoopbackProxy.h"
 
 #include <QTimer>
 
