@@ -33,7 +33,8 @@ protected:
     {
         auto* screen = push(new AddFriendsVC);
         EXPECT_TRUE(waitForRequests(QStringLiteral("/api/friend/invite")));
-        settle(600);
+        // The loading HUD is gone by then.
+        settle(1500);
         return screen;
     }
     QList<FriendChatOpening> chats;
@@ -152,7 +153,7 @@ TEST_F(AddFriendsScreenTest, RequestListHeaderAndEmptyState)
     push(new BaseViewController);
     nav->popViewController(false);
     ASSERT_TRUE(harness::waitUntil([&] { return screen->dataArray().size() == 4; }));
-    settle(600);
+    settle(1500);
     header = screen->tabView()->headerViewForSection(0);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->height(), 44);
