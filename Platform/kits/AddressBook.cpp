@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include <vf_iface.h>
 
@@ -22,10 +23,21 @@ bool isReadProperty(const QByteArray& line)
     qsizetype end = 0;
     while (end < line.size() && line[end] != ':' && line[end] != ';')
         ++end;
-    QByteArray name = line.left(end).trimmed().toUpper();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-        name = name.mid(dot + 1); // a group prefix: "item1.TEL"
-    return name == "BEGIN" || name == "END" || name == "VERSION" || name == "N" || name == "FN" || name == "TEL";
+    const QByteArray token = line.left(end);
+    // libvformat also crashes on some dots among the parameters, quoted or not ("TEL;TYPE=..:",
+    // "TEL;.1.:"); no phone writes a dot there, so a line with one is not read.
+    const qsizetype colon = line.indexOf(':');
+    if (colon < end || line.mid(end, colon - end).contains('.'))
+        return false;
+    // A name, with at most one group before it ("item1.TEL"), of letters, digits and "-". libvformat
+    // crashes on an empty group (".FN:", "a..TEL:"), so anything else never reaches it.
+    static const QRegularExpression rule(QStringLiteral("^(?:[A-Za-z0-9-]+\\.)?([A-Za-z]+)$"));
+    const QRegularExpressionMatch match = rule.match(QString::fromLatin1(token));
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1).toUpper();
+    return name == QLatin1String("BEGIN") || name == QLatin1String("END") || name == QLatin1String("VERSION")
+        || name == QLatin1String("N") || name == QLatin1String("FN") || name == QLatin1String("TEL");
 }
 
 // One physical line without its line end; `tooLong` when it ran past the bound (the rest is skipped).
@@ -61,9 +73,7 @@ QByteArray readLines(QIODevice& device)
         logical.clear();
         keep = false;
     };
-    QByteArray line;
-    bool tooLong = false;
-    while (readPhysicalLine(device, line, tooLong)) {
+    const auto take = [&](const QByteArray& line, bool tooLong) {
         const bool continues = softBreak || line.startsWith(' ') || line.startsWith('\t');
         if (!continues) {
             flush();
@@ -79,6 +89,14 @@ QByteArray readLines(QIODevice& device)
         softBreak = quotedPrintable && line.endsWith('=');
         if (logical.size() > kMaxLogicalLine)
             keep = false;
+    };
+    QByteArray read;
+    bool tooLong = false;
+    while (readPhysicalLine(device, read, tooLong)) {
+        // libvformat ends a line at a lone CR as well.
+        const QList<QByteArray> lines = read.split('\r');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            take(lines[i], tooLong && i == lines.size() - 1);
     }
     flush();
     return out;
