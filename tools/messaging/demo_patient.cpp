@@ -55,6 +55,13 @@ public:
     void didReceiveMessage(const MessagingMessage& m) override
     {
         const MessageBody body = m.bodies.value(0);
+        // A doctor's first message after agreeing to a friend request.
+        if (m.ext.value(QStringLiteral("isFristMessage")).toString() == QLatin1String("isFristMessage")) {
+            out() << "greeting from " << m.from << ": " << body.text << " (real_name "
+                  << m.ext.value(QStringLiteral("real_name")).toString() << ", head_image "
+                  << m.ext.value(QStringLiteral("head_image")).toString() << ")" << Qt::endl;
+            return;
+        }
         out() << "received from " << m.from << ": "
               << (body.type == MessageBodyType::Text ? body.text : QStringLiteral("[kind %1]").arg(int(body.type)))
               << Qt::endl;
@@ -163,9 +170,26 @@ int main(int argc, char* argv[])
     opt("seconds", "The voice's duration in seconds, in place of the file's own.", "n");
     opt("location", "Send a location: latitude,longitude,address.", "where");
     opt("api", "The stand-in service, where the patient's avatar lies.", "url", "http://127.0.0.1:8600");
+    opt("as",
+        "Sign in as this demo doctor instead (doc_103: the pending friend requester), with the password its "
+        "record carries, and print the greeting its friend sends.",
+        "name");
     parser.process(app);
 
-    const QByteArray password = qgetenv(parser.value(QStringLiteral("password-env")).toUtf8().constData());
+    QByteArray password = qgetenv(parser.value(QStringLiteral("password-env")).toUtf8().constData());
+    const QString asDoctor = parser.value(QStringLiteral("as"));
+    if (!asDoctor.isEmpty()) {
+        password.clear();
+        const QJsonArray doctors
+            = standin::DemoService::fixture(QStringLiteral("doctors")).value(QStringLiteral("doctors")).toArray();
+        for (const QJsonValue& d : doctors)
+            if (d.toObject().value(QStringLiteral("easemobusername")).toString() == asDoctor)
+                password = d.toObject().value(QStringLiteral("easemobpassword")).toString().toUtf8();
+        if (password.isEmpty()) {
+            QTextStream(stderr) << "no demo doctor " << asDoctor << Qt::endl;
+            return 2;
+        }
+    }
     if (password.isEmpty()) {
         QTextStream(stderr) << "set the password in $" << parser.value(QStringLiteral("password-env")) << Qt::endl;
         return 2;
@@ -185,7 +209,7 @@ int main(int argc, char* argv[])
     server.port = quint16(parser.value(QStringLiteral("port")).toUInt());
     auto kit = std::make_shared<XmppMessagingKit>(server, store.path());
     Services::install<MessagingKit>(std::static_pointer_cast<MessagingKit>(kit));
-    const QString user = parser.value(QStringLiteral("user"));
+    const QString user = asDoctor.isEmpty() ? parser.value(QStringLiteral("user")) : asDoctor;
     DemoPatient patient(parser.value(QStringLiteral("to")), senderExt(user, parser.value(QStringLiteral("api"))));
     kit->addDelegate(&patient);
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));

@@ -179,6 +179,7 @@ void DemoService::install(StandInServer& server)
     installMap(server);
     installRegistration(server);
     installQrLogin(server);
+    installFriends(server);
     installMeeting(server);
     installMedicines(server);
     installCallOrders(server);

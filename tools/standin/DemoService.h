@@ -195,6 +195,17 @@ private:
     qint64 m_lastCallId = 0;
     PushOutlet m_pushOutlet;
 
+    // Friends: search, requests, address-book match and friend QR codes (DemoFriends.cpp).
+    void installFriends(StandInServer& server);
+    Answer friendSearch(const Session& session, const RecordedRequest& request);
+    Answer friendAdd(const Session& session, const RecordedRequest& request);
+    Answer friendAgree(const Session& session, const RecordedRequest& request);
+    Answer friendMatch(const Session& session, const RecordedRequest& request);
+    Answer friendQrAdd(const Session& session, const RecordedRequest& request);
+    std::optional<QJsonObject> userWithMobile(const QString& mobile) const;
+    bool areFriends(qint64 a, qint64 b) const;
+    QJsonArray m_unnamedUsers;
+
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
     void installQrLogin(StandInServer& server);
     Answer qrLogin(const RecordedRequest& request);
