@@ -7,6 +7,7 @@
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/TextChange.h"
 #include "Session/AccountTool.h"
 
 #include <QEvent>
@@ -51,15 +52,7 @@ protected:
         const QString after = text();
         if (after == before)
             return handled;
-        int prefix = 0;
-        const int shorter = int(std::min(before.size(), after.size()));
-        while (prefix < shorter && before[prefix] == after[prefix])
-            ++prefix;
-        int suffix = 0;
-        while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-            ++suffix;
-        const int replaced = int(before.size()) - prefix - suffix;
-        const QString replacement = after.mid(prefix, after.size() - prefix - suffix);
+        const auto [prefix, replaced, replacement] = platform::textChange(before, after);
         const int afterCursor = cursorPosition();
         {
             const QSignalBlocker quiet(this);

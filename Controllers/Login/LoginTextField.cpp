@@ -1,6 +1,7 @@
 #include "Controllers/Login/LoginTextField.h"
 
 #include "Controllers/Login/Style.h"
+#include "Platform/ui/TextChange.h"
 
 #include <QAction>
 #include <QEvent>
@@ -39,15 +40,7 @@ bool LoginTextField::event(QEvent* event)
     if (after == before)
         return handled;
 
-    int prefix = 0;
-    const int shorter = int(std::min(before.size(), after.size()));
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    const int replaced = int(before.size()) - prefix - suffix;
-    const QString replacement = after.mid(prefix, after.size() - prefix - suffix);
+    const auto [prefix, replaced, replacement] = platform::textChange(before, after);
     // The screen is asked with the field as it was, as on the phone.
     const int afterCursor = cursorPosition();
     {

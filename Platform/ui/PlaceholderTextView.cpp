@@ -1,5 +1,7 @@
 #include "Platform/ui/PlaceholderTextView.h"
 
+#include "Platform/ui/TextChange.h"
+
 #include "Platform/ui/Keyboard.h"
 
 #include <QKeyEvent>
@@ -56,16 +58,7 @@ void PlaceholderTextView::guarded(const std::function<void()>& edit)
     const QString after = toPlainText();
     if (after == before)
         return;
-    // The change as a replaced range: what lies between the common start and the common end.
-    int prefix = 0;
-    const int shorter = int(std::min(before.size(), after.size()));
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    const int length = int(before.size()) - prefix - suffix;
-    const QString replacement = after.mid(prefix, after.size() - prefix - suffix);
+    const auto [prefix, length, replacement] = textChange(before, after);
     const QTextCursor cursorAfter = textCursor();
     const int anchorAfter = cursorAfter.anchor();
     const int positionAfter = cursorAfter.position();
