@@ -58,6 +58,18 @@ void storePersonType(const char* type)
 
 } // namespace
 
+void AgreementVC::pushForCreatingClinic(platform::ViewController* opener, const std::optional<QString>& realName)
+{
+    auto* agreement = new AgreementVC;
+    agreement->setStatus(AgreementStatusDoctorCreatesClinic);
+    agreement->setIsFrombanding(true);
+    agreement->setRealName(realName);
+    if (auto* nav = opener->navigationController())
+        nav->pushViewController(agreement, true);
+    else
+        agreement->deleteLater();
+}
+
 AgreementVC::AgreementVC(QWidget* parent)
     : BaseViewController(parent)
 {

@@ -41,6 +41,10 @@ public:
 
     explicit AgreementVC(QWidget* parent = nullptr);
 
+    // The tabs' "立即开通我的云诊所": the doctor's own clinic begins with this agreement, pushed onto
+    // the opener's navigation (nowhere without one).
+    static void pushForCreatingClinic(platform::ViewController* opener, const std::optional<QString>& realName);
+
     // Set by the opener before the screen loads.
     int status() const { return m_status; }
     void setStatus(int status) { m_status = status; }

@@ -341,14 +341,8 @@ void ServiceViewController::backToOrder(const QVariant& object, const QVariantMa
 void ServiceViewController::createClinicAction()
 {
     m_doctorInfo = AccountTool::doctorInfo();
-    auto* agreement = new AgreementVC;
-    agreement->setStatus(AgreementStatusDoctorCreatesClinic);
-    agreement->setIsFrombanding(true);
-    agreement->setRealName(m_doctorInfo ? std::optional<QString>(m_doctorInfo->realname) : std::nullopt);
-    if (auto* nav = navigationController())
-        nav->pushViewController(agreement, true);
-    else
-        agreement->deleteLater();
+    AgreementVC::pushForCreatingClinic(
+        this, m_doctorInfo ? std::optional<QString>(m_doctorInfo->realname) : std::nullopt);
 }
 
 const QList<DocSevListModel>& ServiceViewController::rowsOf(int section) const

@@ -483,14 +483,8 @@ void OrderViewController::packup(const QVariant& object)
 void OrderViewController::createClinicAction()
 {
     m_doctorInfo = AccountTool::doctorInfo();
-    auto* agreement = new AgreementVC;
-    agreement->setStatus(AgreementStatusDoctorCreatesClinic);
-    agreement->setIsFrombanding(true);
-    agreement->setRealName(m_doctorInfo ? std::optional<QString>(m_doctorInfo->realname) : std::nullopt);
-    if (auto* nav = navigationController())
-        nav->pushViewController(agreement, true);
-    else
-        agreement->deleteLater();
+    AgreementVC::pushForCreatingClinic(
+        this, m_doctorInfo ? std::optional<QString>(m_doctorInfo->realname) : std::nullopt);
 }
 
 int OrderViewController::numberOfTabs(platform::SlideTabView*)
