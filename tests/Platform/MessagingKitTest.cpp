@@ -3,7 +3,7 @@
 #include "Platform/kits/XmppMessagingKit.h"
 #include "support/Harness.h"
 #include "support/LoopbackProxy.h"
-#include "support/ProsodyServer.h"
+#include "support/ServerKits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,13 +132,6 @@ public:
     QList<QStringList> ignoredPushes;
     int offlineStarts = 0, offlineEnds = 0, groupListUpdates = 0, otherDevice = 0, removedFromServer = 0;
 };
-
-// Stops the shared server when the tests end, while the application still exists.
-class StopServerAtEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { ProsodyServer::shared().stop(); }
-};
-const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAtEnd);
 
 class MessagingKitTest : public harness::AppTest {
 protected:

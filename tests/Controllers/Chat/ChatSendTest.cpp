@@ -5,7 +5,7 @@
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "support/Harness.h"
-#include "support/ProsodyServer.h"
+#include "support/ServerKits.h"
 #include "support/fakes/AudioDeviceFake.h"
 
 #include <QBuffer>
@@ -19,25 +19,7 @@ using messaging_test::ProsodyServer;
 
 namespace {
 
-class Heard final : public ChatManagerDelegate {
-public:
-    void didReceiveMessage(const MessagingMessage& m) override { received << m; }
-    void didUpdateDeliveryState(const MessagingMessage& m) override
-    {
-        if (m.deliveryState == MessageDeliveryState::Delivered)
-            delivered << m.messageId;
-    }
-    void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) override { ++synced; }
-    QList<MessagingMessage> received;
-    QStringList delivered;
-    int synced = 0;
-};
-
-class StopServerAtEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { ProsodyServer::shared().stop(); }
-};
-const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAtEnd);
+using messaging_test::Heard;
 
 // Two doctors' kits on a private messaging server; the sender's kit is the app's.
 class ChatSendTest : public harness::AppTest {

@@ -5,7 +5,7 @@
 #include "Models/RecordMapper.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "Platform/ui/Button.h"
-#include "support/ProsodyServer.h"
+#include "support/ServerKits.h"
 
 namespace friendstest {
 namespace {
@@ -13,25 +13,7 @@ namespace {
 using messaging_test::ProsodyServer;
 using namespace platform;
 
-class Heard final : public ChatManagerDelegate {
-public:
-    void didReceiveMessage(const MessagingMessage& m) override { received << m; }
-    void didUpdateDeliveryState(const MessagingMessage& m) override
-    {
-        if (m.deliveryState == MessageDeliveryState::Delivered)
-            delivered << m.messageId;
-    }
-    void didFinishedReceiveOfflineMessages(const QList<MessagingMessage>&) override { ++synced; }
-    QList<MessagingMessage> received;
-    QStringList delivered;
-    int synced = 0;
-};
-
-class StopServerAtEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { ProsodyServer::shared().stop(); }
-};
-const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAtEnd);
+using messaging_test::Heard;
 
 // Agreeing on the app's own kit, the requester on a second kit, both on a private messaging server.
 class GreetingTest : public FriendsTest {
