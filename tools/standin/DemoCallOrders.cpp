@@ -1,6 +1,7 @@
 // The detail of the video and voice consultation orders, and the voice call's report of a
 // connected call.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QDate>
@@ -8,19 +9,6 @@
 namespace standin {
 
 namespace {
-
-constexpr int kVideoItem = 5;
-constexpr int kVoiceItem = 6;
-
-Answer okData(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
 
 bool isFinished(int type, int status)
 {
@@ -168,7 +156,7 @@ Answer DemoService::talkResponse(const Session& session, const RecordedRequest& 
         if (item.value(QStringLiteral("type")).toInt() != kVoiceItem || callTokenOf(item) != voiceId)
             continue;
         const QJsonObject appointment = item.value(QStringLiteral("appointment")).toObject();
-        return okData(QJsonObject { { QStringLiteral("id"), item.value(QStringLiteral("id")) },
+        return ok(QJsonObject { { QStringLiteral("id"), item.value(QStringLiteral("id")) },
             { QStringLiteral("request_token"), voiceId },
             { QStringLiteral("tenant_id"), appointment.value(QStringLiteral("tenant_id")).toInteger(tenantId) },
             { QStringLiteral("tenant"), appointment.value(QStringLiteral("tenant")) },

@@ -3,6 +3,7 @@
 // signed-in user, and the events of each account's calls. The control paths play the patient:
 // calling a doctor with a voice consultation's id, and hanging up.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QRandomGenerator>
@@ -10,16 +11,6 @@
 namespace standin {
 
 namespace {
-
-Answer okData(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
 
 QString freshPassword()
 {
@@ -35,13 +26,13 @@ void DemoService::installCallService(StandInServer& server)
 {
     route(server, QStringLiteral("/api/request/voice-account"), &DemoService::voiceAccount);
     server.on(QStringLiteral("/callservice/login"), [this](const RecordedRequest& r) {
-        return callAccountOf(r) ? okData() : refused(401, QStringLiteral("账号或密码错误"));
+        return callAccountOf(r) ? ok() : refused(401, QStringLiteral("账号或密码错误"));
     });
     server.on(QStringLiteral("/callservice/events"), [this](const RecordedRequest& r) {
         const std::optional<QString> account = callAccountOf(r);
         if (!account)
             return refused(401, QStringLiteral("账号或密码错误"));
-        return okData(QJsonObject { { QStringLiteral("events"), m_callEvents.take(*account) } });
+        return ok(QJsonObject { { QStringLiteral("events"), m_callEvents.take(*account) } });
     });
     server.on(QStringLiteral("/callservice/answer"), [this](const RecordedRequest& r) {
         const std::optional<QString> account = callAccountOf(r);
@@ -49,14 +40,14 @@ void DemoService::installCallService(StandInServer& server)
         if (!account || call.value(QStringLiteral("account")).toString() != *account)
             return refused(404, QStringLiteral("通话不存在"));
         queueCallEvent(*account, QStringLiteral("talking"), call);
-        return okData();
+        return ok();
     });
     server.on(QStringLiteral("/callservice/hangup"), [this](const RecordedRequest& r) {
         const std::optional<QString> account = callAccountOf(r);
         if (!account || !m_calls.contains(r.field(QStringLiteral("call_id"))))
             return refused(404, QStringLiteral("通话不存在"));
         m_calls.remove(r.field(QStringLiteral("call_id")));
-        return okData();
+        return ok();
     });
     // Control: ?account=doctor101&voice_id=7041 rings the doctor; ?call_id=<id> hangs up.
     server.on(QStringLiteral("/standin/call-doctor"), [this](const RecordedRequest& r) {
@@ -123,7 +114,7 @@ Answer DemoService::voiceAccount(const Session& session, const RecordedRequest& 
     const std::optional<QString> password = callPassword(own);
     if (!password)
         return refused(404, QStringLiteral("账号不存在"));
-    return okData(QJsonObject { { QStringLiteral("account"), own }, { QStringLiteral("password"), *password } });
+    return ok(QJsonObject { { QStringLiteral("account"), own }, { QStringLiteral("password"), *password } });
 }
 
 } // namespace standin

@@ -1,6 +1,7 @@
 // The demo map service (a gazetteer of some fifty places with its own paths, not the app's REST
 // interface) and the whole-record edits of doctors, clinics and services.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QFile>
@@ -17,26 +18,9 @@ namespace {
 
 constexpr double kRegeoMaxMeters = 3000;
 
-Answer ok(const QJsonValue& data)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refuse(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
 qint64 idOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
 {
     return o.value(key).toInteger();
-}
-
-std::optional<qint64> idField(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 id = request.field(key).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
 Answer mapOk(QJsonObject body)
@@ -130,7 +114,7 @@ QStringList wordsOf(const QString& keywords)
 }
 
 // The page asked for, of `offset` rows (1 to 25).
-QJsonArray page(const QList<QJsonObject>& rows, const RecordedRequest& r)
+QJsonArray placesPage(const QList<QJsonObject>& rows, const RecordedRequest& r)
 {
     const int size = std::clamp(r.field(QStringLiteral("offset")).toInt(), 1, 25);
     const int number = std::max(1, r.field(QStringLiteral("page")).toInt());
@@ -196,7 +180,7 @@ Answer DemoService::placesAround(const RecordedRequest& r) const
     for (const Hit& h : hits)
         rows.append(poi(h.place, h.distance));
     return mapOk(
-        { { QStringLiteral("count"), QString::number(rows.size()) }, { QStringLiteral("pois"), page(rows, r) } });
+        { { QStringLiteral("count"), QString::number(rows.size()) }, { QStringLiteral("pois"), placesPage(rows, r) } });
 }
 
 Answer DemoService::placesByKeyword(const RecordedRequest& r) const
@@ -218,7 +202,7 @@ Answer DemoService::placesByKeyword(const RecordedRequest& r) const
     for (const QJsonObject& p : hits)
         rows.append(poi(p));
     return mapOk(
-        { { QStringLiteral("count"), QString::number(rows.size()) }, { QStringLiteral("pois"), page(rows, r) } });
+        { { QStringLiteral("count"), QString::number(rows.size()) }, { QStringLiteral("pois"), placesPage(rows, r) } });
 }
 
 Answer DemoService::placesInRect(const RecordedRequest& r) const
@@ -334,9 +318,9 @@ bool applyFields(QJsonObject& record, const RecordedRequest& r, const QStringLis
 Answer DemoService::doctorEdit(const Session& session, const RecordedRequest& r)
 {
     const qint64 doctorId = doctorIdOf(session);
-    const std::optional<qint64> asked = idField(r, QStringLiteral("doctor_id"));
+    const std::optional<qint64> asked = numberField(r, QStringLiteral("doctor_id"));
     if (!doctorId || (r.has(QStringLiteral("doctor_id")) && asked != doctorId))
-        return refuse(403, QStringLiteral("无权修改该医生的资料"));
+        return refused(403, QStringLiteral("无权修改该医生的资料"));
     for (qsizetype i = 0; i < m_doctors.size(); ++i) {
         QJsonObject d = m_doctors[i].toObject();
         if (idOf(d) != doctorId)
@@ -345,23 +329,23 @@ Answer DemoService::doctorEdit(const Session& session, const RecordedRequest& r)
                 { "realname", "title", "hospital", "descriptions", "winning", "superioritys", "country", "province",
                     "city", "district", "address", "latitude", "longitude" },
                 { "publish", "enabled" }))
-            return refuse(400, QStringLiteral("参数错误"));
+            return refused(400, QStringLiteral("参数错误"));
         // The form's `projects` carries the subject's id.
         if (r.has(QStringLiteral("projects")))
             d.insert(QStringLiteral("projectid"), r.field(QStringLiteral("projects")));
         m_doctors[i] = d;
         return ok(d);
     }
-    return refuse(400, QStringLiteral("医生不存在"));
+    return refused(400, QStringLiteral("医生不存在"));
 }
 
 Answer DemoService::clinicEdit(const Session& session, const RecordedRequest& r)
 {
-    const std::optional<qint64> clinicId = idField(r, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(r, QStringLiteral("clinic_id"));
     if (!clinicId)
-        return refuse(400, QStringLiteral("请指定诊所"));
+        return refused(400, QStringLiteral("请指定诊所"));
     if (!runsClinic(managerIdOf(session), *clinicId))
-        return refuse(403, QStringLiteral("您不是该诊所的管理员"));
+        return refused(403, QStringLiteral("您不是该诊所的管理员"));
     for (qsizetype i = 0; i < m_clinics.size(); ++i) {
         QJsonObject c = m_clinics[i].toObject();
         if (idOf(c) != *clinicId)
@@ -370,34 +354,34 @@ Answer DemoService::clinicEdit(const Session& session, const RecordedRequest& r)
                 { "avatar", "name", "phone", "descriptions", "country", "province", "city", "latitude", "longitude",
                     "district", "address", "project" },
                 { "physical", "enabled", "publish" }))
-            return refuse(400, QStringLiteral("参数错误"));
+            return refused(400, QStringLiteral("参数错误"));
         m_clinics[i] = c;
         return ok(clinicWithAdmins(c));
     }
-    return refuse(400, QStringLiteral("诊所不存在"));
+    return refused(400, QStringLiteral("诊所不存在"));
 }
 
 Answer DemoService::serviceEdit(const Session& session, const RecordedRequest& r)
 {
-    const std::optional<qint64> id = idField(r, QStringLiteral("id"));
+    const std::optional<qint64> id = numberField(r, QStringLiteral("id"));
     if (!id)
-        return refuse(400, QStringLiteral("服务不存在"));
+        return refused(400, QStringLiteral("服务不存在"));
     for (qsizetype i = 0; i < m_doctorServices.size(); ++i) {
         QJsonObject s = m_doctorServices[i].toObject();
         if (idOf(s) != *id)
             continue;
         const bool own = doctorIdOf(session) && idOf(s, QStringLiteral("doctor_id")) == doctorIdOf(session);
         if (!own && !runsClinic(managerIdOf(session), idOf(s, QStringLiteral("clinic_id"))))
-            return refuse(403, QStringLiteral("无权修改该服务"));
+            return refused(403, QStringLiteral("无权修改该服务"));
         if (!applyFields(s, r,
                 { "times", "country", "province", "city", "district", "address", "longitude", "latitude",
                     "descriptions", "images", "unit", "service_avatar", "service_name" },
                 { "price", "show", "publish", "online" }))
-            return refuse(400, QStringLiteral("参数错误"));
+            return refused(400, QStringLiteral("参数错误"));
         m_doctorServices[i] = s;
         return ok(doctorService(s));
     }
-    return refuse(400, QStringLiteral("服务不存在"));
+    return refused(400, QStringLiteral("服务不存在"));
 }
 
 } // namespace standin

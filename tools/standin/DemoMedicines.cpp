@@ -1,21 +1,12 @@
 // The pharmacies' medicine catalogues, and the advice with suggested medicines that a doctor adds to
 // a finished video or voice consultation.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 namespace standin {
 
 namespace {
-
-Answer okData(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
 
 } // namespace
 
@@ -31,9 +22,9 @@ Answer DemoService::medicineTypes(const Session&, const RecordedRequest& request
     const QJsonObject catalogues = fixture(QStringLiteral("medicines")).value(QStringLiteral("catalogues")).toObject();
     const QJsonValue catalogue = catalogues.value(request.field(QStringLiteral("tenant_id")));
     if (!catalogue.isObject())
-        return okData(QJsonObject {
+        return ok(QJsonObject {
             { QStringLiteral("type_list"), QJsonArray() }, { QStringLiteral("medicine"), QJsonObject() } });
-    return okData(catalogue);
+    return ok(catalogue);
 }
 
 Answer DemoService::addVideoAdvice(const Session& session, const RecordedRequest& request)
@@ -84,7 +75,7 @@ Answer DemoService::addAdvice(const Session& session, const RecordedRequest& req
             items[i] = item;
             order.insert(QStringLiteral("order_item"), items);
             m_orders[o] = order;
-            return okData();
+            return ok();
         }
     }
     return refused(404, QStringLiteral("问诊订单不存在"));

@@ -2,6 +2,7 @@
 // meeting the local meeting kit joins and follows, the advice phrases, the quick consultation
 // requests, and the control path under /standin/ by which a person (or a script) plays the patient.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QDateTime>
@@ -25,31 +26,12 @@ constexpr int kRefunded = 18;
 constexpr int kCompleted = 8;
 constexpr int kCompletedFromSeconds = 30;
 constexpr int kEndedTab = 4;
-constexpr int kVideoItem = 5;
-
-Answer ok(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
 
 Answer control(int httpStatus, const QJsonObject& body)
 {
     Answer a = Answer::json(body);
     a.httpStatus = httpStatus;
     return a;
-}
-
-// The address the app reached this service at, for the pictures; only a loopback host is taken.
-QString hostOf(const RecordedRequest& request)
-{
-    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:\\d{1,5})?$"));
-    const QString host = QString::fromLatin1(request.header("host"));
-    return loopback.match(host).hasMatch() ? QStringLiteral("http://") + host : QString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The orders of the demo's clinics: the doctor's and the manager's paged lists by state tab, the
 // manager's filter entries, and the pictures the orders point at.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QBuffer>
@@ -14,32 +15,6 @@ namespace standin {
 namespace {
 
 constexpr int kPageSize = 10;
-
-Answer okData(const QJsonValue& data)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
-std::optional<qint64> number(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 n = request.field(key).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-// The address the app reached this service at, for the pictures' addresses. Only a loopback host
-// and port is taken from the request: the service listens on nothing else.
-QString hostOf(const RecordedRequest& request)
-{
-    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:\\d{1,5})?$"));
-    const QString host = QString::fromLatin1(request.header("host"));
-    return loopback.match(host).hasMatch() ? QStringLiteral("http://") + host : QString();
-}
 
 // Texts of the fixture carry "{host}" where the address of this service goes; without a known
 // host the picture is left out and the app shows its placeholder.
@@ -69,16 +44,17 @@ QJsonValue withHost(const QJsonValue& value, const QString& host)
 }
 
 // One page of the orders, as the list endpoints answer it.
-Answer page(const QList<QJsonObject>& orders, const RecordedRequest& request)
+Answer ordersPage(const QList<QJsonObject>& orders, const RecordedRequest& request)
 {
-    const qint64 size = std::clamp<qint64>(number(request, QStringLiteral("page_size")).value_or(kPageSize), 1, 100);
-    const qint64 index = std::max<qint64>(number(request, QStringLiteral("page_index")).value_or(1), 1);
+    const qint64 size
+        = std::clamp<qint64>(numberField(request, QStringLiteral("page_size")).value_or(kPageSize), 1, 100);
+    const qint64 index = std::max<qint64>(numberField(request, QStringLiteral("page_index")).value_or(1), 1);
     const qint64 count = std::max<qint64>(1, (qint64(orders.size()) + size - 1) / size);
     const QString host = hostOf(request);
     QJsonArray list;
     for (qint64 i = (index - 1) * size; i < std::min<qint64>(index * size, orders.size()); ++i)
         list.push_back(withHost(orders[qsizetype(i)], host));
-    return okData(QJsonObject { { QStringLiteral("pagecount"), count }, { QStringLiteral("pageindex"), index },
+    return ok(QJsonObject { { QStringLiteral("pagecount"), count }, { QStringLiteral("pageindex"), index },
         { QStringLiteral("pagesize"), size }, { QStringLiteral("list"), list } });
 }
 
@@ -141,8 +117,8 @@ void DemoService::installOrders(StandInServer& server)
 Answer DemoService::doctorOrderList(const Session& session, const RecordedRequest& request)
 {
     const qint64 doctorId = doctorIdOf(session);
-    const std::optional<qint64> state = number(request, QStringLiteral("state"));
-    const qint64 clinicId = number(request, QStringLiteral("clinic_id")).value_or(0);
+    const std::optional<qint64> state = numberField(request, QStringLiteral("state"));
+    const qint64 clinicId = numberField(request, QStringLiteral("clinic_id")).value_or(0);
     if (!doctorId)
         return refused(403, QStringLiteral("您还不是医生"));
     QList<QJsonObject> found;
@@ -153,18 +129,18 @@ Answer DemoService::doctorOrderList(const Session& session, const RecordedReques
             && o.value(QStringLiteral("_state")).toInteger() == state.value_or(-1))
             found.push_back(o);
     }
-    return page(found, request);
+    return ordersPage(found, request);
 }
 
 Answer DemoService::clinicOrderList(const Session& session, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = number(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !runsClinic(managerIdOf(session), *clinicId))
         return refused(403, QStringLiteral("您不是该诊所的管理员"));
-    const qint64 state = number(request, QStringLiteral("state")).value_or(-1);
+    const qint64 state = numberField(request, QStringLiteral("state")).value_or(-1);
     // Type 0 is every order of the clinic; any other type narrows it to one entry of the filter.
-    const qint64 type = number(request, QStringLiteral("type")).value_or(0);
-    const qint64 entry = number(request, QStringLiteral("doctor_id")).value_or(0);
+    const qint64 type = numberField(request, QStringLiteral("type")).value_or(0);
+    const qint64 entry = numberField(request, QStringLiteral("doctor_id")).value_or(0);
     QList<QJsonObject> found;
     for (const QJsonValue& v : m_orders) {
         const QJsonObject o = v.toObject();
@@ -178,15 +154,15 @@ Answer DemoService::clinicOrderList(const Session& session, const RecordedReques
             continue;
         found.push_back(o);
     }
-    return page(found, request);
+    return ordersPage(found, request);
 }
 
 Answer DemoService::orderFilterList(const Session& session, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = number(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !runsClinic(managerIdOf(session), *clinicId))
         return refused(403, QStringLiteral("您不是该诊所的管理员"));
-    return okData(m_orderFilters.value(QString::number(*clinicId)).toArray());
+    return ok(m_orderFilters.value(QString::number(*clinicId)).toArray());
 }
 
 } // namespace standin
@@ -255,10 +231,10 @@ Answer DemoService::orderDetails(const Session& session, const RecordedRequest& 
     QJsonObject order = m_orders[*index].toObject();
     QJsonArray items = order.value(QStringLiteral("order_item")).toArray();
     if (items.isEmpty())
-        return okData(withHost(order, hostOf(request)));
+        return ok(withHost(order, hostOf(request)));
     QJsonObject item = items.first().toObject();
     if (isCallItem(item))
-        return okData(withHost(callOrderDetail(order, *index), hostOf(request)));
+        return ok(withHost(callOrderDetail(order, *index), hostOf(request)));
     const QString id = order.value(QStringLiteral("id")).toString();
     const int k = int(*index);
     const int status = item.value(QStringLiteral("status")).toInt();
@@ -338,7 +314,7 @@ Answer DemoService::orderDetails(const Session& session, const RecordedRequest& 
     for (const QJsonValue& m : m_orderMessages.value(id))
         messages.push_back(m);
     order.insert(QStringLiteral("common_message"), messages);
-    return okData(withHost(order, hostOf(request)));
+    return ok(withHost(order, hostOf(request)));
 }
 
 Answer DemoService::readOrderMessages(const Session& session, const RecordedRequest& request)
@@ -349,7 +325,7 @@ Answer DemoService::readOrderMessages(const Session& session, const RecordedRequ
     QJsonObject order = m_orders[*index].toObject();
     order.insert(QStringLiteral("messagecount"), 0);
     m_orders[*index] = order;
-    return okData(QJsonValue::Null);
+    return ok(QJsonValue::Null);
 }
 
 Answer DemoService::moveOrder(const Session& session, const RecordedRequest& request)
@@ -382,7 +358,7 @@ Answer DemoService::moveOrder(const Session& session, const RecordedRequest& req
     items[0] = item;
     order.insert(QStringLiteral("order_item"), items);
     m_orders[*index] = order;
-    return okData(QJsonValue::Null);
+    return ok(QJsonValue::Null);
 }
 
 Answer DemoService::leaveOrderMessage(const Session& session, const RecordedRequest& request)
@@ -409,7 +385,7 @@ Answer DemoService::leaveOrderMessage(const Session& session, const RecordedRequ
         { QStringLiteral("created_at"),
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) } };
     m_orderMessages[id].push_back(message);
-    return okData(withHost(message, hostOf(request)));
+    return ok(withHost(message, hostOf(request)));
 }
 
 } // namespace standin

@@ -1,6 +1,7 @@
 // Referrals: the demo doctor's fans, the experts a fan can be referred to, the referral orders the
 // doctor creates and opens, and the history and income of his referral service.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QDateTime>
@@ -10,23 +11,6 @@
 namespace standin {
 
 namespace {
-
-Answer okData(const QJsonValue& data)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refused(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
-std::optional<qint64> number(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 n = request.field(key).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
 
 // Pictures of the fixtures are served by this service; only a loopback host is taken from the
 // request to name it, anything else leaves the picture out.
@@ -77,19 +61,19 @@ void DemoService::installReferral(StandInServer& server)
 Answer DemoService::fanList(const Session& session, const RecordedRequest& request)
 {
     if (!session.asDoctor || doctorIdOf(session) != m_referral.value(QStringLiteral("doctor")).toInteger())
-        return okData(QJsonObject { { QStringLiteral("pageindex"), 1 }, { QStringLiteral("pagesize"), 10 },
+        return ok(QJsonObject { { QStringLiteral("pageindex"), 1 }, { QStringLiteral("pagesize"), 10 },
             { QStringLiteral("pagecount"), 1 }, { QStringLiteral("list"), QJsonArray {} } });
     const QString name = request.field(QStringLiteral("name"));
     QJsonArray found;
     for (const QJsonValue& v : m_referral.value(QStringLiteral("fans")).toArray())
         if (nameMatches(v.toObject(), name))
             found.push_back(withPictures(v.toObject(), request));
-    const qint64 size = std::clamp<qint64>(number(request, QStringLiteral("page_size")).value_or(10), 1, 100);
-    const qint64 index = std::max<qint64>(number(request, QStringLiteral("page_index")).value_or(1), 1);
+    const qint64 size = std::clamp<qint64>(numberField(request, QStringLiteral("page_size")).value_or(10), 1, 100);
+    const qint64 index = std::max<qint64>(numberField(request, QStringLiteral("page_index")).value_or(1), 1);
     QJsonArray page;
     for (qint64 i = (index - 1) * size; i < std::min<qint64>(index * size, found.size()); ++i)
         page.push_back(found[qsizetype(i)]);
-    return okData(QJsonObject { { QStringLiteral("pageindex"), index }, { QStringLiteral("pagesize"), size },
+    return ok(QJsonObject { { QStringLiteral("pageindex"), index }, { QStringLiteral("pagesize"), size },
         { QStringLiteral("pagecount"), std::max<qint64>(1, (found.size() + size - 1) / size) },
         { QStringLiteral("list"), page } });
 }
@@ -101,7 +85,7 @@ Answer DemoService::referralExperts(const Session&, const RecordedRequest& reque
     for (const QJsonValue& v : m_referral.value(QStringLiteral("experts")).toArray())
         if (nameMatches(v.toObject(), name))
             found.push_back(withPictures(v.toObject(), request));
-    return okData(found);
+    return ok(found);
 }
 
 Answer DemoService::createReferral(const Session& session, const RecordedRequest& request)
@@ -109,13 +93,13 @@ Answer DemoService::createReferral(const Session& session, const RecordedRequest
     const QJsonObject service = m_referral.value(QStringLiteral("service")).toObject();
     const qint64 doctorId = doctorIdOf(session);
     if (!session.asDoctor || doctorId != service.value(QStringLiteral("doctor_id")).toInteger()
-        || number(request, QStringLiteral("doctor_service_id")) != service.value(QStringLiteral("id")).toInteger())
+        || numberField(request, QStringLiteral("doctor_service_id")) != service.value(QStringLiteral("id")).toInteger())
         return refused(403, QStringLiteral("您没有开通转诊服务"));
-    const std::optional<QJsonObject> fan = byId(
-        m_referral.value(QStringLiteral("fans")).toArray(), number(request, QStringLiteral("member_id")).value_or(0));
+    const std::optional<QJsonObject> fan = byId(m_referral.value(QStringLiteral("fans")).toArray(),
+        numberField(request, QStringLiteral("member_id")).value_or(0));
     if (!fan)
         return refused(400, QStringLiteral("只能转诊关注您的粉丝患者"));
-    const std::optional<qint64> target = number(request, QStringLiteral("target_doctor_id"));
+    const std::optional<qint64> target = numberField(request, QStringLiteral("target_doctor_id"));
     std::optional<QJsonObject> expert;
     if (target && *target != 0)
         expert = byId(m_referral.value(QStringLiteral("experts")).toArray(), *target);
@@ -169,7 +153,7 @@ Answer DemoService::createReferral(const Session& session, const RecordedRequest
             { QStringLiteral("service_id"), service.value(QStringLiteral("id")) }, { QStringLiteral("order_id"), id },
             { QStringLiteral("created_at"), now } });
     m_referral.insert(QStringLiteral("history"), history);
-    return okData(QJsonValue::Null);
+    return ok(QJsonValue::Null);
 }
 
 Answer DemoService::referralDetails(const Session& session, const RecordedRequest& request)
@@ -196,20 +180,20 @@ Answer DemoService::referralDetails(const Session& session, const RecordedReques
     item.insert(QStringLiteral("referral"), referral);
     items[0] = item;
     order->insert(QStringLiteral("order_item"), items);
-    return okData(withPictures(*order, request));
+    return ok(withPictures(*order, request));
 }
 
 Answer DemoService::referralRecords(const Session& session, const RecordedRequest& request)
 {
     const QJsonObject service = m_referral.value(QStringLiteral("service")).toObject();
     const bool own = session.asDoctor && doctorIdOf(session) == service.value(QStringLiteral("doctor_id")).toInteger()
-        && number(request, QStringLiteral("doctor_id")) == service.value(QStringLiteral("doctor_id")).toInteger()
-        && number(request, QStringLiteral("clinic_id")) == service.value(QStringLiteral("clinic_id")).toInteger()
-        && number(request, QStringLiteral("service_id")) == service.value(QStringLiteral("id")).toInteger();
+        && numberField(request, QStringLiteral("doctor_id")) == service.value(QStringLiteral("doctor_id")).toInteger()
+        && numberField(request, QStringLiteral("clinic_id")) == service.value(QStringLiteral("clinic_id")).toInteger()
+        && numberField(request, QStringLiteral("service_id")) == service.value(QStringLiteral("id")).toInteger();
     if (!own)
-        return okData(QJsonArray {});
+        return ok(QJsonArray {});
     const bool income = request.path.endsWith(QLatin1String("/income"));
-    return okData(m_referral.value(income ? QStringLiteral("income") : QStringLiteral("history")).toArray());
+    return ok(m_referral.value(income ? QStringLiteral("income") : QStringLiteral("history")).toArray());
 }
 
 } // namespace standin

@@ -1,3 +1,4 @@
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QBuffer>
@@ -11,23 +12,6 @@
 namespace standin {
 
 namespace {
-
-Answer ok(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refuse(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
-std::optional<qint64> idField(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 id = request.field(key).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
 
 qint64 nextDoctorId(const QJsonArray& doctors)
 {
@@ -152,12 +136,12 @@ Answer DemoService::setIdCard(const Session& session, const RecordedRequest& req
 {
     static const QRegularExpression idNumber(QStringLiteral("^(\\d{14}|\\d{17})(\\d|[xX])$"));
     const qint64 own = doctorIdOf(session);
-    const std::optional<qint64> asked = idField(request, QStringLiteral("doctor_id"));
+    const std::optional<qint64> asked = numberField(request, QStringLiteral("doctor_id"));
     if (!own || (asked && *asked != own))
-        return refuse(403, QStringLiteral("无权修改该医生的资料"));
+        return refused(403, QStringLiteral("无权修改该医生的资料"));
     const QString number = request.field(QStringLiteral("id_number"));
     if (!idNumber.match(number).hasMatch())
-        return refuse(400, QStringLiteral("身份证号码格式不正确"));
+        return refused(400, QStringLiteral("身份证号码格式不正确"));
     for (qsizetype i = 0; i < m_doctors.size(); ++i) {
         QJsonObject d = m_doctors[i].toObject();
         if (d.value(QStringLiteral("id")).toInteger() != own)
@@ -166,7 +150,7 @@ Answer DemoService::setIdCard(const Session& session, const RecordedRequest& req
         m_doctors[i] = d;
         return ok();
     }
-    return refuse(400, QStringLiteral("医生不存在"));
+    return refused(400, QStringLiteral("医生不存在"));
 }
 
 // Files, replaces or (an empty address) withdraws the doctor's document of a type; an honour's
@@ -174,16 +158,16 @@ Answer DemoService::setIdCard(const Session& session, const RecordedRequest& req
 Answer DemoService::applyVerfity(const Session& session, const RecordedRequest& request)
 {
     const qint64 own = doctorIdOf(session);
-    const std::optional<qint64> asked = idField(request, QStringLiteral("doctor_id"));
+    const std::optional<qint64> asked = numberField(request, QStringLiteral("doctor_id"));
     if (!own || (asked && *asked != own))
-        return refuse(403, QStringLiteral("无权修改该医生的资质"));
-    const std::optional<qint64> type = idField(request, QStringLiteral("type"));
+        return refused(403, QStringLiteral("无权修改该医生的资质"));
+    const std::optional<qint64> type = numberField(request, QStringLiteral("type"));
     if (!type || !isDocumentType(*type))
-        return refuse(400, QStringLiteral("参数错误"));
+        return refused(400, QStringLiteral("参数错误"));
     const QString address = request.field(QStringLiteral("img_href"));
     // Only pictures this service keeps are filed: anything else would be shown to reviewers as is.
     if (!address.isEmpty() && !address.startsWith(m_pictureHost + QStringLiteral("/uploads/")))
-        return refuse(400, QStringLiteral("图片地址无效"));
+        return refused(400, QStringLiteral("图片地址无效"));
     for (qsizetype i = 0; i < m_doctors.size(); ++i) {
         QJsonObject d = m_doctors[i].toObject();
         if (d.value(QStringLiteral("id")).toInteger() != own)
@@ -204,7 +188,7 @@ Answer DemoService::applyVerfity(const Session& session, const RecordedRequest& 
         m_doctors[i] = d;
         return ok();
     }
-    return refuse(400, QStringLiteral("医生不存在"));
+    return refused(400, QStringLiteral("医生不存在"));
 }
 
 // Uses up the number's verified code, as every change an SMS code allows does.
@@ -230,11 +214,11 @@ Answer DemoService::registerDoctorAccount(const RecordedRequest& request)
     const QString mobile = request.field(QStringLiteral("mobile"));
     const QString password = request.field(QStringLiteral("pwd"));
     if (!passwordRule.match(password).hasMatch())
-        return refuse(400, QStringLiteral("密码须为6到20位数字或字母"));
+        return refused(400, QStringLiteral("密码须为6到20位数字或字母"));
     if (accountWithUsername(mobile))
-        return refuse(400, QStringLiteral("该手机号已注册"));
+        return refused(400, QStringLiteral("该手机号已注册"));
     if (!takeVerifiedSmsCode(request))
-        return refuse(400, QStringLiteral("请先验证手机号码"));
+        return refused(400, QStringLiteral("请先验证手机号码"));
     const qint64 id = nextDoctorId(m_doctors);
     QJsonObject record = m_newRecords.value(QStringLiteral("doctor")).toObject();
     record.insert(QStringLiteral("id"), id);
@@ -257,12 +241,12 @@ Answer DemoService::registerDoctorAccount(const RecordedRequest& request)
 Answer DemoService::doctorStepPlus(const Session& session, const RecordedRequest& request)
 {
     const qint64 own = doctorIdOf(session);
-    const std::optional<qint64> member = idField(request, QStringLiteral("member_id"));
+    const std::optional<qint64> member = numberField(request, QStringLiteral("member_id"));
     if (!own || (member && *member != own))
-        return refuse(403, QStringLiteral("无权修改该医生的注册进度"));
-    const std::optional<qint64> step = idField(request, QStringLiteral("step"));
+        return refused(403, QStringLiteral("无权修改该医生的注册进度"));
+    const std::optional<qint64> step = numberField(request, QStringLiteral("step"));
     if (!step || *step < 1 || *step > 2)
-        return refuse(400, QStringLiteral("参数错误"));
+        return refused(400, QStringLiteral("参数错误"));
     QJsonObject account = m_accounts[session.account].toObject();
     if (account.value(QStringLiteral("step")).toInt() < *step)
         account.insert(QStringLiteral("step"), int(*step));
@@ -281,12 +265,12 @@ QString DemoService::keepPicture(StandInServer& server, const QByteArray& data, 
 Answer DemoService::imageUpload(StandInServer& server, const RecordedRequest& request)
 {
     if (!sessionOf(request))
-        return refuse(401, kExpiredTokenText);
+        return refused(401, kExpiredTokenText);
     const FormFile* image = request.file(QStringLiteral("image"));
     if (!image)
-        return refuse(400, QStringLiteral("请选择图片"));
+        return refused(400, QStringLiteral("请选择图片"));
     if (QImage::fromData(image->data).isNull())
-        return refuse(400, QStringLiteral("图片格式不正确"));
+        return refused(400, QStringLiteral("图片格式不正确"));
     return ok(
         QJsonObject { { QStringLiteral("image_href"), keepPicture(server, image->data, QStringLiteral("image")) } });
 }
@@ -296,13 +280,13 @@ Answer DemoService::avatarUpload(StandInServer& server, const RecordedRequest& r
 {
     const std::optional<Session> session = sessionOf(request);
     if (!session)
-        return refuse(401, kExpiredTokenText);
+        return refused(401, kExpiredTokenText);
     const qint64 own = doctorIdOf(*session);
     if (!own || request.field(QStringLiteral("id")) != QString::number(own))
-        return refuse(403, QStringLiteral("无权修改该头像"));
+        return refused(403, QStringLiteral("无权修改该头像"));
     if (const FormFile* picture = request.file(QStringLiteral("avatar"))) {
         if (QImage::fromData(picture->data).isNull())
-            return refuse(400, QStringLiteral("图片格式不正确"));
+            return refused(400, QStringLiteral("图片格式不正确"));
         const QString address = keepPicture(server, picture->data, QStringLiteral("avatar"));
         for (qsizetype i = 0; i < m_doctors.size(); ++i) {
             QJsonObject d = m_doctors[i].toObject();
@@ -313,7 +297,7 @@ Answer DemoService::avatarUpload(StandInServer& server, const RecordedRequest& r
         }
         return ok(QJsonObject { { QStringLiteral("avatar"), address } });
     }
-    return refuse(400, QStringLiteral("请选择图片"));
+    return refused(400, QStringLiteral("请选择图片"));
 }
 
 } // namespace standin

@@ -1,4 +1,5 @@
 #include "standin/DemoService.h"
+#include "standin/DemoAnswers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,28 +19,11 @@ namespace {
 const QString kDoctorClient = QStringLiteral("qrv_doctor");
 const QString kManagerClient = QStringLiteral("qrv_manager");
 
-Answer ok(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refuse(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
 // A refused grant still answers with a JSON object, only without a token: the app reads the grant's
 // top-level keys whatever the status, and tells the user when `access_token` is missing.
 Answer refuseGrant(int status, const QString& msg)
 {
     return Answer::json(QJsonObject { { QStringLiteral("status"), status }, { QStringLiteral("msg"), msg } });
-}
-
-std::optional<qint64> idField(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 id = request.field(key).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
 qint64 idOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
@@ -195,7 +179,7 @@ void DemoService::route(StandInServer& server, const QString& path, SessionHandl
     server.on(path, [this, handler](const RecordedRequest& r) {
         const std::optional<Session> session = sessionOf(r);
         if (!session)
-            return refuse(401, kExpiredTokenText);
+            return refused(401, kExpiredTokenText);
         return (this->*handler)(*session, r);
     });
 }
@@ -331,7 +315,7 @@ Answer DemoService::managerInfo(const Session& session, const RecordedRequest&)
 {
     std::optional<QJsonObject> record = manager(managerIdOf(session));
     if (!record)
-        return refuse(400, QStringLiteral("该账号不是诊所管理员"));
+        return refused(400, QStringLiteral("该账号不是诊所管理员"));
     const QJsonObject account = m_accounts[session.account].toObject();
     if (account.contains(QStringLiteral("device_id")))
         record->insert(QStringLiteral("device_id"), account.value(QStringLiteral("device_id")));
@@ -340,19 +324,19 @@ Answer DemoService::managerInfo(const Session& session, const RecordedRequest&)
 
 Answer DemoService::doctorInfoForId(const Session& session, const RecordedRequest& request)
 {
-    const std::optional<qint64> id = idField(request, QStringLiteral("id"));
+    const std::optional<qint64> id = numberField(request, QStringLiteral("id"));
     const std::optional<QJsonObject> record = id ? doctor(*id) : std::nullopt;
     if (!record)
-        return refuse(400, QStringLiteral("医生不存在"));
+        return refused(400, QStringLiteral("医生不存在"));
     return ok(*id == doctorIdOf(session) ? *record : withoutSecrets(*record));
 }
 
 Answer DemoService::doctorStep(const Session& session, const RecordedRequest& request)
 {
     const qint64 own = doctorIdOf(session);
-    const std::optional<qint64> member = idField(request, QStringLiteral("member_id"));
+    const std::optional<qint64> member = numberField(request, QStringLiteral("member_id"));
     if (!own || (member && *member != own))
-        return refuse(403, QStringLiteral("无权查看该医生的注册进度"));
+        return refused(403, QStringLiteral("无权查看该医生的注册进度"));
     const int step = m_accounts[session.account].toObject().value(QStringLiteral("step")).toInt();
     return ok(QJsonObject { { QStringLiteral("step"), step } });
 }
@@ -403,9 +387,9 @@ Answer DemoService::managerLoginLog(const Session& session, const RecordedReques
     if (!request.has(QStringLiteral("clinic_id")))
         return ok();
     const qint64 managerId = managerIdOf(session);
-    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !runsClinic(managerId, *clinicId))
-        return refuse(403, QStringLiteral("您不是该诊所的管理员"));
+        return refused(403, QStringLiteral("您不是该诊所的管理员"));
     for (qsizetype i = 0; i < m_admins.size(); ++i) {
         QJsonObject admin = m_admins[i].toObject();
         if (idOf(admin, QStringLiteral("clinic_id")) == *clinicId
@@ -420,10 +404,10 @@ Answer DemoService::managerLoginLog(const Session& session, const RecordedReques
 
 Answer DemoService::clinicInfo(const Session&, const RecordedRequest& request)
 {
-    const std::optional<qint64> id = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> id = numberField(request, QStringLiteral("clinic_id"));
     const std::optional<QJsonObject> record = id ? clinic(*id) : std::nullopt;
     if (!record)
-        return refuse(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     return ok(clinicWithAdmins(*record));
 }
 
@@ -453,9 +437,9 @@ Answer DemoService::doctorInvites(const Session& session, const RecordedRequest&
 
 Answer DemoService::clinicDoctorList(const Session&, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !clinic(*clinicId))
-        return refuse(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("clinic_id"), *clinicId)) {
         const QJsonObject member = v.toObject();
@@ -478,9 +462,9 @@ Answer DemoService::clinicDoctorList(const Session&, const RecordedRequest& requ
 
 Answer DemoService::clinicAdminList(const Session&, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !clinic(*clinicId))
-        return refuse(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("clinic_id"), *clinicId)) {
         const QJsonObject admin = v.toObject();
@@ -495,9 +479,9 @@ Answer DemoService::clinicAdminList(const Session&, const RecordedRequest& reque
 
 Answer DemoService::clinicServiceList(const Session&, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !clinic(*clinicId))
-        return refuse(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_clinicServices, QStringLiteral("clinic_id"), *clinicId))
         list.push_back(doctorService(v.toObject()));
@@ -506,35 +490,35 @@ Answer DemoService::clinicServiceList(const Session&, const RecordedRequest& req
 
 Answer DemoService::dividendList(const Session&, const RecordedRequest& request)
 {
-    const std::optional<qint64> serviceId = idField(request, QStringLiteral("doctor_service_id"));
+    const std::optional<qint64> serviceId = numberField(request, QStringLiteral("doctor_service_id"));
     if (!serviceId)
-        return refuse(400, QStringLiteral("服务不存在"));
+        return refused(400, QStringLiteral("服务不存在"));
     return ok(rowsWhere(m_dividends, QStringLiteral("doctor_service_id"), *serviceId));
 }
 
 Answer DemoService::userQualification(const Session& session, const RecordedRequest& request)
 {
     const qint64 own = doctorIdOf(session);
-    const qint64 doctorId = idField(request, QStringLiteral("doctor_id")).value_or(own);
+    const qint64 doctorId = numberField(request, QStringLiteral("doctor_id")).value_or(own);
     const std::optional<QJsonObject> record = doctor(doctorId);
     if (!record)
-        return refuse(400, QStringLiteral("医生不存在"));
+        return refused(400, QStringLiteral("医生不存在"));
     // Identity papers are shown to the doctor and to the managers of a clinic the doctor belongs to.
     bool allowed = doctorId == own;
     for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("doctor_id"), doctorId))
         allowed = allowed || runsClinic(managerIdOf(session), idOf(v.toObject(), QStringLiteral("clinic_id")));
     if (!allowed)
-        return refuse(403, QStringLiteral("无权查看该医生的资质"));
+        return refused(403, QStringLiteral("无权查看该医生的资质"));
     return ok(record->value(QStringLiteral("documents")).toArray());
 }
 
 Answer DemoService::clinicQualification(const Session& session, const RecordedRequest& request)
 {
-    const std::optional<qint64> clinicId = idField(request, QStringLiteral("clinic_id"));
+    const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     if (!clinicId || !clinic(*clinicId))
-        return refuse(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     if (!runsClinic(managerIdOf(session), *clinicId))
-        return refuse(403, QStringLiteral("您不是该诊所的管理员"));
+        return refused(403, QStringLiteral("您不是该诊所的管理员"));
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_clinicDocuments, QStringLiteral("clinic_id"), *clinicId)) {
         QJsonObject document = v.toObject();
@@ -592,7 +576,7 @@ void DemoService::setAccountField(const Session& session, const QString& key, co
 Answer DemoService::createDoctor(const Session& session, const RecordedRequest& request)
 {
     if (doctor(doctorIdOf(session)))
-        return refuse(400, QStringLiteral("该账号已是医生"));
+        return refused(400, QStringLiteral("该账号已是医生"));
     const qint64 id = nextId(m_doctors, 101);
     const QString username = m_accounts[session.account].toObject().value(QStringLiteral("username")).toString();
     QJsonObject record = m_newRecords.value(QStringLiteral("doctor")).toObject();
@@ -616,7 +600,7 @@ Answer DemoService::createClinic(const Session& session, const RecordedRequest& 
 {
     qint64 managerId = managerIdOf(session);
     if (manager(managerId) && !rowsWhere(m_admins, QStringLiteral("manager_id"), managerId).isEmpty())
-        return refuse(400, QStringLiteral("该账号已创建云诊所"));
+        return refused(400, QStringLiteral("该账号已创建云诊所"));
     const QString realname = realnameFor(session, request);
     const QString username = m_accounts[session.account].toObject().value(QStringLiteral("username")).toString();
     if (!manager(managerId)) {

@@ -2,6 +2,7 @@
 // list rows of catalogue services a doctor has not opened yet and of a new custom service, and the
 // paths that open and delete a doctor's service.
 
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QBuffer>
@@ -18,34 +19,9 @@ const QString kAddCustomName = QStringLiteral("添加新的自定义服务");
 const QString kCustomDescription = QStringLiteral("在此处可以定制个性化的健康服务。");
 const QString kNewCustomName = QStringLiteral("自定义服务");
 
-Answer okWith(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
-
-Answer refusal(int status, const QString& msg)
-{
-    return Answer::envelope(QJsonValue::Undefined, status, msg);
-}
-
-std::optional<qint64> numberField(const RecordedRequest& request, const QString& key)
-{
-    bool ok = false;
-    const qint64 n = request.field(key).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 qint64 integer(const QJsonObject& o, const QString& key)
 {
     return o.value(key).toInteger();
-}
-
-// The address the app reached this service at, for the pictures: a loopback host only.
-QString hostOf(const RecordedRequest& request)
-{
-    static const QRegularExpression loopback(QStringLiteral("^(127\\.0\\.0\\.1|localhost)(:\\d{1,5})?$"));
-    const QString host = QString::fromLatin1(request.header("host"));
-    return loopback.match(host).hasMatch() ? QStringLiteral("http://") + host : QString();
 }
 
 // A picture address of this service carries "{host}"; without a known host it is left out.
@@ -145,7 +121,7 @@ void DemoService::installServices(StandInServer& server)
         QJsonArray list;
         for (const QJsonValue& v : m_catalogue)
             list.push_back(withPictureHost(v.toObject(), QStringLiteral("avatar"), host));
-        return okWith(list);
+        return ok(list);
     });
     route(server, QStringLiteral("/api/doctor/service/list"), &DemoService::doctorServicesWithOffers);
     route(server, QStringLiteral("/api/doctor/service/create"), &DemoService::createDoctorService);
@@ -177,7 +153,7 @@ Answer DemoService::doctorServicesWithOffers(const Session& session, const Recor
         list.push_back(withPictureHost(doctorService(service), QStringLiteral("service_avatar"), host));
     }
     if (!clinicId || !clinic(clinicId))
-        return okWith(list);
+        return ok(list);
     const auto offer = [&](qint64 kind, const QString& name, const QString& avatar, const QString& description) {
         QJsonObject row { { QStringLiteral("id"), 0 }, { QStringLiteral("service_id"), kind },
             { QStringLiteral("service_name"), name }, { QStringLiteral("service_avatar"), avatar },
@@ -195,7 +171,7 @@ Answer DemoService::doctorServicesWithOffers(const Session& session, const Recor
                 entry.value(QStringLiteral("descriptions")).toString());
     }
     offer(0, kAddCustomName, QString(), kCustomDescription);
-    return okWith(list);
+    return ok(list);
 }
 
 Answer DemoService::createDoctorService(const Session& session, const RecordedRequest& request)
@@ -204,25 +180,25 @@ Answer DemoService::createDoctorService(const Session& session, const RecordedRe
     const std::optional<qint64> clinicId = numberField(request, QStringLiteral("clinic_id"));
     const std::optional<qint64> kind = numberField(request, QStringLiteral("service_id"));
     if (!doctorId || !clinicId || !kind || !doctor(*doctorId))
-        return refusal(400, QStringLiteral("参数错误"));
+        return refused(400, QStringLiteral("参数错误"));
     const std::optional<QJsonObject> place = clinic(*clinicId);
     if (!place)
-        return refusal(400, QStringLiteral("诊所不存在"));
+        return refused(400, QStringLiteral("诊所不存在"));
     if (!mayWorkOn(session, *doctorId, *clinicId))
-        return refusal(403, QStringLiteral("无权为该医生添加服务"));
+        return refused(403, QStringLiteral("无权为该医生添加服务"));
     QJsonObject entry;
     if (*kind != 0) {
         for (const QJsonValue& v : m_catalogue)
             if (integer(v.toObject(), QStringLiteral("id")) == *kind)
                 entry = v.toObject();
         if (entry.isEmpty())
-            return refusal(400, QStringLiteral("服务不存在"));
+            return refused(400, QStringLiteral("服务不存在"));
         for (const QJsonValue& v : m_doctorServices) {
             const QJsonObject s = v.toObject();
             if (integer(s, QStringLiteral("doctor_id")) == *doctorId
                 && integer(s, QStringLiteral("clinic_id")) == *clinicId
                 && integer(s, QStringLiteral("service_id")) == *kind)
-                return refusal(400, QStringLiteral("该服务已开通，请勿重复添加"));
+                return refused(400, QStringLiteral("该服务已开通，请勿重复添加"));
         }
     }
     qint64 id = 7200;
@@ -241,7 +217,7 @@ Answer DemoService::createDoctorService(const Session& session, const RecordedRe
     for (const char* key : { "country", "province", "city", "district", "address", "latitude", "longitude" })
         service.insert(QLatin1String(key), place->value(QLatin1String(key)));
     m_doctorServices.push_back(service);
-    return okWith(withPictureHost(doctorService(service), QStringLiteral("service_avatar"), hostOf(request)));
+    return ok(withPictureHost(doctorService(service), QStringLiteral("service_avatar"), hostOf(request)));
 }
 
 Answer DemoService::deleteDoctorService(const Session& session, const RecordedRequest& request)
@@ -252,11 +228,11 @@ Answer DemoService::deleteDoctorService(const Session& session, const RecordedRe
         if (integer(s, QStringLiteral("id")) != *id)
             continue;
         if (!mayWorkOn(session, integer(s, QStringLiteral("doctor_id")), integer(s, QStringLiteral("clinic_id"))))
-            return refusal(403, QStringLiteral("无权删除该服务"));
+            return refused(403, QStringLiteral("无权删除该服务"));
         m_doctorServices.removeAt(i);
-        return okWith();
+        return ok();
     }
-    return refusal(400, QStringLiteral("服务不存在"));
+    return refused(400, QStringLiteral("服务不存在"));
 }
 
 } // namespace standin

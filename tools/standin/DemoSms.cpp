@@ -1,3 +1,4 @@
+#include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
 
 #include <QDateTime>
@@ -10,11 +11,6 @@
 namespace standin {
 
 namespace {
-
-Answer ok(const QJsonValue& data = QJsonValue::Undefined)
-{
-    return Answer::envelope(data, 200, QStringLiteral("操作成功"));
-}
 
 Answer refuse(const QString& msg)
 {
