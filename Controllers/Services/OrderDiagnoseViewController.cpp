@@ -86,6 +86,7 @@ void OrderDiagnoseViewController::viewDidLoad()
     setTitle(pageTitle());
     setCustomLabP(pageTitle());
     backBtn();
+    setSubViewExternNone();
     m_table = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_table->setGeometry(rect());
     m_table->setBackgroundColor(AppStyle::kBackground);

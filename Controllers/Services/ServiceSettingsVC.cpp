@@ -117,6 +117,7 @@ void ServiceSettingsVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     backBtn();
+    setSubViewExternNone();
     hideTabbar();
     setTitle(pageTitle());
     setCustomLabP(pageTitle());

@@ -19,7 +19,8 @@ VideoSevCell::VideoSevCell(QWidget* parent)
 void VideoSevCell::resizeEvent(QResizeEvent* event)
 {
     platform::TableViewCell::resizeEvent(event);
-    const int w = contentView()->width();
-    m_leftLabel->setGeometry(15, 0, w / 2, height());
-    m_rightLabel->setGeometry(w / 2, 0, w / 2 - 10, height());
+    // The value ends clear of the disclosure indicator; rows without one have no value.
+    const int w = width();
+    m_leftLabel->setGeometry(15, 0, w / 2 - 15, height());
+    m_rightLabel->setGeometry(w / 2, 0, w / 2 - 35, height());
 }

@@ -111,6 +111,13 @@ protected:
     {
         return qobject_cast<VideoSevCell*>(cellAt(page->tableView(), page->indexOf(row)));
     }
+    // A picture of the page from the top of its list.
+    void shoot(platform::TableView* table, const QString& name)
+    {
+        table->setContentOffset(QPoint(0, 0));
+        settle(100);
+        harness::screenshot(window, name);
+    }
     void tapRow(OrderDiagnoseViewController* page, Row row)
     {
         page->didSelectRowAtIndexPath(page->tableView(), page->indexOf(row));
@@ -296,7 +303,7 @@ TEST_F(ServicePagesTest, SharingNeedsAPublishedOnlineService)
             settle(300);
             EXPECT_TRUE(page->sheet()->isOpen());
             EXPECT_EQ(page->sheet()->titleLab()->text(), "分享至");
-            harness::screenshot(window, QStringLiteral("services_detail_share"));
+            shoot(page->tableView(), QStringLiteral("services_detail_share"));
             CustomActionSheet* first = page->sheet();
             tapRow(page, Row::Share);
             EXPECT_EQ(page->sheet(), first);
@@ -416,7 +423,7 @@ TEST_F(ServicePagesTest, TheProfitShareRowFollowsTheMemberLists)
         post(step.name, step.object);
         EXPECT_EQ(value(page, Row::Divide), QString::fromUtf8(step.shows)) << step.name;
     }
-    harness::screenshot(window, QStringLiteral("services_detail"));
+    shoot(page->tableView(), QStringLiteral("services_detail"));
 }
 
 TEST_F(ServicePagesTest, TheCustomPageUploadsAndSavesItsPicture)
@@ -432,7 +439,7 @@ TEST_F(ServicePagesTest, TheCustomPageUploadsAndSavesItsPicture)
     EXPECT_FALSE(page->isShown(Row::Online));
     EXPECT_EQ(height(page, Row::Online), 0);
     EXPECT_EQ(height(page, Row::Delete), 44);
-    harness::screenshot(window, QStringLiteral("services_custom"));
+    shoot(page->tableView(), QStringLiteral("services_custom"));
 
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -477,7 +484,7 @@ TEST_F(ServicePagesTest, TheCustomPageDeletesAfterAskingAndRunsItsCompletionOnly
     int blockRuns = 0;
     page->setOnOffBlock([&] { ++blockRuns; });
     push(page);
-    harness::screenshot(window, QStringLiteral("services_custom_online"));
+    shoot(page->tableView(), QStringLiteral("services_custom_online"));
 
     tapRow(page, Row::Delete);
     answerAlert(0);
@@ -534,7 +541,7 @@ TEST_F(ServicePagesTest, VideoSettingsLayOutByKindAndGuardTheConsultation)
             EXPECT_TRUE(VideoServerVC::noticeFor(c.kind).isEmpty());
         }
         if (c.kind == 3 || c.kind == 6)
-            harness::screenshot(window, QStringLiteral("services_video_%1").arg(c.kind));
+            shoot(page->tableView(), QStringLiteral("services_video_%1").arg(c.kind));
         posted.clear();
         if (c.kind == 6) {
             EXPECT_FALSE(page->isShown(SRow::Online));
@@ -621,7 +628,7 @@ TEST_F(ServicePagesTest, ClinicSettingsUseTheClinicPaths)
     post(kChangedDocServiceNotification, asNotificationObject(std::make_shared<DocSevListModel>(saved)));
     EXPECT_TRUE(page->isShown(SRow::Online));
     EXPECT_EQ(cell(page, SRow::Price)->rightLabel()->text(), "90元");
-    harness::screenshot(window, QStringLiteral("services_clinic"));
+    shoot(page->tableView(), QStringLiteral("services_clinic"));
     quint64 mark = hudMark();
     tapRow(page, SRow::Online);
     ASSERT_TRUE(waitForRequests(kClinicEdit, 1));
@@ -654,7 +661,7 @@ TEST_F(ServicePagesTest, TheReferralPageLeadsToTheReferralScreens)
     push(page);
     EXPECT_EQ(page->title(), "转诊");
     EXPECT_EQ(cell(page, SRow::Online)->leftLabel()->text(), "下线该服务");
-    harness::screenshot(window, QStringLiteral("services_referral"));
+    shoot(page->tableView(), QStringLiteral("services_referral"));
 
     tapRow(page, SRow::ReferPatient);
     auto* select = qobject_cast<SelectThePatientVC*>(top());
