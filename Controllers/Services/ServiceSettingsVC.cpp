@@ -158,6 +158,11 @@ void ServiceSettingsVC::reload()
         m_table->reloadData();
 }
 
+bool ServiceSettingsVC::isReferral() const
+{
+    return indexOf(Row::ReferPatient).section >= 0;
+}
+
 platform::IndexPath ServiceSettingsVC::indexOf(Row row) const
 {
     const QList<QList<Row>> all = sections();
@@ -224,6 +229,8 @@ QColor ServiceSettingsVC::leftColor(Row row) const
     case Row::Audit:
         return AppStyle::kGreen;
     case Row::Online:
+        // The referral page draws its switch in the phone's own red.
+        return isReferral() ? AppStyle::kSystemRed : ServicePage::kRowRed;
     case Row::Delete:
         return ServicePage::kRowRed;
     default:
@@ -252,7 +259,8 @@ platform::TableViewCell* ServiceSettingsVC::cellForRowAtIndexPath(
     cell->rightLabel()->setText(rightText(row));
     AppStyle::setTextColor(cell->rightLabel(),
         row == Row::Audit ? ServicePage::auditColor(fields().publish) : ServicesStyle::kDescriptionColor);
-    const bool opens = row != Row::Online && row != Row::Delete;
+    // Every referral row carries the indicator; elsewhere only the rows that open a screen.
+    const bool opens = isReferral() || (row != Row::Online && row != Row::Delete);
     cell->setAccessoryType(opens ? platform::TableViewCell::AccessoryType::DisclosureIndicator
                                  : platform::TableViewCell::AccessoryType::None);
     return cell;

@@ -102,6 +102,7 @@ protected:
 
 private:
     void observe();
+    bool isReferral() const;
     QString leftText(Row row) const;
     QString rightText(Row row) const;
     QColor leftColor(Row row) const;

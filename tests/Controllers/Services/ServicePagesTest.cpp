@@ -20,6 +20,7 @@
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/StatusHud.h"
 #include "Platform/kits/QQKit.h"
+#include "Platform/ui/ActionSheet.h"
 #include "Platform/ui/NavigationController.h"
 
 namespace servicestest {
@@ -440,6 +441,18 @@ TEST_F(ServicePagesTest, TheCustomPageUploadsAndSavesItsPicture)
     EXPECT_EQ(height(page, Row::Online), 0);
     EXPECT_EQ(height(page, Row::Delete), 44);
     shoot(page->tableView(), QStringLiteral("services_custom"));
+
+    // The picture offers the album (and the camera where there is one); cancelling changes nothing.
+    harness::tap(page->avatarButton());
+    settle(300);
+    ASSERT_EQ(platform::ActionSheet::visibleSheets().size(), 1);
+    platform::ActionSheet* sheet = platform::ActionSheet::visibleSheets()[0];
+    EXPECT_TRUE(sheet->buttonTitles().contains("从相册选择"));
+    EXPECT_EQ(sheet->buttonTitles().last(), "取消");
+    sheet->tapButton(sheet->cancelButtonIndex());
+    settle(300);
+    waitForServerIdle();
+    EXPECT_EQ(requestCount(kImageUpload), 0);
 
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
