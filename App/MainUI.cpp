@@ -7,13 +7,53 @@
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 #include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
+#include "Controllers/Services/CustomServiceVC.h"
+#include "Controllers/Services/OrderDiagnoseViewController.h"
+#include "Controllers/Services/ReferralServerVC.h"
 #include "Controllers/Services/ServiceViewController.h"
+#include "Controllers/Services/VideoServerVC.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 
+void MainUI::connectServicePages()
+{
+    using Input = ServiceViewController::PageInput;
+    ServiceViewController::setScreenMaker(ServiceKind::Page::OrderDiagnose, [](const Input& input) {
+        auto* page = new OrderDiagnoseViewController;
+        page->setDocServiceModel(input.service);
+        page->setBeforedocInfoModel(input.docInfo);
+        page->setClinicModel(input.clinicModel);
+        page->setOnOffBlock(input.onOffBlock);
+        return page;
+    });
+    ServiceViewController::setScreenMaker(ServiceKind::Page::Custom, [](const Input& input) {
+        auto* page = new CustomServiceVC;
+        page->setDocServiceModel(input.service);
+        page->setBeforedocInfoModel(input.docInfo);
+        page->setClinicModel(input.clinicModel);
+        page->setOnOffBlock(input.onOffBlock);
+        return page;
+    });
+    ServiceViewController::setScreenMaker(ServiceKind::Page::Video, [](const Input& input) {
+        auto* page = new VideoServerVC;
+        page->setDocSevListModel(input.service);
+        page->setDocInfo(input.docInfo);
+        page->setClinicModel(input.clinicModel);
+        page->setOnOffBlock(input.onOffBlock);
+        return page;
+    });
+    ServiceViewController::setScreenMaker(ServiceKind::Page::Referral, [](const Input& input) {
+        auto* page = new ReferralServerVC;
+        page->setDocSevListModel(input.service);
+        page->setOnOffBlock(input.onOffBlock);
+        return page;
+    });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
+    connectServicePages();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
                                                    : static_cast<platform::ViewController*>(new QRVCloudClinicVc);

@@ -16,4 +16,6 @@ public:
     static platform::DrawerController* build(bool isDoctor, bool selectProfileTab = false);
     // The root tab bar with the four tabs of the stored role.
     static BaseTabBarViewController* tabBar();
+    // Connects the services tab's rows to the page of each kind of service.
+    static void connectServicePages();
 };

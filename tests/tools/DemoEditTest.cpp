@@ -1,10 +1,13 @@
 #include "Models/ClinicModel.h"
+#include "Models/ClinicServeModel.h"
 #include "Models/DocSevListModel.h"
 #include "Models/DoctorInfoModel.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 
 namespace {
@@ -73,6 +76,7 @@ TEST_F(DemoEditTest, TheWrittenConfigurationNamesTheMapServiceAndALocationLog)
     QSettings ini(path, QSettings::IniFormat);
     EXPECT_EQ(ini.value("hosts/map").toString(), QStringLiteral("http://127.0.0.1:8600"));
     EXPECT_EQ(ini.value("kits/map_key").toString(), QStringLiteral("standin-map"));
+    EXPECT_FALSE(ini.value("web/console_host").toString().isEmpty());
     QFile log(ini.value("location/nmea").toString());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray first = log.readLine();
@@ -80,3 +84,49 @@ TEST_F(DemoEditTest, TheWrittenConfigurationNamesTheMapServiceAndALocationLog)
 }
 
 } // namespace
+
+// A clinic's own service is saved whole and deleted by a manager of its clinic; a service's public
+// page shows its name, price and description.
+TEST_F(DemoEditTest, ClinicServicesAndServicePages)
+{
+    const QString manager = tokenFor("13800000002", false);
+    harness::RequestOutcome r = harness::sendRequest("/api/clinic/service/edit",
+        { { "access_token", manager }, { "id", 8002 }, { "online", "1" }, { "price", "80" } },
+        RecordClass::of<ClinicServeModel>());
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(record_cast<ClinicServeModel>(r.result)->online, 1);
+    r = harness::sendRequest("/api/clinic/service/list", { { "access_token", manager }, { "clinic_id", 301 } },
+        RecordClass::of<ClinicServeModel>());
+    ASSERT_TRUE(r.list);
+    bool kept = false;
+    for (const auto& s : records_cast<ClinicServeModel>(*r.list))
+        kept = kept || (s->id == 8002 && s->online == 1 && s->price == 80);
+    EXPECT_TRUE(kept);
+    // A clinic's service is its managers' to change, not a doctor's.
+    const QString doctor = tokenFor("13800000001", true);
+    EXPECT_EQ(
+        harness::sendRequest("/api/clinic/service/edit", { { "access_token", doctor }, { "id", 8002 } }).status, 403);
+    EXPECT_EQ(
+        harness::sendRequest("/api/clinic/service/delete", { { "access_token", doctor }, { "id", 8002 } }).status, 403);
+    EXPECT_EQ(
+        harness::sendRequest("/api/clinic/service/delete", { { "access_token", manager }, { "id", 8002 } }).status,
+        200);
+    EXPECT_EQ(
+        harness::sendRequest("/api/clinic/service/delete", { { "access_token", manager }, { "id", 8002 } }).status,
+        400);
+
+    QNetworkAccessManager net;
+    const auto fetch = [&](const QString& path) {
+        QNetworkReply* reply = net.get(QNetworkRequest(QUrl(server().baseUrl() + path)));
+        harness::waitUntil([reply] { return reply->isFinished(); });
+        const QPair<int, QString> got { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            QString::fromUtf8(reply->readAll()) };
+        reply->deleteLater();
+        return got;
+    };
+    const auto [status, page] = fetch("/preview/service/8001");
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(page.contains(QStringLiteral("慢病随访")));
+    EXPECT_TRUE(page.contains(QStringLiteral("元/")));
+    EXPECT_EQ(fetch("/preview/service/99999").first, 404);
+}

@@ -158,6 +158,11 @@ private:
     Answer doctorServicesWithOffers(const Session& session, const RecordedRequest& request);
     Answer createDoctorService(const Session& session, const RecordedRequest& request);
     Answer deleteDoctorService(const Session& session, const RecordedRequest& request);
+    // A clinic's own service: its whole-record save (DemoMap.cpp) and its delete.
+    Answer clinicServiceEdit(const Session& session, const RecordedRequest& request);
+    Answer deleteClinicService(const Session& session, const RecordedRequest& request);
+    // The public page of a doctor's or a clinic's service: name, price and description.
+    Answer servicePreview(const RecordedRequest& request) const;
     QJsonArray m_catalogue;
 
     // The video consultations, the quick requests and the patient's control path (DemoMeeting.cpp).

@@ -126,6 +126,10 @@ void DemoService::installServices(StandInServer& server)
     route(server, QStringLiteral("/api/doctor/service/list"), &DemoService::doctorServicesWithOffers);
     route(server, QStringLiteral("/api/doctor/service/create"), &DemoService::createDoctorService);
     route(server, QStringLiteral("/api/doctor/service/delete"), &DemoService::deleteDoctorService);
+    route(server, QStringLiteral("/api/clinic/service/edit"), &DemoService::clinicServiceEdit);
+    route(server, QStringLiteral("/api/clinic/service/delete"), &DemoService::deleteClinicService);
+    server.onPrefix(
+        QStringLiteral("/preview/service/"), [this](const RecordedRequest& r) { return servicePreview(r); });
 }
 
 bool DemoService::mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const
@@ -233,6 +237,46 @@ Answer DemoService::deleteDoctorService(const Session& session, const RecordedRe
         return ok();
     }
     return refused(400, QStringLiteral("服务不存在"));
+}
+
+Answer DemoService::deleteClinicService(const Session& session, const RecordedRequest& request)
+{
+    const std::optional<qint64> id = numberField(request, QStringLiteral("id"));
+    for (qsizetype i = 0; id && i < m_clinicServices.size(); ++i) {
+        const QJsonObject s = m_clinicServices[i].toObject();
+        if (integer(s, QStringLiteral("id")) != *id)
+            continue;
+        if (!runsClinic(managerIdOf(session), integer(s, QStringLiteral("clinic_id"))))
+            return refusal(403, QStringLiteral("无权删除该服务"));
+        m_clinicServices.removeAt(i);
+        return okWith();
+    }
+    return refusal(400, QStringLiteral("服务不存在"));
+}
+
+Answer DemoService::servicePreview(const RecordedRequest& request) const
+{
+    bool numeric = false;
+    const qint64 id = request.path.mid(request.path.lastIndexOf(QLatin1Char('/')) + 1).toLongLong(&numeric);
+    QJsonObject service;
+    for (const QJsonArray* list : { &m_doctorServices, &m_clinicServices })
+        for (const QJsonValue& v : *list)
+            if (numeric && integer(v.toObject(), QStringLiteral("id")) == id)
+                service = v.toObject();
+    if (service.isEmpty())
+        return Answer::raw("not found", "text/plain", 404);
+    const QString name = service.value(QStringLiteral("service_name")).toString().toHtmlEscaped();
+    const QString html
+        = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                         "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title>"
+                         "<style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.6}"
+                         "h1{font-size:20px;color:#22ad38}.price{color:#dd622d;font-size:17px}p{font-size:15px}"
+                         "</style></head><body><h1>%1</h1><div class=\"price\">%2元/%3</div><p>%4</p></body></html>")
+              .arg(name)
+              .arg(integer(service, QStringLiteral("price")))
+              .arg(service.value(QStringLiteral("unit")).toString().toHtmlEscaped(),
+                  service.value(QStringLiteral("descriptions")).toString().toHtmlEscaped());
+    return Answer::raw(html.toUtf8(), "text/html; charset=utf-8");
 }
 
 } // namespace standin

@@ -1,5 +1,7 @@
 #include "standin/StandInServer.h"
 
+#include <algorithm>
+
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QPointer>
@@ -176,6 +178,11 @@ void StandInServer::off(const QString& path)
     m_routes.remove(normalisePath(path));
 }
 
+void StandInServer::onPrefix(const QString& prefix, Handler handler)
+{
+    m_prefixRoutes.push_back({ normalisePath(prefix), std::move(handler) });
+}
+
 QList<RecordedRequest> StandInServer::requestsTo(const QString& path) const
 {
     QList<RecordedRequest> out;
@@ -227,8 +234,12 @@ bool StandInServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     emit requestReceived(rec);
 
     Answer answer;
+    const auto prefixed = std::find_if(m_prefixRoutes.cbegin(), m_prefixRoutes.cend(),
+        [&rec](const QPair<QString, Handler>& route) { return rec.path.startsWith(route.first); });
     if (const auto it = m_routes.constFind(rec.path); it != m_routes.constEnd())
         answer = (*it)(rec);
+    else if (prefixed != m_prefixRoutes.cend())
+        answer = prefixed->second(rec);
     else if (m_fallback)
         answer = m_fallback(rec);
     else

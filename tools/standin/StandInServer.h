@@ -69,6 +69,8 @@ public:
     void on(const QString& path, Handler handler);
     void on(const QString& path, const Answer& answer);
     void off(const QString& path);
+    // Every path under the prefix that has no route of its own (pages named by an id).
+    void onPrefix(const QString& prefix, Handler handler);
     void setFallback(Handler handler) { m_fallback = std::move(handler); }
 
     const QList<RecordedRequest>& log() const { return m_log; }
@@ -93,6 +95,7 @@ private:
     void respond(QTcpSocket* socket, const Answer& answer);
 
     QHash<QString, Handler> m_routes;
+    QList<QPair<QString, Handler>> m_prefixRoutes;
     Handler m_fallback;
     QList<RecordedRequest> m_log;
     quint16 m_port = 0;

@@ -3,7 +3,11 @@
 #include "App/MainUI.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Services/AddServerController.h"
+#include "Controllers/Services/CustomServiceVC.h"
+#include "Controllers/Services/OrderDiagnoseViewController.h"
 #include "Controllers/Services/QRVServerCell.h"
+#include "Controllers/Services/ReferralServerVC.h"
+#include "Controllers/Services/VideoServerVC.h"
 #include "Platform/ui/DrawerController.h"
 #include "standin/DemoService.h"
 
@@ -169,6 +173,47 @@ TEST_F(DemoServicesTest, TheCatalogueOnTheDemo)
     harness::waitForServerIdle(server());
     settle(1500);
     harness::screenshot(window, QStringLiteral("services_demo_catalogue"));
+}
+
+// Every service of the demo doctor opens the page of its kind from its row.
+TEST_F(DemoServicesTest, EachOfTheDemoDoctorsServicesOpensItsPage)
+{
+    signInAs("13800000001");
+    ASSERT_TRUE(harness::waitUntil([&] { return tab->serviceList().has_value(); }));
+    harness::waitForServerIdle(server());
+    settle(1500);
+    const QList<DocSevListModel> online = tab->onlineRows();
+    const QList<DocSevListModel> offline = tab->offlineRows();
+    int opened = 0;
+    for (int section = 0; section < 2; ++section) {
+        const QList<DocSevListModel>& rows = section == 0 ? online : offline;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows[row].off_public == 1 || rows[row].id == 0)
+                continue;
+            SCOPED_TRACE(rows[row].service_name.toStdString());
+            tapRow(section, row);
+            ASSERT_TRUE(harness::waitUntil([&] { return nav->topViewController() != tab; }));
+            platform::ViewController* page = nav->topViewController();
+            switch (ServiceKind::pageFor(rows[row].service_id)) {
+            case ServiceKind::Page::Custom:
+                EXPECT_TRUE(qobject_cast<CustomServiceVC*>(page));
+                break;
+            case ServiceKind::Page::Video:
+                EXPECT_TRUE(qobject_cast<VideoServerVC*>(page));
+                break;
+            case ServiceKind::Page::Referral:
+                EXPECT_TRUE(qobject_cast<ReferralServerVC*>(page));
+                break;
+            case ServiceKind::Page::OrderDiagnose:
+                EXPECT_TRUE(qobject_cast<OrderDiagnoseViewController*>(page) && !qobject_cast<CustomServiceVC*>(page));
+                break;
+            }
+            ++opened;
+            nav->popViewController(false);
+            settle(600);
+        }
+    }
+    EXPECT_GE(opened, 5);
 }
 
 } // namespace
