@@ -386,22 +386,22 @@ Answer DemoService::serviceEdit(const Session& session, const RecordedRequest& r
 
 Answer DemoService::clinicServiceEdit(const Session& session, const RecordedRequest& r)
 {
-    const std::optional<qint64> id = idField(r, QStringLiteral("id"));
+    const std::optional<qint64> id = numberField(r, QStringLiteral("id"));
     for (qsizetype i = 0; id && i < m_clinicServices.size(); ++i) {
         QJsonObject s = m_clinicServices[i].toObject();
         if (idOf(s) != *id)
             continue;
         if (!runsClinic(managerIdOf(session), idOf(s, QStringLiteral("clinic_id"))))
-            return refuse(403, QStringLiteral("无权修改该服务"));
+            return refused(403, QStringLiteral("无权修改该服务"));
         if (!applyFields(s, r,
                 { "times", "country", "province", "city", "district", "address", "longitude", "latitude",
                     "descriptions", "images", "unit", "service_avatar", "service_name" },
                 { "price", "show", "publish", "online" }))
-            return refuse(400, QStringLiteral("参数错误"));
+            return refused(400, QStringLiteral("参数错误"));
         m_clinicServices[i] = s;
         return ok(doctorService(s));
     }
-    return refuse(400, QStringLiteral("服务不存在"));
+    return refused(400, QStringLiteral("服务不存在"));
 }
 
 } // namespace standin

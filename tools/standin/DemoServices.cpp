@@ -247,11 +247,11 @@ Answer DemoService::deleteClinicService(const Session& session, const RecordedRe
         if (integer(s, QStringLiteral("id")) != *id)
             continue;
         if (!runsClinic(managerIdOf(session), integer(s, QStringLiteral("clinic_id"))))
-            return refusal(403, QStringLiteral("无权删除该服务"));
+            return refused(403, QStringLiteral("无权删除该服务"));
         m_clinicServices.removeAt(i);
-        return okWith();
+        return ok();
     }
-    return refusal(400, QStringLiteral("服务不存在"));
+    return refused(400, QStringLiteral("服务不存在"));
 }
 
 Answer DemoService::servicePreview(const RecordedRequest& request) const
