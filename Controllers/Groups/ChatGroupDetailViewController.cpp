@@ -1,6 +1,7 @@
 #include "Controllers/Groups/ChatGroupDetailViewController.h"
 
 #include "Controllers/Chat/EMAlertView.h"
+#include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/ContactSelectionViewController.h"
 #include "Controllers/Groups/ContactView.h"
 #include "Controllers/Groups/GroupBansViewController.h"
@@ -63,9 +64,7 @@ ChatGroupDetailViewController::~ChatGroupDetailViewController()
 void ChatGroupDetailViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    platform::Button* back
-        = imageButton(nullptr, QStringLiteral("back.png"), QStringLiteral("返回"), QRect(0, 0, 44, 44));
-    connect(back, &QAbstractButton::clicked, this, [this] {
+    platform::Button* back = groupsBackButton(this, [this] {
         if (platform::NavigationController* nav = navigationController())
             nav->popViewController(true);
     });

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/ContactSelectionViewController.h"
 
+#include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/EMRemarkImageView.h"
 #include "Controllers/Groups/EMSearchBar.h"
 #include "Controllers/Groups/Style.h"
@@ -77,9 +78,7 @@ void ContactSelectionViewController::viewDidLoad()
     EMChooseViewController::viewDidLoad();
     setTitle(LocalizedStrings::text(QStringLiteral("title.chooseContact")));
     navigationItem()->setRightBarButtonItem(nullptr);
-    platform::Button* back
-        = imageButton(nullptr, QStringLiteral("back.png"), QStringLiteral("返回"), QRect(0, 0, 44, 44));
-    connect(back, &QAbstractButton::clicked, this, [this] {
+    platform::Button* back = groupsBackButton(this, [this] {
         if (platform::NavigationController* nav = navigationController())
             nav->popViewController(true);
     });

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/CreateGroupViewController.h"
 
+#include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/ContactSelectionViewController.h"
 #include "Controllers/Groups/EMTextView.h"
 #include "Controllers/Groups/Style.h"
@@ -47,9 +48,7 @@ void CreateGroupViewController::viewDidLoad()
     connect(add, &QAbstractButton::clicked, this, [this] { addContacts(); });
     m_rightItem = add;
     navigationItem()->setRightBarButtonItem(add);
-    platform::Button* back
-        = imageButton(nullptr, QStringLiteral("back.png"), QStringLiteral("返回"), QRect(0, 0, 44, 44));
-    connect(back, &QAbstractButton::clicked, this, [this] {
+    platform::Button* back = groupsBackButton(this, [this] {
         if (platform::NavigationController* nav = navigationController())
             nav->popViewController(true);
     });

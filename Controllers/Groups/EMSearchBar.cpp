@@ -12,6 +12,8 @@ EMSearchBar::EMSearchBar(QWidget* parent)
     , m_field(new QLineEdit(this))
 {
     m_field->setFrame(false);
+    // The bar takes the keyboard only when touched, not when its screen shows.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->setAccessibleName(QStringLiteral("搜索"));
     m_field->setClearButtonEnabled(true);
     m_field->setTextMargins(6, 0, 6, 0);

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/GroupSettingViewController.h"
 
+#include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
@@ -22,9 +23,7 @@ void GroupSettingViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setTitle(LocalizedStrings::text(QStringLiteral("title.groupSetting")));
-    platform::Button* back
-        = imageButton(nullptr, QStringLiteral("back.png"), QStringLiteral("返回"), QRect(0, 0, 44, 44));
-    connect(back, &QAbstractButton::clicked, this, [this] {
+    platform::Button* back = groupsBackButton(this, [this] {
         if (platform::NavigationController* nav = navigationController())
             nav->popViewController(true);
     });

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/GroupSubjectChangingViewController.h"
 
+#include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
@@ -24,14 +25,11 @@ void GroupSubjectChangingViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setTitle(LocalizedStrings::text(QStringLiteral("title.groupSubjectChanging")));
-    platform::Button* backButton
-        = imageButton(nullptr, QStringLiteral("back.png"), QStringLiteral("返回"), QRect(0, 0, 44, 44));
-    connect(backButton, &QAbstractButton::clicked, this, [this] { back(); });
+    platform::Button* backButton = groupsBackButton(this, [this] { back(); });
     navigationItem()->setLeftBarButtonItem(backButton);
     if (m_isOwner) {
-        auto* save = textButton(nullptr, LocalizedStrings::text(QStringLiteral("save")),
-            ButtonStyle { .fontSize = 15, .titleColor = GroupsStyle::kActionTint, .pressedTitleColor = Qt::lightGray },
-            QRect(0, 0, 50, 44));
+        auto* save = textButton(
+            nullptr, LocalizedStrings::text(QStringLiteral("save")), GroupsStyle::kBarText, QRect(0, 0, 50, 44));
         connect(save, &QAbstractButton::clicked, this, [this] { this->save(); });
         m_saveButton = save;
         navigationItem()->setRightBarButtonItem(save);

@@ -26,7 +26,9 @@ inline ButtonStyle kFooterButton(const QColor& background)
 {
     return ButtonStyle { .fontSize = 17, .titleColor = Qt::white, .background = background };
 }
-inline const ButtonStyle kBarText { .fontSize = 14, .titleColor = kActionTint, .pressedTitleColor = Qt::white };
+// Bar items: white on the app's green bar (the teal of the group screens is lost on it), teal while
+// pressed.
+inline const ButtonStyle kBarText { .fontSize = 14, .titleColor = Qt::white, .pressedTitleColor = kActionTint };
 inline const ButtonStyle kDone { .fontSize = 14, .titleColor = Qt::white, .background = kDoneButton };
 
 // The picture every member tile and chooser row shows.

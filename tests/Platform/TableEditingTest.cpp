@@ -39,19 +39,19 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        table = std::make_unique<TableView>();
+        table = new TableView;
         table->resize(375, 400);
         table->setRowHeight(50);
         table->setDataSource(&model);
         table->setDelegate(&model);
         table->setAllowsMultipleSelectionDuringEditing(true);
         table->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.data()));
     }
-    void tapRow(int row) { harness::tap(table.get(), QPoint(200, row * 50 + 25)); }
+    void tapRow(int row) { harness::tap(table.data(), QPoint(200, row * 50 + 25)); }
 
     EditingModel model;
-    std::unique_ptr<TableView> table;
+    QPointer<TableView> table; // the harness deletes the window
 };
 
 TEST_F(TableEditingTest, TapsToggleEachEditableRowAndLeaveALockedOneToItsOwner)
@@ -78,7 +78,7 @@ TEST_F(TableEditingTest, TapsToggleEachEditableRowAndLeaveALockedOneToItsOwner)
     table->scrollToRowAtIndexPath({ 0, 0 }, TableView::ScrollPosition::Top, false);
     EXPECT_TRUE(table->cellForRowAtIndexPath({ 0, 3 })->isSelected());
     EXPECT_FALSE(table->cellForRowAtIndexPath({ 0, 4 })->isSelected());
-    harness::screenshot(table.get(), QStringLiteral("table_several_choice"));
+    harness::screenshot(table.data(), QStringLiteral("table_several_choice"));
 
     // Leaving editing ends the choices; one row at a time again.
     table->setEditing(false);

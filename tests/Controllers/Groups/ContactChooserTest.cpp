@@ -122,6 +122,7 @@ TEST_F(ContactChooserTest, MembersAreShownChosenAndLockedButOnlyNewContactsAreRe
     harness::tap(table->cellForRowAtIndexPath(u3));
     EXPECT_EQ(chosenInStrip(chooser), (QStringList { "u1", "u3" }));
     EXPECT_EQ(chooser->doneButton()->text(), LocalizedStrings::format(QStringLiteral("doneWithCount"), 2));
+    settle(1000);
     harness::screenshot(window, QStringLiteral("group_chooser_strip"));
 
     harness::tap(chooser->doneButton());
