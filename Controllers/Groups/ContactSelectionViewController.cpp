@@ -94,7 +94,9 @@ void ContactSelectionViewController::viewDidLoad()
     m_footerScrollView->setFrameShape(QFrame::NoFrame);
     m_footerScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footerScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_footerScrollView->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Only the strip itself is clear: a style sheet for every child would take the remarks' bands too.
+    m_footerScrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_footerScrollView->viewport()->setAutoFillBackground(false);
     m_footerScrollView->setWidget(new QWidget);
     m_doneButton = textButton(m_footerView, LocalizedStrings::text(QStringLiteral("ok")), GroupsStyle::kDone,
         QRect(size.width() - 80, 8, 70, 34));
@@ -309,6 +311,7 @@ void ContactSelectionViewController::reloadFooterView()
         tile->setRemark(usernameOf(m_selectedContacts[i]));
     }
     m_footerScrollView->setWidget(strip); // the old strip goes with its tiles
+    strip->setAutoFillBackground(false); // the scroll area fills what it is given
     m_doneButton->setTitle(m_selectedContacts.isEmpty()
             ? LocalizedStrings::text(QStringLiteral("ok"))
             : LocalizedStrings::format(QStringLiteral("doneWithCount"), int(m_selectedContacts.size())));
