@@ -29,9 +29,8 @@ void GroupSettingViewController::viewDidLoad()
     });
     navigationItem()->setLeftBarButtonItem(back);
     if (!m_isOwner) {
-        auto* save = textButton(nullptr, LocalizedStrings::text(QStringLiteral("save")),
-            ButtonStyle { .fontSize = 15, .titleColor = Qt::white, .pressedTitleColor = Qt::lightGray },
-            QRect(0, 0, 50, 44));
+        auto* save = textButton(
+            nullptr, LocalizedStrings::text(QStringLiteral("save")), GroupsStyle::kBarText, QRect(0, 0, 50, 44));
         connect(save, &QAbstractButton::clicked, this, [this] { saveAction(); });
         m_saveButton = save;
         navigationItem()->setRightBarButtonItem(save);
