@@ -65,6 +65,11 @@ public:
         const QString& /*groupId*/, const QString& /*applicant*/, const QString& /*reason*/)
     {
     }
+    // The user was added to a group; the message is the inviter's welcome, empty without one.
+    virtual void didReceiveGroupInvitation(
+        const QString& /*groupId*/, const QString& /*inviter*/, const QString& /*message*/)
+    {
+    }
     virtual void didIgnoreGroupPushNotification(const QStringList&, const std::optional<MessagingError>&) { }
     virtual void chatroomOccupantDidJoin(const MessagingChatroom&, const QString& /*username*/) { }
     virtual void chatroomOccupantDidLeave(const MessagingChatroom&, const QString& /*username*/) { }

@@ -1032,6 +1032,8 @@ void XmppMessagingKit::handleMessage(xmpp_stanza_t* stanza, bool fromArchive, co
             MessagingGroup g;
             g.groupId = room;
             rememberGroup(g);
+            const QString welcome = attribute(x, "reason");
+            notifyDelegates([&](ChatManagerDelegate& d) { d.didReceiveGroupInvitation(room, sender, welcome); });
             enterRoom(room, [this, room](std::optional<MessagingError> e) {
                 if (e) {
                     forgetGroup(room, MessagingLeaveReason::BeRemoved);

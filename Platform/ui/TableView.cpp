@@ -202,6 +202,7 @@ void TableView::reloadData()
         recycle(cell);
     retireSupplementary();
     m_selected.reset();
+    m_chosen.clear();
     m_pressedRow.reset();
     computeLayout();
     m_offset.setY(clampInt(m_offset.y(), minOffsetY(), std::max(minOffsetY(), maxOffsetY())));
@@ -466,8 +467,49 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     setContentOffset(QPoint(m_offset.x(), y), animated);
 }
 
+void TableView::setEditing(bool editing, bool animated)
+{
+    (void)animated;
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    m_chosen.clear();
+    for (const auto& [ip, cell] : m_visible) {
+        applyEditing(cell, ip);
+        cell->setSelected(isRowSelected(ip));
+    }
+}
+
+void TableView::setAllowsMultipleSelectionDuringEditing(bool allows)
+{
+    m_multipleDuringEditing = allows;
+    for (const auto& [ip, cell] : m_visible)
+        applyEditing(cell, ip);
+}
+
+QList<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    if (isChoosingSeveral())
+        return QList<IndexPath>(m_chosen.begin(), m_chosen.end());
+    return m_selected ? QList<IndexPath> { *m_selected } : QList<IndexPath> {};
+}
+
+void TableView::applyEditing(TableViewCell* cell, const IndexPath& ip)
+{
+    TableViewDataSource* ds = dataSource();
+    cell->setEditing(isChoosingSeveral() && (!ds || ds->canEditRowAtIndexPath(this, ip)));
+}
+
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position)
 {
+    if (isChoosingSeveral()) {
+        m_chosen.insert(indexPath);
+        if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+            cell->setSelected(true, animated);
+        if (position != ScrollPosition::None)
+            scrollToRowAtIndexPath(indexPath, position, animated);
+        return;
+    }
     if (m_selected && *m_selected != indexPath)
         if (TableViewCell* old = cellForRowAtIndexPath(*m_selected))
             old->setSelected(false, animated);
@@ -482,6 +524,7 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
 {
     if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
         cell->setSelected(false, animated);
+    m_chosen.erase(indexPath);
     if (m_selected == indexPath)
         m_selected.reset();
 }
@@ -645,7 +688,8 @@ void TableView::layoutVisible()
                 continue;
             adopt(cell);
             m_visible[ip] = cell;
-            cell->setSelected(m_selected == ip);
+            applyEditing(cell, ip);
+            cell->setSelected(isRowSelected(ip));
             configureSeparators(cell, ip);
             cell->setGeometry(0, s.rowTop(ip.row) - m_offset.y(), width(), s.rowHeight(ip.row));
             if (TableViewDelegate* d = delegate())
@@ -858,6 +902,23 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_allowsSelection || indexPathForRowAtPoint(event->position().toPoint()) != row)
         return;
     QPointer<TableView> guard(this);
+    if (isChoosingSeveral()) {
+        TableViewDataSource* ds = dataSource();
+        if (ds && !ds->canEditRowAtIndexPath(this, *row))
+            return;
+        const bool chosen = m_chosen.count(*row) > 0;
+        if (chosen)
+            deselectRowAtIndexPath(*row, false);
+        else
+            selectRowAtIndexPath(*row, false, ScrollPosition::None);
+        if (TableViewDelegate* d = delegate()) {
+            if (chosen)
+                d->didDeselectRowAtIndexPath(this, *row);
+            else
+                d->didSelectRowAtIndexPath(this, *row);
+        }
+        return;
+    }
     if (m_selected && *m_selected != *row) {
         const IndexPath previous = *m_selected;
         deselectRowAtIndexPath(previous, false);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -53,6 +54,14 @@ public:
         (void)tableView;
         (void)section;
         return {};
+    }
+    // In several-choice editing, a row that may not be edited shows no check circle and ignores taps:
+    // its choice is the owner's alone.
+    virtual bool canEditRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+        return true;
     }
 };
 
@@ -212,6 +221,16 @@ public:
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
 
+    // Several-choice editing: with multiple selection during editing allowed, the table in editing
+    // mode gives every editable row a check circle, a tap toggles the row's choice (didSelect or
+    // didDeselect), and any number of rows stay chosen. A reload clears the choices, as ever.
+    void setEditing(bool editing, bool animated = false);
+    bool isEditing() const { return m_editing; }
+    void setAllowsMultipleSelectionDuringEditing(bool allows);
+    bool allowsMultipleSelectionDuringEditing() const { return m_multipleDuringEditing; }
+    // The chosen rows, in order of index path.
+    QList<IndexPath> indexPathsForSelectedRows() const;
+
     // Cell widgets the table holds now: those on screen and those waiting for reuse.
     int liveCellCount() const;
 
@@ -294,6 +313,15 @@ private:
     std::map<int, Supplementary> m_headers;
     std::map<int, Supplementary> m_footers;
     std::optional<IndexPath> m_selected;
+    bool isChoosingSeveral() const { return m_editing && m_multipleDuringEditing; }
+    bool isRowSelected(const IndexPath& ip) const
+    {
+        return isChoosingSeveral() ? m_chosen.count(ip) > 0 : m_selected == ip;
+    }
+    void applyEditing(TableViewCell* cell, const IndexPath& ip);
+    bool m_editing = false;
+    bool m_multipleDuringEditing = false;
+    std::set<IndexPath> m_chosen;
 
     QPoint m_offset { 0, 0 };
     QMargins m_inset;

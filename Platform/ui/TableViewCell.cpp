@@ -142,6 +142,15 @@ void TableViewCell::setSelected(bool selected, bool animated)
     update();
 }
 
+void TableViewCell::setEditing(bool editing)
+{
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    layoutSubviews();
+    update();
+}
+
 void TableViewCell::setHighlighted(bool highlighted, bool animated)
 {
     (void)animated;
@@ -194,8 +203,9 @@ void TableViewCell::layoutSubviews()
     const int w = width();
     const int h = height();
     const int accessory = accessoryWidth();
-    const int contentWidth = accessory > 0 ? w - accessory - kSideMargin - 10 : w;
-    m_contentView->setGeometry(0, 0, std::max(0, contentWidth), h);
+    const int indent = m_editing ? kEditingIndent : 0;
+    const int contentWidth = (accessory > 0 ? w - accessory - kSideMargin - 10 : w) - indent;
+    m_contentView->setGeometry(indent, 0, std::max(0, contentWidth), h);
     if (m_accessoryView)
         m_accessoryView->move(w - kSideMargin - m_accessoryView->width(), (h - m_accessoryView->height()) / 2);
 
@@ -274,9 +284,29 @@ void TableViewCell::paintAccessory(QPainter& p)
 void TableViewCell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const bool lit = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
+    // A row chosen in several-choice editing shows its filled circle, not the selection background.
+    const bool lit = ((m_selected && !m_editing) || m_highlighted) && m_selectionStyle != SelectionStyle::None;
     p.fillRect(rect(), lit ? m_selectedBackground : m_background);
     paintAccessory(p);
+    if (m_editing) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(kSideMargin, height() / 2.0 - 11, 22, 22);
+        if (m_selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(tintColor());
+            p.drawEllipse(circle);
+            QPainterPath tick(QPointF(circle.left() + 6, circle.center().y()));
+            tick.lineTo(circle.left() + 10, circle.center().y() + 4);
+            tick.lineTo(circle.left() + 16.5, circle.center().y() - 4);
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(tick);
+        } else {
+            p.setPen(QPen(QColor(199, 199, 204), 1.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(circle.adjusted(0.6, 0.6, -0.6, -0.6));
+        }
+    }
 }
 
 void TableViewCell::resizeEvent(QResizeEvent* event)

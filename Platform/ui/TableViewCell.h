@@ -54,6 +54,12 @@ public:
     bool isHighlighted() const { return m_highlighted; }
 
     // Called before the table hands the cell out again for another row.
+    // In a table's several-choice editing: the content moves right for a check circle, drawn filled
+    // while the row is chosen.
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
+    static constexpr int kEditingIndent = 38;
+
     virtual void prepareForReuse();
     // Places the content view, the accessory and the built-in labels; runs on every resize.
     virtual void layoutSubviews();
@@ -84,6 +90,7 @@ private:
     QColor m_selectedBackground { 217, 217, 217 };
     QColor m_tint;
     bool m_selected = false;
+    bool m_editing = false;
     bool m_highlighted = false;
     int m_ownSeparatorInset = -1;
     QWidget* m_bottomLine;
