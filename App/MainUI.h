@@ -16,4 +16,6 @@ public:
     static platform::DrawerController* build(bool isDoctor, bool selectProfileTab = false);
     // The root tab bar with the four tabs of the stored role.
     static BaseTabBarViewController* tabBar();
+    // Tells the list screens which screens their rows open (the chat of an order or a friend).
+    static void installScreenMakers();
 };
