@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Platform/ui/Button.h"
+
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
-class Button;
-}
 class DXChatBarMoreView;
 
 class DXChatBarMoreViewDelegate {
