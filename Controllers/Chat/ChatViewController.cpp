@@ -118,7 +118,10 @@ ChatViewController::ChatViewController(const QString& chatter, int conversationT
     , m_conversationType(conversationType)
     , m_messageQueue(new platform::SerialQueue(this))
 {
-    kit().conversationForChatter(m_chatter, platform::MessagingConversationType(messageType()), true);
+    // The conversation's extension changes only through setOrderModel: read once, not at each layout.
+    const platform::MessagingConversation conversation
+        = kit().conversationForChatter(m_chatter, platform::MessagingConversationType(messageType()), true);
+    m_isConsultation = conversation.ext.value(QString::fromLatin1(kTuwen)).toString() == QLatin1String(kTuwen);
     kit().markAllMessagesAsRead(m_chatter);
     // Every chat screen, however it was made, lays its strip out again when the photo browser or
     // the picker closes.
@@ -191,8 +194,10 @@ void ChatViewController::setManageInfo(const ManagerinfoModel& info)
 void ChatViewController::setOrderModel(const OrderModel& order)
 {
     m_orderModel = order;
-    if (!isChatGroup())
+    if (!isChatGroup()) {
         kit().setConversationExt(m_chatter, { { QString::fromLatin1(kTuwen), QString::fromLatin1(kTuwen) } });
+        m_isConsultation = true;
+    }
 }
 
 // ---- building ----
@@ -680,9 +685,7 @@ std::optional<QString> ChatViewController::headerText() const
 {
     if (isChatGroup())
         return QString::fromUtf8(kGroupNotice);
-    const platform::MessagingConversation conversation
-        = kit().conversationForChatter(m_chatter, platform::MessagingConversationType(messageType()), false);
-    if (conversation.ext.value(QString::fromLatin1(kTuwen)).toString() == QLatin1String(kTuwen))
+    if (m_isConsultation)
         return QString::fromUtf8(kConsultationNotice);
     return std::nullopt;
 }

@@ -277,5 +277,6 @@ private:
     bool m_isPlayingAudio = false;
     bool m_isKicked = false;
     bool m_inBackground = false;
+    bool m_isConsultation = false; // the conversation holds {tuwen: "tuwen"}
     std::optional<int> m_longPressRow;
 };
