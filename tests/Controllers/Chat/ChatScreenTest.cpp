@@ -505,6 +505,44 @@ TEST_F(ChatScreenTest, AChatroomIsRecordedOnceAndLeftAtReleaseUnlessKicked)
     EXPECT_FALSE(kit().calls.contains(QStringLiteral("leaveChatroom")));
 }
 
+TEST_F(ChatScreenTest, EveryKindOfMessageHasItsRow)
+{
+    const QString picture = tempPath() + QStringLiteral("/photo.png");
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(QColor(60, 140, 200));
+    image.save(picture);
+    MessagingMessage withPictures = makeMessage(QStringLiteral("k1"), t0);
+    withPictures.ext
+        = { { QStringLiteral("image_urls"), QStringLiteral("http://127.0.0.1:9/a.jpg,http://127.0.0.1:9/b.jpg") } };
+    withPictures.bodies[0].text = QStringLiteral("这是我的检查单");
+    MessagingMessage photo = makeMessage(QStringLiteral("k2"), t0 + 1000, false, MessageBodyType::Image);
+    photo.bodies[0].thumbnailLocalPath = picture;
+    photo.bodies[0].thumbnailSize = QSize(160, 120);
+    photo.bodies[0].size = QSize(160, 120);
+    MessagingMessage voice = makeMessage(QStringLiteral("k3"), t0 + 2000, false, MessageBodyType::Voice);
+    voice.bodies[0].duration = 4;
+    MessagingMessage video = makeMessage(QStringLiteral("k4"), t0 + 3000, false, MessageBodyType::Video);
+    video.bodies[0].thumbnailLocalPath = picture;
+    video.bodies[0].thumbnailSize = QSize(160, 120);
+    MessagingMessage place = makeMessage(QStringLiteral("k5"), t0 + 4000, false, MessageBodyType::Location);
+    place.bodies[0].address = QStringLiteral("北京市朝阳区望京西路48号");
+    place.bodies[0].latitude = 39.99;
+    place.bodies[0].longitude = 116.47;
+    MessagingMessage answer = makeMessage(QStringLiteral("k6"), t0 + 5000, true);
+    answer.bodies[0].text = QStringLiteral("收到，我看一下。");
+    for (const MessagingMessage& m : { withPictures, photo, voice, video, place, answer })
+        kit().insertMessage(m);
+    ChatViewController* chat = openSingle([](ChatViewController* c) { c->setNavTitle(QStringLiteral("王芳")); });
+    ASSERT_EQ(kinds(*chat), QStringLiteral("tmmmmmm"));
+    QList<int> types;
+    for (const ChatRow& row : chat->dataSource())
+        if (!row.isTime())
+            types << row.model->type;
+    EXPECT_EQ(types, (QList<int> { 1, 2, 5, 3, 4, 1 }));
+    settle(300);
+    harness::screenshot(window, QStringLiteral("chat_every_kind"));
+}
+
 TEST_F(ChatScreenTest, BadInputFromThePeerStillMakesRows)
 {
     const QString junk = tempPath() + QStringLiteral("/junk.bin");
