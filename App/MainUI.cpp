@@ -2,10 +2,13 @@
 
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Chat/ChatListViewController.h"
+#include "Controllers/Chat/ChatViewController.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
+#include "Controllers/Friends/AddFriendsVC.h"
 #include "Controllers/Orders/List/OrderViewController.h"
+#include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
 #include "Controllers/Services/OrderDiagnoseViewController.h"
@@ -15,6 +18,27 @@
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+
+void MainUI::installScreenMakers()
+{
+    // A paid picture and text consultation is answered in the chat with its patient.
+    PageNViewController::setScreenMaker(PageNViewController::RowTarget::Chat, [](const OrderModel& order, int) {
+        auto* chat = new ChatViewController(order.user.easemobusername, false);
+        if (const std::shared_ptr<DoctorInfoModel> doctor = AccountTool::doctorInfo())
+            chat->setDoctorInfo(*doctor);
+        chat->setNavTitle(order.user.realname);
+        chat->setOrderModel(order);
+        return chat;
+    });
+    AddFriendsVC::setChatScreenMaker([](const FriendChatOpening& opening) {
+        auto* chat = new ChatViewController(opening.chatter, false);
+        chat->setSenderAvatar(opening.senderAvatar);
+        chat->setSenderNickName(opening.senderNickName);
+        chat->setNavTitle(opening.navTitle);
+        return chat;
+    });
+}
 
 void MainUI::connectServicePages()
 {
@@ -54,6 +78,7 @@ void MainUI::connectServicePages()
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
+    installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
                                                    : static_cast<platform::ViewController*>(new QRVCloudClinicVc);

@@ -18,4 +18,6 @@ public:
     static BaseTabBarViewController* tabBar();
     // Connects the services tab's rows to the page of each kind of service.
     static void connectServicePages();
+    // Tells the list screens which screens their rows open (the chat of an order or a friend).
+    static void installScreenMakers();
 };

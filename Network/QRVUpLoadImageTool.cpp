@@ -92,3 +92,43 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
                 m_hud->hide(true);
         });
 }
+
+void QRVUpLoadImageTool::postImagesWithImages(
+    const QList<QImage>& images, int jpegQuality, Success success, Failure failure)
+{
+    platform::MultipartUploader::FormFields fields;
+    const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
+    if (!token.isEmpty())
+        fields.push_back({ QStringLiteral("access_token"), token });
+
+    QList<platform::UploadFilePart> parts;
+    for (int i = 0; i < images.size(); ++i) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        images.at(i).save(&buffer, "JPEG", jpegQuality);
+        const QString name = QStringLiteral("image%1").arg(i + 1);
+        parts.push_back({ name, name, QStringLiteral("image/jpeg"), jpeg });
+    }
+
+    const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/image/upload-list")));
+    m_uploader->upload(url, fields, parts, {},
+        [success = std::move(success), failure = std::move(failure)](
+            int, const std::optional<QJsonObject>& answer, const std::optional<platform::NetError>& error) {
+            std::optional<QString> msg;
+            if (answer) {
+                const QJsonValue m = answer->value(QStringLiteral("msg"));
+                if (m.isString())
+                    msg = m.toString();
+                if (JsonNumber::integerOf<int>(answer->value(QStringLiteral("status"))) == 200) {
+                    const QJsonValue href
+                        = answer->value(QStringLiteral("data")).toObject().value(QStringLiteral("image_href"));
+                    if (success)
+                        success(href.isString() ? href.toString() : QString());
+                    return;
+                }
+            }
+            if (failure)
+                failure(error, msg);
+        });
+}

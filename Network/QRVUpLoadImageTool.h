@@ -4,6 +4,7 @@
 #include "Platform/ui/ProgressHud.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,10 @@ public:
     // `data.image_href`: callers register the address with the service and must not get an empty one.
     void postImageWithImage(const QImage& image, QWidget* view, Success success, Failure failure);
 
+    // Several pictures in one request to the list store, as parts "image1", "image2"… (JPEG at the
+    // given quality, 0 to 100), with no progress ring. Success is status 200; the block gets
+    // `data.image_href` as the service wrote it (the addresses joined by ","). Exactly one block runs.
+    void postImagesWithImages(const QList<QImage>& images, int jpegQuality, Success success, Failure failure);
     void refreshUI(double fractionCompleted);
     platform::ProgressHud* hud() const { return m_hud; }
 

@@ -49,7 +49,8 @@ DXChatBarMoreView::DXChatBarMoreView(const QRect& frame, int typw, QWidget* pare
 
 DXChatBarMoreView::~DXChatBarMoreView()
 {
-    // The hidden buttons have no parent; they go with the panel.
+    // The hidden buttons have no parent; they go with the panel, unless whoever tidies the
+    // application's windows away took them first.
     delete m_takePicButton;
     delete m_locationButton;
     delete m_audioCallButton;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Platform/ui/Button.h"
+
+#include <QPointer>
 #include <QWidget>
 
-namespace platform {
-class Button;
-}
 class DXChatBarMoreView;
 
 class DXChatBarMoreViewDelegate {
@@ -39,8 +39,8 @@ private:
         void (DXChatBarMoreViewDelegate::*action)(DXChatBarMoreView*));
 
     platform::Button* m_photoButton = nullptr;
-    platform::Button* m_takePicButton = nullptr;
-    platform::Button* m_locationButton = nullptr;
-    platform::Button* m_audioCallButton = nullptr;
-    platform::Button* m_videoCallButton = nullptr;
+    QPointer<platform::Button> m_takePicButton;
+    QPointer<platform::Button> m_locationButton;
+    QPointer<platform::Button> m_audioCallButton;
+    QPointer<platform::Button> m_videoCallButton;
 };

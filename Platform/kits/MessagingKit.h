@@ -121,7 +121,7 @@ public:
     virtual MessagingConversation conversationForChatter(
         const QString& chatter, MessagingConversationType type, bool createIfNotExist)
         = 0;
-    // Up to count stored messages older than beforeTimestamp (ms), oldest first.
+    // Up to count stored messages older than beforeTimestamp (ms), oldest first. Safe from any thread.
     virtual QList<MessagingMessage> loadMessages(const QString& chatter, qint64 beforeTimestamp, int count) = 0;
     virtual std::optional<MessagingMessage> message(const QString& messageId) = 0;
     virtual void markMessageAsRead(const QString& chatter, const QString& messageId) = 0;

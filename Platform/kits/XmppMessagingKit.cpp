@@ -1271,7 +1271,12 @@ MessagingConversation XmppMessagingKit::conversationForChatter(
 
 QList<MessagingMessage> XmppMessagingKit::loadMessages(const QString& chatter, qint64 beforeTimestamp, int count)
 {
-    return m_store ? m_store->load(chatter, beforeTimestamp, count) : QList<MessagingMessage>();
+    std::shared_ptr<MessageStore> store;
+    {
+        std::lock_guard lock(m_storeSwap);
+        store = m_store;
+    }
+    return store ? store->load(chatter, beforeTimestamp, count) : QList<MessagingMessage>();
 }
 
 std::optional<MessagingMessage> XmppMessagingKit::message(const QString& messageId)

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace platform {
 
@@ -31,13 +32,13 @@ QByteArray quoted(const QString& text)
     return '"' + out + '"';
 }
 
-QByteArray makeBoundary(const UploadFilePart& file)
+QByteArray makeBoundary(const QList<UploadFilePart>& files)
 {
     for (;;) {
         QByteArray b = "quordoctor-";
         for (int i = 0; i < 4; ++i)
             b += QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
-        if (!file.data.contains(b))
+        if (std::none_of(files.begin(), files.end(), [&](const UploadFilePart& f) { return f.data.contains(b); }))
             return b;
     }
 }
@@ -63,25 +64,39 @@ MultipartUploader::~MultipartUploader()
 QByteArray MultipartUploader::encodeBody(
     const FormFields& fields, const UploadFilePart& file, const QByteArray& boundary)
 {
+    return encodeBody(fields, QList<UploadFilePart> { file }, boundary);
+}
+
+QByteArray MultipartUploader::encodeBody(
+    const FormFields& fields, const QList<UploadFilePart>& files, const QByteArray& boundary)
+{
     QByteArray body;
     for (const auto& [name, value] : fields) {
         body += "--" + boundary + "\r\n";
         body += "Content-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n";
         body += value.toUtf8() + "\r\n";
     }
-    QByteArray mime = file.mimeType.toLatin1();
-    mime.replace('\r', "").replace('\n', "");
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=" + quoted(file.fieldName) + "; filename=" + quoted(file.fileName)
-        + "\r\n";
-    body += "Content-Type: " + (mime.isEmpty() ? QByteArray("application/octet-stream") : mime) + "\r\n\r\n";
-    body += file.data + "\r\n";
+    for (const UploadFilePart& file : files) {
+        QByteArray mime = file.mimeType.toLatin1();
+        mime.replace('\r', "").replace('\n', "");
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quoted(file.fieldName) + "; filename=" + quoted(file.fileName)
+            + "\r\n";
+        body += "Content-Type: " + (mime.isEmpty() ? QByteArray("application/octet-stream") : mime) + "\r\n\r\n";
+        body += file.data + "\r\n";
+    }
     body += "--" + boundary + "--\r\n";
     return body;
 }
 
 void MultipartUploader::upload(
     const QUrl& url, const FormFields& fields, const UploadFilePart& file, Progress progress, Completion completion)
+{
+    upload(url, fields, QList<UploadFilePart> { file }, std::move(progress), std::move(completion));
+}
+
+void MultipartUploader::upload(const QUrl& url, const FormFields& fields, const QList<UploadFilePart>& files,
+    Progress progress, Completion completion)
 {
     auto upload = std::make_shared<Upload>();
     upload->progress = std::move(progress);
@@ -97,12 +112,12 @@ void MultipartUploader::upload(
         return;
     }
 
-    const QByteArray boundary = makeBoundary(file);
+    const QByteArray boundary = makeBoundary(files);
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/json, text/json, text/javascript");
     request.setHeader(QNetworkRequest::ContentTypeHeader, "multipart/form-data; boundary=" + boundary);
-    QNetworkReply* reply = m_nam->post(request, encodeBody(fields, file, boundary));
+    QNetworkReply* reply = m_nam->post(request, encodeBody(fields, files, boundary));
     upload->reply = reply;
 
     connect(reply, &QNetworkReply::uploadProgress, this, [upload](qint64 sent, qint64 total) {

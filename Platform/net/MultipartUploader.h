@@ -49,6 +49,9 @@ public:
 
     void upload(const QUrl& url, const FormFields& fields, const UploadFilePart& file, Progress progress,
         Completion completion);
+    // Several file parts, in order, after the form fields.
+    void upload(const QUrl& url, const FormFields& fields, const QList<UploadFilePart>& files, Progress progress,
+        Completion completion);
 
     // Drops every running upload without calling back (between tests, at exit).
     void cancelAll();
@@ -56,6 +59,8 @@ public:
 
     // The multipart body as sent (for a given boundary); exposed for checking the encoding.
     static QByteArray encodeBody(const FormFields& fields, const UploadFilePart& file, const QByteArray& boundary);
+    static QByteArray encodeBody(
+        const FormFields& fields, const QList<UploadFilePart>& files, const QByteArray& boundary);
 
 private:
     struct Upload;

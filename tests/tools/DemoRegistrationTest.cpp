@@ -131,6 +131,32 @@ TEST_F(DemoRegistrationTest, UploadsAreKeptAndServedBackAndOthersRefused)
     EXPECT_FALSE(QImage::fromData(fetch(avatar.value("data").toObject().value("avatar").toString())).isNull());
 }
 
+TEST_F(DemoRegistrationTest, ChatPictureListsAreKeptAndTheirAddressesJoined)
+{
+    const QByteArray boundary = "demo-boundary-8";
+    const auto post = [&](const platform::MultipartUploader::FormFields& fields, const QByteArray& second) {
+        return postRaw("/api/image/upload-list", "multipart/form-data; boundary=" + boundary,
+            platform::MultipartUploader::encodeBody(fields,
+                QList<platform::UploadFilePart> {
+                    { "image1", "image1", "image/jpeg", jpeg() }, { "image2", "image2", "image/jpeg", second } },
+                boundary));
+    };
+    const QJsonObject kept = post({ { "access_token", token } }, jpeg());
+    // The chat reads this path's status as a text.
+    EXPECT_EQ(kept.value("status").toString(), "200");
+    const QStringList addresses = kept.value("data").toObject().value("image_href").toString().split(',');
+    ASSERT_EQ(addresses.size(), 2);
+    for (const QString& address : addresses)
+        EXPECT_FALSE(QImage::fromData(fetch(address)).isNull()) << address.toStdString();
+
+    EXPECT_EQ(post({}, jpeg()).value("status").toInt(), 401);
+    EXPECT_EQ(post({ { "access_token", token } }, "text").value("status").toInt(), 400);
+    EXPECT_EQ(harness::sendRequest("/api/graphic/start", { { "access_token", token }, { "order_id", "201603050014" } })
+                  .status,
+        200);
+    EXPECT_NE(harness::sendRequest("/api/graphic/start", { { "order_id", "201603050014" } }).status, 200);
+}
+
 TEST_F(DemoRegistrationTest, DocumentsAreFiledReplacedAndWithdrawn)
 {
     const QString picture

@@ -96,27 +96,38 @@ public:
 
     void sendText(const QString& to, const QString& text)
     {
-        sent(ChatSendHelper::sendTextMessageWithString(text, to, false, false, m_ext));
+        sent(ChatSendHelper::sendTextMessageWithString(text, to, m_inGroup, false, m_ext));
     }
     void sendPicture(const QString& to, const QString& file)
     {
-        sent(ChatSendHelper::sendImageMessageWithImage(QImage(file), to, false, false, m_ext));
+        sent(ChatSendHelper::sendImageMessageWithImage(QImage(file), to, m_inGroup, false, m_ext));
     }
     void sendVoice(const QString& to, const MessageBody& voice)
     {
-        sent(ChatSendHelper::sendVoice(voice, to, false, false, m_ext));
+        sent(ChatSendHelper::sendVoice(voice, to, m_inGroup, false, m_ext));
+    }
+    void sendVideo(const QString& to, const MessageBody& video)
+    {
+        sent(ChatSendHelper::sendVideo(video, to, m_inGroup, false, m_ext));
     }
     void sendLocation(const QString& to, double latitude, double longitude, const QString& address)
     {
-        sent(ChatSendHelper::sendLocationLatitude(latitude, longitude, address, to, false, false, m_ext));
+        sent(ChatSendHelper::sendLocationLatitude(latitude, longitude, address, to, m_inGroup, false, m_ext));
     }
     QString doctor() const { return m_doctor; }
+    // Everything goes to this group instead of to the doctor.
+    void writeInGroup(const QString& group)
+    {
+        m_doctor = group;
+        m_inGroup = true;
+    }
 
 private:
     static void sent(const MessagingMessage& m) { out() << "sending " << m.messageId << Qt::endl; }
 
     QString m_doctor;
     QVariantMap m_ext;
+    bool m_inGroup = false;
     std::function<void()> m_whenSynced;
 };
 
@@ -168,7 +179,10 @@ int main(int argc, char* argv[])
     opt("picture", "Send this picture file to the doctor.", "file");
     opt("voice", "Send this voice file to the doctor: AMR as it is, WAV (8 kHz mono 16-bit) converted.", "file");
     opt("seconds", "The voice's duration in seconds, in place of the file's own.", "n");
+    opt("video", "Send this MP4 video file to the doctor.", "file");
+    opt("thumbnail", "The video's thumbnail picture.", "file");
     opt("location", "Send a location: latitude,longitude,address.", "where");
+    opt("group", "Write in this group (the doctor's fan group) instead of to the doctor.", "id");
     opt("api", "The stand-in service, where the patient's avatar lies.", "url", "http://127.0.0.1:8600");
     opt("as",
         "Sign in as this demo doctor instead (doc_103: the pending friend requester), with the password its "
@@ -213,7 +227,7 @@ int main(int argc, char* argv[])
     DemoPatient patient(parser.value(QStringLiteral("to")), senderExt(user, parser.value(QStringLiteral("api"))));
     kit->addDelegate(&patient);
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
-    patient.whenSynced([&] {
+    const auto sendAll = [&] {
         const QString to = patient.doctor();
         if (parser.isSet(QStringLiteral("text")))
             patient.sendText(to, parser.value(QStringLiteral("text")));
@@ -221,10 +235,38 @@ int main(int argc, char* argv[])
             patient.sendPicture(to, parser.value(QStringLiteral("picture")));
         if (voice)
             patient.sendVoice(to, *voice);
+        if (parser.isSet(QStringLiteral("video"))) {
+            MessageBody video;
+            video.type = MessageBodyType::Video;
+            video.localPath = parser.value(QStringLiteral("video"));
+            video.displayName = QStringLiteral("video.mp4");
+            video.thumbnailLocalPath = parser.value(QStringLiteral("thumbnail"));
+            const QImage thumbnail(video.thumbnailLocalPath);
+            video.thumbnailSize = thumbnail.size();
+            video.size = thumbnail.size();
+            video.duration = 1;
+            patient.sendVideo(to, video);
+        }
         if (parser.isSet(QStringLiteral("location"))) {
             const QStringList parts = parser.value(QStringLiteral("location")).split(u',');
             patient.sendLocation(to, parts.value(0).toDouble(), parts.value(1).toDouble(), parts.mid(2).join(u','));
         }
+    };
+    const QString group = parser.value(QStringLiteral("group"));
+    patient.whenSynced([&, group] {
+        if (group.isEmpty()) {
+            sendAll();
+            return;
+        }
+        // A group's messages reach only those in its room: enter it first.
+        patient.writeInGroup(group);
+        kit->joinPublicGroup(group, [&, group](const auto&, const std::optional<MessagingError>& error) {
+            if (error) {
+                out() << "cannot enter group " << group << " (" << error->code << ")" << Qt::endl;
+                return;
+            }
+            sendAll();
+        });
     });
     kit->login(user, QString::fromUtf8(password),
         [&](const std::optional<MessagingLoginInfo>& info, const std::optional<MessagingError>& error) {

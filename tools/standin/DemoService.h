@@ -121,6 +121,9 @@ private:
     Answer doctorEditNamingSubject(const Session& session, const RecordedRequest& request);
     Answer setIdCard(const Session& session, const RecordedRequest& request);
     QString keepPicture(StandInServer& server, const QByteArray& data, const QString& kind);
+    // The chat's picture list upload and the start of a picture and text consultation (DemoMessaging.cpp).
+    void installChat(StandInServer& server);
+    Answer imageListUpload(StandInServer& server, const RecordedRequest& request);
     Answer imageUpload(StandInServer& server, const RecordedRequest& request);
     Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
     Answer applyVerfity(const Session& session, const RecordedRequest& request);
