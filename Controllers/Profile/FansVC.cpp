@@ -23,6 +23,7 @@ void FansVC::viewDidLoad()
 {
     namespace d = fans_vc_detail;
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     backBtn();
     setCustomLabP(QStringLiteral("我的粉丝"));
     hideTabbar();

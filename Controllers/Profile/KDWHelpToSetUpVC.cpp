@@ -44,6 +44,7 @@ QString KDWHelpToSetUpVC::groupNumber(bool isDoctor)
 void KDWHelpToSetUpVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     hideTabbar();
     setCustomLabP(QStringLiteral("设置与帮助"));
     backBtn();
@@ -57,7 +58,7 @@ void KDWHelpToSetUpVC::viewDidLoad()
         versionText(QString::fromLatin1(QUORDOCTOR_VERSION), quint64(QUORDOCTOR_BUILD_NUMBER)), groupNumber(isDoctor) };
     const QSize screen = platform::MainScreen::main().bounds();
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
-    m_tableView->setGeometry(0, 0, screen.width(), screen.height());
+    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
     m_tableView->registerCell(QString::fromLatin1(help_to_set_up_detail::kCellIdentifier), [] {
         return new ClinicPreViewTableViewCell(
             platform::TableViewCell::Style::Default, QString::fromLatin1(help_to_set_up_detail::kCellIdentifier));

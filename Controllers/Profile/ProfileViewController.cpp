@@ -33,6 +33,8 @@ const QColor kGrey { 160, 160, 160 };
 const QColor kOrange { 255, 127, 0 };
 const QColor kLightGrey { 170, 170, 170 };
 constexpr int kSwitchHolderHeight = 84;
+constexpr int kDetailX = 130;
+constexpr int kIndicatorSpace = 38;
 
 QString key(const char* k)
 {
@@ -211,7 +213,7 @@ void ProfileViewController::showSwitchButton(const std::optional<QJsonObject>& r
             QRect(10, 20, platform::MainScreen::main().width() - 20, 44));
         connect(m_changeLogin, &QAbstractButton::clicked, this, [this] { changeLoginClick(); });
     }
-    m_changeLogin->setText(QString::fromUtf8(m_isDoctor ? kToManagerTitle : kToDoctorTitle));
+    m_changeLogin->setTitle(QString::fromUtf8(m_isDoctor ? kToManagerTitle : kToDoctorTitle));
     m_changeLogin->setVisible(holdsOther);
     Q_UNUSED(d::kSwitchHolderHeight);
 }
@@ -250,6 +252,9 @@ platform::TableViewCell* ProfileViewController::cellForRowAtIndexPath(
     title->resize(m_isDoctor ? 110 : 100, title->height());
     detail->setText({});
     detail->setVisible(true);
+    // The value ends where the disclosure indicator begins.
+    const int w = platform::MainScreen::main().width();
+    detail->setGeometry(d::kDetailX, 0, w - d::kDetailX - d::kIndicatorSpace, kRowHeight);
     auto setDetail = [detail](const QString& text, const QColor& color) {
         detail->setText(text);
         setTextColor(detail, color);
@@ -442,7 +447,7 @@ void ProfileViewController::changeLoginClick()
 {
     if (!m_changeLogin)
         return;
-    auto* alert = new platform::AlertView(QString(), QStringLiteral("确定要%1吗?").arg(m_changeLogin->text()), this,
+    auto* alert = new platform::AlertView(QString(), QStringLiteral("确定要%1吗?").arg(m_changeLogin->title()), this,
         QString(), { QStringLiteral("取消"), QStringLiteral("确定") });
     alert->setTag(kSwitchAlertTag);
     alert->show();

@@ -64,7 +64,7 @@ protected:
         settle(300);
         const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
         ASSERT_FALSE(alerts.isEmpty());
-        EXPECT_EQ(alerts.last()->message(), QStringLiteral("确定要%1吗?").arg(profile()->changeLogin()->text()));
+        EXPECT_EQ(alerts.last()->message(), QStringLiteral("确定要%1吗?").arg(profile()->changeLogin()->title()));
         harness::tap(alerts.last()->buttonAtIndex(1));
         settle(300);
     }
@@ -95,7 +95,7 @@ TEST_F(AccountSwitchTest, SwitchesToTheManagerAndBack)
 {
     signInAndOpenProfile();
     ASSERT_TRUE(harness::waitUntil([&] { return switchButtonShown(); }));
-    EXPECT_EQ(profile()->changeLogin()->text(), QString::fromUtf8(ProfileViewController::kToManagerTitle));
+    EXPECT_EQ(profile()->changeLogin()->title(), QString::fromUtf8(ProfileViewController::kToManagerTitle));
     harness::screenshot(window(), "profile-switch-button");
     ASSERT_TRUE(harness::waitForServerIdle(server()));
     server().clearLog();
@@ -124,7 +124,7 @@ TEST_F(AccountSwitchTest, SwitchesToTheManagerAndBack)
 
     server().clearLog();
     ASSERT_TRUE(harness::waitUntil([&] { return switchButtonShown(); }));
-    EXPECT_EQ(profile()->changeLogin()->text(), QString::fromUtf8(ProfileViewController::kToDoctorTitle));
+    EXPECT_EQ(profile()->changeLogin()->title(), QString::fromUtf8(ProfileViewController::kToDoctorTitle));
     confirmSwitch();
     ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == QLatin1String("doctor-main"); }, 10000));
     EXPECT_EQ(server().requestsTo("/oauth/auth").value(0).field("client_id"), QStringLiteral("qrv_doctor"));
