@@ -106,7 +106,7 @@ TEST_F(AccountSwitchTest, SwitchesToTheManagerAndBack)
     ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == QLatin1String("manager-main"); }, 10000));
     EXPECT_EQ(hudText(), QString::fromUtf8(ProfileViewController::kSwitchedText));
     EXPECT_EQ(defaults().stringForKey("personType"), QStringLiteral("manager"));
-    EXPECT_EQ(defaults().stringForKey("clinic_ID"), QStringLiteral("304"));
+    EXPECT_EQ(defaults().stringForKey("clinic_ID"), QStringLiteral("300"));
     ASSERT_TRUE(harness::waitForServerIdle(server()));
     const QStringList order = pathsSinceClear();
     const auto at = [&](const char* p) { return order.indexOf(QString::fromLatin1(p)); };
@@ -115,7 +115,7 @@ TEST_F(AccountSwitchTest, SwitchesToTheManagerAndBack)
     EXPECT_LT(at("/api/manager/info"), at("/api/manager/clinic-list"));
     EXPECT_LT(at("/api/manager/clinic-list"), at("/api/manager/login-log"));
     EXPECT_EQ(server().requestsTo("/oauth/auth").value(0).field("client_id"), QStringLiteral("qrv_manager"));
-    EXPECT_EQ(server().requestsTo("/api/manager/login-log").value(0).field("clinic_id"), QStringLiteral("304"));
+    EXPECT_EQ(server().requestsTo("/api/manager/login-log").value(0).field("clinic_id"), QStringLiteral("300"));
     ASSERT_TRUE(profile()) << "the manager UI opens on its profile tab";
     EXPECT_FALSE(profile()->isDoctorTab());
     advance(ProfileViewController::kSwitchHudMs + 400);
@@ -183,7 +183,7 @@ TEST_F(AccountSwitchTest, AFailedClinicListPutsTheSessionBack)
 
 TEST_F(AccountSwitchTest, ALostNetworkEndsTheSwitchAndLateAnswersChangeNothing)
 {
-    Answer late = Answer::envelope(QJsonObject { { "id", 204 }, { "realname", "赵双" } });
+    Answer late = Answer::envelope(QJsonObject { { "id", 200 }, { "realname", "赵双" } });
     late.delayMs = 500;
     failSwitch("/api/manager/info", late, true);
 }

@@ -313,6 +313,11 @@ TEST_F(ProfileTabTest, TheOperationsNoScreenCalls)
     ASSERT_EQ(notifications->shown.size(), 1);
     EXPECT_EQ(notifications->shown[0].body, QStringLiteral("王芳:医生您好"));
     EXPECT_EQ(notifications->shown[0].userInfo.value("hx"), QStringLiteral("hx"));
+    body.type = platform::MessageBodyType::Voice;
+    message.bodies = { body };
+    message.messageType = platform::MessagingConversationType::Chat;
+    tab->showNotificationWithMessage(message);
+    EXPECT_EQ(notifications->shown.value(1).body, QStringLiteral(":[语音]"));
 
     tab->seclectRowAtIndexPath(IndexPath::indexPathForRow(0, 2));
     settle(600);
