@@ -167,6 +167,35 @@ void AccountTool::removeStoredIdentity()
     defaults().synchronize();
 }
 
+AccountTool::SessionSnapshot AccountTool::keepSessionAside()
+{
+    SessionSnapshot snapshot;
+    for (const char* k :
+        { SessionKeys::userToken, SessionKeys::userTokenTime, SessionKeys::personType, SessionKeys::doctorId,
+            SessionKeys::doctorInfo, SessionKeys::managerId, SessionKeys::managerInfo, SessionKeys::clinic_ID })
+        snapshot.defaults.insert(key(k), defaults().objectForKey(key(k)));
+    for (const bool isDoc : { true, false })
+        snapshot.secrets.insert(messagingPasswordKey(isDoc), Services::keychain().read(messagingPasswordKey(isDoc)));
+    return snapshot;
+}
+
+void AccountTool::putSessionBack(const SessionSnapshot& snapshot)
+{
+    for (auto it = snapshot.defaults.cbegin(); it != snapshot.defaults.cend(); ++it) {
+        if (it.value().isValid())
+            defaults().setObject(it.key(), it.value());
+        else
+            defaults().removeObjectForKey(it.key());
+    }
+    for (auto it = snapshot.secrets.cbegin(); it != snapshot.secrets.cend(); ++it) {
+        if (it.value())
+            Services::keychain().write(it.key(), *it.value());
+        else
+            Services::keychain().remove(it.key());
+    }
+    defaults().synchronize();
+}
+
 void AccountTool::loadUserInfoIsDoc(bool isDoc, Block success, Block failure)
 {
     const QString path = isDoc ? QStringLiteral("/api/doctor/info") : QStringLiteral("/api/manager/info");

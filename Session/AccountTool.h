@@ -5,6 +5,7 @@
 #include "Models/ManagerinfoModel.h"
 #include "Models/accessToken.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -50,6 +51,15 @@ public:
     // current clinic and messaging passwords go when a different account signs in, and at log-out.
     static void forgetIdentityUnlessSignedInAs(const QString& userName);
     static void removeStoredIdentity();
+
+    // What a change of role replaces: the token and its expiry, the role, both roles' ids, records
+    // and messaging passwords, and the current clinic. Put back, it undoes the change as a whole.
+    struct SessionSnapshot {
+        QHash<QString, QVariant> defaults;
+        QHash<QString, std::optional<QString>> secrets;
+    };
+    static SessionSnapshot keepSessionAside();
+    static void putSessionBack(const SessionSnapshot& snapshot);
 
     // The stored token as the `access_token` value, or none.
     static std::optional<QVariant> token();

@@ -2,7 +2,9 @@
 
 #include "Platform/kits/XmppMessagingKit.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -12,6 +14,24 @@ std::shared_ptr<MessagingKit> MessagingKit::createDefault()
 {
     return std::make_shared<XmppMessagingKit>(XmppServer::fromConfig(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/messaging/"));
+}
+
+MessagingPushOptions MessagingKit::pushOptions() const
+{
+    const QString user = currentUsername();
+    return user.isEmpty() ? MessagingPushOptions() : m_pushOptions.value(user);
+}
+
+void MessagingKit::updatePushOptions(const MessagingPushOptions& options, MessagingDone done)
+{
+    const QString user = currentUsername();
+    std::optional<MessagingError> error;
+    if (user.isEmpty())
+        error = MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not logged in") };
+    else
+        m_pushOptions.insert(user, options);
+    if (done)
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), error] { done(error); });
 }
 
 void MessagingKit::addDelegate(ChatManagerDelegate* delegate)

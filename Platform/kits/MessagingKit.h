@@ -4,6 +4,7 @@
 #include "Platform/kits/MessagingTypes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -227,6 +228,12 @@ public:
         applicationEvent(ApplicationEvent::ProtectedDataDidBecomeAvailable, a);
     }
 
+    // The push options of the signed-in account (the defaults while signed out or never set). An
+    // update keeps them for that account and completes on a later turn of the event loop; signed
+    // out it fails with kMessagingErrorNotLoggedIn.
+    MessagingPushOptions pushOptions() const;
+    void updatePushOptions(const MessagingPushOptions& options, MessagingDone done);
+
     // The chat manager's delegates, called in the order they were added. Adding one twice keeps one.
     void addDelegate(ChatManagerDelegate* delegate);
     void removeDelegate(ChatManagerDelegate* delegate);
@@ -243,6 +250,7 @@ private:
         std::weak_ptr<char> alive;
     };
     std::vector<Entry> m_delegates;
+    QHash<QString, MessagingPushOptions> m_pushOptions;
 };
 
 } // namespace platform

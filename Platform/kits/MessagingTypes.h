@@ -102,6 +102,15 @@ struct MessagingMessage {
     bool operator==(const MessagingMessage&) const = default;
 };
 
+// How the service's pushes for the signed-in account look on the device; displayStyle 1 shows the
+// message's text, 0 only that a message came.
+struct MessagingPushOptions {
+    int displayStyle = 0;
+    QString nickname;
+
+    bool operator==(const MessagingPushOptions&) const = default;
+};
+
 // One conversation of the kit's local store.
 struct MessagingConversation {
     QString chatter;

@@ -171,6 +171,7 @@ void DemoService::install(StandInServer& server)
     installCallService(server);
     installReferral(server);
     installServices(server);
+    installProfile(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -155,6 +155,11 @@ private:
     QJsonObject m_referral;
     int m_referralCount = 0;
 
+    // The profile tab's partner cooperation list and the log-out (DemoProfile.cpp).
+    void installProfile(StandInServer& server);
+    Answer cooperativeList(const Session& session, const RecordedRequest& request);
+    Answer logOut(const Session& session, const RecordedRequest& request);
+
     // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
     void installServices(StandInServer& server);
     bool mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const;

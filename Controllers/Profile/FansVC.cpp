@@ -1,0 +1,158 @@
+#include "Controllers/Profile/FansVC.h"
+
+#include "Controllers/Base/AppStyle.h"
+#include "Controllers/Orders/Referral/FansCell.h"
+#include "Controllers/Utils/Builder.h"
+#include "Models/FansModel.h"
+#include "Models/JsonNumber.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+#include "Session/AccountTool.h"
+
+namespace fans_vc_detail {
+const QColor kEmptyTextColor { 172, 213, 152 };
+constexpr int kSmileSide = 80;
+} // namespace fans_vc_detail
+
+FansVC::FansVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void FansVC::viewDidLoad()
+{
+    namespace d = fans_vc_detail;
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    backBtn();
+    setCustomLabP(QStringLiteral("我的粉丝"));
+    hideTabbar();
+    const QSize screen = platform::MainScreen::main().bounds();
+    m_baseTable = new platform::TableView(platform::TableView::Style::Grouped, this);
+    m_baseTable->setGeometry(0, 0, screen.width(), screen.height() - 64);
+    m_smileImg = imageView(m_baseTable, QStringLiteral("expression"),
+        QRect((screen.width() - d::kSmileSide) / 2, 120, d::kSmileSide, d::kSmileSide));
+    m_smileImg->setScaledContents(true);
+    m_statusLab = plainLabel(m_baseTable, QString::fromUtf8(kEmptyText),
+        LabelStyle { .fontSize = 16, .color = d::kEmptyTextColor, .alignment = Qt::AlignCenter },
+        QRect(0, m_smileImg->geometry().bottom() + 1 + 20, screen.width(), 24));
+    m_smileImg->hide();
+    m_statusLab->hide();
+    m_baseTable->registerCell(QString::fromLatin1(FansCell::kReuseIdentifier), [] { return new FansCell; });
+    m_baseTable->setBackgroundColor(AppStyle::kBackground);
+    m_baseTable->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_baseTable->setScrollEnabled(true);
+    m_baseTable->setDataSource(this);
+    m_baseTable->setDelegate(this);
+    m_header = new platform::RefreshHeader(m_baseTable, [this] { headerRereshing(); });
+    m_header->beginRefreshing();
+}
+
+void FansVC::send(const QString& tag, int page)
+{
+    post(tag, QString::fromLatin1(kPath), RecordClass::of<FansModel>(),
+        { { "access_token", AccountTool::token() }, { "page_index", QVariant(QString::number(page)) },
+            { "page_size", QVariant(QString::number(kPageSize)) } });
+}
+
+void FansVC::headerRereshing()
+{
+    send(QString::fromLatin1(kFirstPageTag), 1);
+}
+
+void FansVC::footerRereshing()
+{
+    // The page after the last one received: a page that failed is asked for again next time.
+    const int next = m_pageindex + 1;
+    if (m_pagecount < next) {
+        if (m_footer)
+            m_footer->endRefreshingWithNoMoreData();
+        return;
+    }
+    send(QString::fromLatin1(kNextPageTag), next);
+}
+
+void FansVC::takeNumbers(const QJsonObject& page)
+{
+    m_pagecount = JsonNumber::integerOf<int>(page.value(QStringLiteral("pagecount")));
+    m_pageindex = JsonNumber::integerOf<int>(page.value(QStringLiteral("pageindex")));
+    m_pagesize = JsonNumber::integerOf<int>(page.value(QStringLiteral("pagesize")));
+}
+
+void FansVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>&)
+{
+    const QJsonObject page = result ? result->value(QStringLiteral("data")).toObject() : QJsonObject();
+    const auto fans = record_cast<FansModel>(response);
+    if (tag == QLatin1String(kFirstPageTag) && status == 200) {
+        m_dataList = fans ? fans->list : QList<ListModel>();
+        takeNumbers(page);
+        if (m_pagecount < 2) {
+            m_smileImg->setVisible(m_dataList.isEmpty());
+            m_statusLab->setVisible(m_dataList.isEmpty());
+        } else {
+            m_footer = new platform::RefreshFooter(m_baseTable, [this] { footerRereshing(); });
+            m_smileImg->hide();
+            m_statusLab->hide();
+        }
+    } else if (tag == QLatin1String(kNextPageTag)) {
+        if (status == 200) {
+            takeNumbers(page);
+            if (fans)
+                m_dataList.append(fans->list);
+        }
+        if (m_footer)
+            m_footer->endRefreshing();
+    }
+    if (m_baseTable)
+        m_baseTable->reloadData();
+    if (m_header)
+        m_header->endRefreshing();
+}
+
+int FansVC::numberOfRowsInSection(platform::TableView*, int)
+{
+    return int(m_dataList.size());
+}
+
+platform::TableViewCell* FansVC::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    auto* cell = static_cast<FansCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(FansCell::kReuseIdentifier), indexPath));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    if (indexPath.row < m_dataList.size())
+        cell->fillDataWithInfo(m_dataList[indexPath.row]);
+    return cell;
+}
+
+int FansVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    // The row's height is the one a filled row gives itself.
+    if (indexPath.row >= m_dataList.size())
+        return 0;
+    if (!m_template) {
+        m_template = new FansCell(this);
+        m_template->hide();
+    }
+    m_template->fillDataWithInfo(m_dataList[indexPath.row]);
+    return m_template->height();
+}
+
+int FansVC::heightForHeaderInSection(platform::TableView*, int)
+{
+    return 10;
+}
+
+int FansVC::heightForFooterInSection(platform::TableView*, int)
+{
+    return 0;
+}
+
+QWidget* FansVC::viewForHeaderInSection(platform::TableView*, int)
+{
+    auto* view = new QWidget;
+    view->resize(platform::MainScreen::main().width(), 10);
+    fillBackground(view, AppStyle::kBackground);
+    return view;
+}
