@@ -65,7 +65,7 @@ platform::TableViewCell* ClinicIdentityViewController::cellForRowAtIndexPath(
     platform::TableView*, const platform::IndexPath&)
 {
     auto* cell = new ClinicPreViewTableViewCell;
-    cell->titleL()->setText(QString::fromLatin1(kRowTitle));
+    cell->titleL()->setText(QString::fromUtf8(kRowTitle));
     const int W = platform::MainScreen::main().width();
     if (m_clinicModel.idcardverified == 1) {
         cell->stateLab()->setText(QStringLiteral("认证通过"));
@@ -93,7 +93,7 @@ void ClinicIdentityViewController::didSelectRowAtIndexPath(platform::TableView*,
     if (m_clinicModel.idcardverified == 1)
         return;
     auto* document = new identityImageViewController;
-    document->setSenderContent(QString::fromLatin1(kRowTitle));
+    document->setSenderContent(QString::fromUtf8(kRowTitle));
     document->setClinicModel(m_clinicModel);
     document->setSendertype(kManagerIdentity);
     if (const std::shared_ptr<GetIdentityImageModel> existing = m_identityImgArr.value(indexPath.row))

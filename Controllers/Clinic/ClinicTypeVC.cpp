@@ -150,7 +150,7 @@ void ClinicTypeVC::pickerDone()
         return;
     m_titLabText->setText(name);
     m_hospitalField->setPlaceholderText(QStringLiteral("请输入%1名称").arg(name));
-    if (name == QLatin1String(kHospital)) {
+    if (name == QString::fromUtf8(kHospital)) {
         m_hospitalField->setReadOnly(false);
         m_hospitalField->clear();
         m_hospitalRow->show();
@@ -178,14 +178,14 @@ void ClinicTypeVC::save()
     const QString type = m_titLabText->text();
     std::optional<QString> typeName;
     qint64 typeId = 0;
-    if (type == QLatin1String(kHospital)) {
+    if (type == QString::fromUtf8(kHospital)) {
         typeName = m_hospitalField->text();
         if (typeName->isEmpty()) {
             showMbHudWithInfo(QStringLiteral("请输入医院名称"));
             return;
         }
         typeId = ClinicType::Hospital;
-    } else if (type == QLatin1String(kClinic)) {
+    } else if (type == QString::fromUtf8(kClinic)) {
         typeName = QLatin1String("");
         typeId = ClinicType::Clinic;
     }

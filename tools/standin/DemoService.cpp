@@ -162,6 +162,7 @@ void DemoService::install(StandInServer& server)
     installOrderDetail(server);
     installMap(server);
     installRegistration(server);
+    installClinicEditors(server);
     installQrLogin(server);
     installFriends(server);
     installMeeting(server);
