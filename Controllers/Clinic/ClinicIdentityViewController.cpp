@@ -65,8 +65,10 @@ platform::TableViewCell* ClinicIdentityViewController::cellForRowAtIndexPath(
     platform::TableView*, const platform::IndexPath&)
 {
     auto* cell = new ClinicPreViewTableViewCell;
-    cell->titleL()->setText(QString::fromUtf8(kRowTitle));
     const int W = platform::MainScreen::main().width();
+    cell->titleL()->setText(QString::fromUtf8(kRowTitle));
+    // The shared row's title is sized for short titles.
+    cell->titleL()->resize(W - 150, cell->titleL()->height());
     if (m_clinicModel.idcardverified == 1) {
         cell->stateLab()->setText(QStringLiteral("认证通过"));
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);

@@ -100,6 +100,8 @@ void ClinicTypeVC::buildForm()
         QString::fromLatin1(SubDetailCell::kReuseIdentifier), [] { return new SubDetailCell; });
     m_resultsTable->setDataSource(this);
     m_resultsTable->setDelegate(this);
+    // Made after the screen is on screen: children made now are not shown with it.
+    m_typeRow->show();
     m_resultsTable->hide();
     m_formBuilt = true;
 }

@@ -111,9 +111,12 @@ TEST_F(CertificationDocumentsTest, TheListShowsTheDocumentState)
         }));
         EXPECT_EQ(list->title(), "证明文件");
         EXPECT_EQ(row->titleL()->text(), "云诊所管理员身份认证");
+        EXPECT_GE(row->titleL()->width(), row->titleL()->sizeHint().width());
         EXPECT_EQ(row->stateLab()->geometry().right() + 1 == window->width() - 15, !c.opens);
-        if (c.state == "已设置")
+        if (c.state == "已设置") {
+            settle(1500);
             harness::screenshot(window, "clinic_certification_list");
+        }
         tapRow(list->tableView(), 0);
         settle(600);
         auto* opened = qobject_cast<identityImageViewController*>(nav->topViewController());

@@ -113,6 +113,8 @@ TEST_F(ClinicTypeTest, ChoosingTheTypeSetsUpTheHospitalRow)
     EXPECT_EQ(screen->hospitalField()->text(), "北京协和医院");
     tapTypeRow(screen);
     EXPECT_EQ(screen->pickerView()->titles(), (QStringList { "诊所", "医院", "社区卫生服务中心" }));
+    EXPECT_TRUE(screen->typeRow()->isVisible());
+    settle(1500);
     harness::screenshot(window, "clinic_type_picker");
     // The row toggles the picker.
     tapTypeRow(screen);
@@ -140,6 +142,7 @@ TEST_F(ClinicTypeTest, ChoosingTheTypeSetsUpTheHospitalRow)
     auto* first = qobject_cast<SubDetailCell*>(screen->resultsTable()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->titleLab()->text(), "协和医院");
+    settle(600);
     harness::screenshot(window, "clinic_type_results");
     tapRow(screen->resultsTable(), 1);
     EXPECT_EQ(screen->hospitalField()->text(), "协和第一医院");

@@ -50,6 +50,7 @@ TEST_F(TreatItemTest, MarksFollowTheStoredNamesAndTheSaveSendsIds)
     EXPECT_EQ(screen->title(), "诊疗项目");
     EXPECT_TRUE(server().requestsTo("/api/project/list").value(0).keys().size() <= 1);
     EXPECT_EQ(marks(screen), (QList<bool> { true, true, true, false, false }));
+    settle(600);
     harness::screenshot(window, "clinic_treatment_items");
 
     tapRow(screen->tableView(), 0);
