@@ -51,7 +51,7 @@ void ChangeName_telViewController::viewDidLoad()
     m_textField->setClearButtonEnabled(true);
     m_textField->setText(m_contentStr);
     if (phone)
-        m_textField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 void ChangeName_telViewController::save()
