@@ -59,7 +59,8 @@ void CertificationPictureArea::loadPicture(const QString& address)
         return;
     // The service's document addresses may be paths on its own host.
     const bool full = address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
-    RemoteImage::setImage(m_picture, full ? address : quordoctorApi::getServerImage(address).toString(), QPixmap());
+    // Identity papers and licences stay in memory only, out of the loader's disk cache.
+    RemoteImage::setPrivateImage(m_picture, full ? address : quordoctorApi::getServerImage(address).toString());
 }
 
 bool CertificationPictureArea::hasPicture() const

@@ -12,5 +12,8 @@ namespace RemoteImage {
 void setImage(QLabel* view, const QString& address, const QString& placeholder);
 // The same with a picture of the app's own as placeholder (a picture the user has just sent).
 void setImage(QLabel* view, const QString& address, const QPixmap& placeholder);
+// A picture of identity papers or a licence, without placeholder: kept in memory only, never in the
+// loader's disk cache.
+void setPrivateImage(QLabel* view, const QString& address);
 
 } // namespace RemoteImage

@@ -33,7 +33,7 @@ QString RemoteImageLoader::defaultDiskCacheDir()
     return base.isEmpty() ? QString() : base + QStringLiteral("/quordoctor/images");
 }
 
-void RemoteImageLoader::setImage(QLabel* view, const QString& address, const QPixmap& placeholder)
+void RemoteImageLoader::setImage(QLabel* view, const QString& address, const QPixmap& placeholder, Keeping keeping)
 {
     if (!view)
         return;
@@ -46,7 +46,9 @@ void RemoteImageLoader::setImage(QLabel* view, const QString& address, const QPi
         view->setPixmap(*cached);
         return;
     }
-    const QString path = diskPath(address);
+    if (keeping == Keeping::MemoryOnly)
+        m_memoryOnly.insert(address);
+    const QString path = m_memoryOnly.contains(address) ? QString() : diskPath(address);
     if (!path.isEmpty() && QFile::exists(path)) {
         QPixmap fromDisk;
         if (fromDisk.load(path)) {
@@ -72,7 +74,7 @@ void RemoteImageLoader::setImage(QLabel* view, const QString& address, const QPi
         if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
             const QByteArray data = reply->readAll();
             if (image.loadFromData(data)) {
-                const QString path = diskPath(address);
+                const QString path = m_memoryOnly.contains(address) ? QString() : diskPath(address);
                 if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
                     QSaveFile f(path);
                     if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size())

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class QLabel;
@@ -31,7 +32,12 @@ public:
     // $XDG_CACHE_HOME/quordoctor/images (the platform's cache location).
     static QString defaultDiskCacheDir();
 
-    void setImage(QLabel* view, const QString& address, const QPixmap& placeholder);
+    // Where a fetched picture is kept. Identity papers and licences stay in memory only: a file in the
+    // cache would outlive the session and be readable by anything running as the user.
+    enum class Keeping { MemoryAndDisk, MemoryOnly };
+
+    void setImage(
+        QLabel* view, const QString& address, const QPixmap& placeholder, Keeping keeping = Keeping::MemoryAndDisk);
 
     // Fetches sent to the network so far.
     int fetchCount() const { return m_fetches; }
@@ -44,6 +50,7 @@ private:
     QString m_diskDir;
     QCache<QString, QPixmap> m_memory;
     QHash<QString, QList<QPointer<QLabel>>> m_waiting;
+    QSet<QString> m_memoryOnly;
     int m_fetches = 0;
 };
 

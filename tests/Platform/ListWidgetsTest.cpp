@@ -11,6 +11,7 @@
 #include "Platform/ui/ViewController.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -251,6 +252,32 @@ TEST_F(ListWidgetsTest, RemotePicturesReplaceThePlaceholderOnlyFromAllowedAddres
     fromDisk.setImage(&third, address, placeholder);
     EXPECT_EQ(third.pixmap().size(), QSize(8, 8));
     EXPECT_EQ(fromDisk.fetchCount(), 0);
+}
+
+// Identity papers: fetched and kept in memory, never written to the disk cache, even when the same
+// address is asked for later without the mode.
+TEST_F(ListWidgetsTest, PrivatePicturesStayOutOfTheDiskCache)
+{
+    QImage card(8, 8, QImage::Format_RGB32);
+    card.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    card.save(&buffer, "PNG");
+    server().on("/card.png", standin::Answer::raw(png, "image/png"));
+
+    QNetworkAccessManager nam;
+    const QString disk = tempPath() + QStringLiteral("/private-images");
+    platform::RemoteImageLoader loader(nam, disk);
+    QLabel view;
+    const QString address = server().baseUrl() + QStringLiteral("/card.png");
+    loader.setImage(&view, address, QPixmap(), platform::RemoteImageLoader::Keeping::MemoryOnly);
+    ASSERT_TRUE(harness::waitUntil([&] { return view.pixmap().size() == QSize(8, 8); }));
+    QLabel again;
+    loader.setImage(&again, address, QPixmap());
+    EXPECT_EQ(again.pixmap().size(), QSize(8, 8));
+    EXPECT_EQ(loader.fetchCount(), 1);
+    EXPECT_TRUE(QDir(disk).isEmpty());
 }
 
 TEST(UrlOpener, OnlyPlainSchemesAreLookedUp)

@@ -163,6 +163,7 @@ void DemoService::install(StandInServer& server)
     installMap(server);
     installRegistration(server);
     installChat(server);
+    installClinicEditors(server);
     installQrLogin(server);
     installFriends(server);
     installMeeting(server);

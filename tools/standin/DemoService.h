@@ -128,6 +128,13 @@ private:
     Answer avatarUpload(StandInServer& server, const RecordedRequest& request);
     Answer applyVerfity(const Session& session, const RecordedRequest& request);
     int m_uploadCount = 0;
+    // The clinic's type, treatment items and manager's identity picture (DemoClinicEditors.cpp).
+    void installClinicEditors(StandInServer& server);
+    std::optional<qsizetype> managedClinicIndex(const Session& session, const RecordedRequest& request) const;
+    Answer clinicTypeList(const Session& session, const RecordedRequest& request);
+    Answer clinicEditType(const Session& session, const RecordedRequest& request);
+    Answer clinicEditProject(const Session& session, const RecordedRequest& request);
+    Answer clinicVerify(const Session& session, const RecordedRequest& request);
     int m_documentCount = 0;
     QString m_pictureHost;
     // The orders of the demo's clinics (DemoOrders.cpp).
