@@ -18,4 +18,6 @@ public:
     static BaseTabBarViewController* tabBar();
     // Connects the services tab's rows to the page of each kind of service.
     static void connectServicePages();
+    // Connects the service pages' rows to the editors of a service's fields.
+    static void connectServiceEditors();
 };
