@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace service_time_detail {
 
@@ -52,14 +53,18 @@ void DayTime::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     m_table = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_table->setGeometry(view()->rect());
+    auto* layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
     m_table->setBackgroundColor(service_time_detail::kTimeBackground);
+    // The page is laid out by the slide view later; the screen's width is known now.
+    const int w = platform::MainScreen::main().width();
     auto* footer = new QWidget;
-    footer->resize(view()->width(), kFooterHeight);
+    footer->resize(w, kFooterHeight);
     const QFont font = AppStyle::systemFont(15);
     plainLabel(footer, QString::fromUtf8(kFooterText),
         LabelStyle { .fontSize = 15, .color = service_time_detail::kFooterOrange, .wordWrap = true },
-        QRect(10, 0, view()->width() - 20, std::min(kFooterHeight, 2 * QFontMetrics(font).lineSpacing() + 4)));
+        QRect(10, 0, w - 20, std::min(kFooterHeight, 2 * QFontMetrics(font).lineSpacing() + 4)));
     m_table->setTableFooterView(footer);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -124,7 +129,8 @@ platform::TableViewCell* DayTime::cellForRowAtIndexPath(platform::TableView*, co
     const QString image = isChosen(id) ? QStringLiteral("checked") : QStringLiteral("check");
     check->setImage(platform::imageNamed(image));
     check->setAccessibleDescription(image);
-    check->setGeometry(view()->width() - 40, 7, service_time_detail::kCheckSide, service_time_detail::kCheckSide);
+    check->setGeometry(
+        platform::MainScreen::main().width() - 40, 7, service_time_detail::kCheckSide, service_time_detail::kCheckSide);
     connect(check, &QAbstractButton::clicked, this, [this, check] { checkClick(check); });
     return cell;
 }
