@@ -619,6 +619,7 @@ TEST_F(ServiceEditorsTest, ThePagesRowsOpenTheEditors)
         ASSERT_TRUE(fieldEditor);
         EXPECT_EQ(fieldEditor->docServiceModel(), input.service);
         delete editor;
+        ServicePage::setEditorMaker(kind, {});
     }
 }
 
