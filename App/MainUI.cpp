@@ -10,9 +10,13 @@
 #include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
+#include "Controllers/Services/ChangeCostViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
+#include "Controllers/Services/ModifyPriceVC.h"
 #include "Controllers/Services/OrderDiagnoseViewController.h"
 #include "Controllers/Services/ReferralServerVC.h"
+#include "Controllers/Services/ServerDiscribViewController.h"
+#include "Controllers/Services/ServiceTime.h"
 #include "Controllers/Services/ServiceViewController.h"
 #include "Controllers/Services/VideoServerVC.h"
 #include "Platform/ui/DrawerController.h"
@@ -73,6 +77,23 @@ void MainUI::connectServicePages()
         page->setOnOffBlock(input.onOffBlock);
         return page;
     });
+    connectServiceEditors();
+}
+
+void MainUI::connectServiceEditors()
+{
+    using Editor = ServicePage::Editor;
+    const auto connect = [](Editor editor, auto make) {
+        ServicePage::setEditorMaker(editor, [make](const ServicePage::EditorInput& input) {
+            auto* screen = make();
+            screen->setDocServiceModel(input.service);
+            return static_cast<platform::ViewController*>(screen);
+        });
+    };
+    connect(Editor::Price, [] { return new ChangeCostViewController; });
+    connect(Editor::PriceAndUnit, [] { return new ModifyPriceVC; });
+    connect(Editor::Time, [] { return new ServiceTime; });
+    connect(Editor::Description, [] { return new ServerDiscribViewController; });
 }
 
 BaseTabBarViewController* MainUI::tabBar()

@@ -20,4 +20,6 @@ public:
     static void connectServicePages();
     // Tells the list screens which screens their rows open (the chat of an order or a friend).
     static void installScreenMakers();
+    // Connects the service pages' rows to the editors of a service's fields.
+    static void connectServiceEditors();
 };

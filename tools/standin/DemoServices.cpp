@@ -84,6 +84,25 @@ QByteArray cataloguePicture(qint64 kind, const QColor& colour)
     return png;
 }
 
+// The weekly slot catalogue: morning, afternoon and evening on Monday to Saturday, numbered through
+// the week as the demo services' `times` count them; Sunday has none.
+QJsonArray weekSlots()
+{
+    const QStringList parts { QStringLiteral("上午 08:00-12:00"), QStringLiteral("下午 14:00-18:00"),
+        QStringLiteral("晚上 19:00-21:00") };
+    QJsonArray week;
+    qint64 id = 1;
+    for (int day = 1; day <= 7; ++day) {
+        QJsonArray daySlots;
+        for (const QString& part : parts)
+            if (day < 7)
+                daySlots.push_back(
+                    QJsonObject { { QStringLiteral("descriptions"), part }, { QStringLiteral("week_id"), id++ } });
+        week.push_back(QJsonObject { { QStringLiteral("weeks"), day }, { QStringLiteral("list"), daySlots } });
+    }
+    return week;
+}
+
 } // namespace
 
 void DemoService::installServices(StandInServer& server)
@@ -130,6 +149,14 @@ void DemoService::installServices(StandInServer& server)
     route(server, QStringLiteral("/api/clinic/service/delete"), &DemoService::deleteClinicService);
     server.onPrefix(
         QStringLiteral("/preview/service/"), [this](const RecordedRequest& r) { return servicePreview(r); });
+    // The slot catalogue is public as well.
+    server.on(QStringLiteral("/api/times/list"), [](const RecordedRequest&) { return ok(weekSlots()); });
+    // The prices a doctor may ask for the video kinds; the server writes one of them as a text.
+    server.on(QStringLiteral("/api/doctor/set-price"), [this](const RecordedRequest& r) {
+        if (!sessionOf(r))
+            return refused(401, kExpiredTokenText);
+        return ok(QJsonObject { { QStringLiteral("price"), QJsonArray { 30, 50, QStringLiteral("100"), 200 } } });
+    });
 }
 
 bool DemoService::mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const

@@ -218,3 +218,39 @@ TEST_F(DemoServicesTest, EachOfTheDemoDoctorsServicesOpensItsPage)
 
 } // namespace
 } // namespace servicestest
+
+namespace servicestest {
+namespace {
+
+// The demo's slot catalogue and price list, which the time and price editors read.
+TEST_F(DemoServicesTest, TheDemoOffersWeeklySlotsAndVideoPrices)
+{
+    signInAs("13800000001");
+    const harness::RequestOutcome times = harness::sendRequest("/api/times/list");
+    ASSERT_TRUE(times.answer);
+    const QJsonArray week = times.answer->value("data").toArray();
+    ASSERT_EQ(week.size(), 7);
+    QSet<qint64> ids;
+    int slotCount = 0;
+    for (int day = 0; day < 7; ++day) {
+        const QJsonObject entry = week.at(day).toObject();
+        EXPECT_EQ(entry.value("weeks").toInteger(), day + 1);
+        for (const QJsonValue& slot : entry.value("list").toArray()) {
+            ids.insert(slot.toObject().value("week_id").toInteger());
+            ++slotCount;
+        }
+    }
+    EXPECT_EQ(ids.size(), slotCount);
+    EXPECT_TRUE(week.at(6).toObject().value("list").toArray().isEmpty());
+
+    const harness::RequestOutcome prices
+        = call("/api/doctor/set-price", RequestParams { { "doctor_id", QVariant(1) } });
+    ASSERT_TRUE(prices.answer);
+    const QJsonArray list = prices.answer->value("data").toObject().value("price").toArray();
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const QJsonValue& v) { return v.isString(); }));
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const QJsonValue& v) { return v.isDouble(); }));
+    EXPECT_EQ(harness::sendRequest("/api/doctor/set-price").status, 401);
+}
+
+} // namespace
+} // namespace servicestest
