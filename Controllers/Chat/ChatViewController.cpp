@@ -42,6 +42,8 @@
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
@@ -83,10 +85,23 @@ QString localPathOf(const MessageModel& model)
 // Answers the camera of the "拍照" action on behalf of the screen.
 class CameraDelegate final : public QObject, public platform::ImagePickerControllerDelegate {
 public:
-    CameraDelegate(QObject* parent, std::function<void(std::optional<QImage>)> done)
+    CameraDelegate(QObject* parent, std::function<void(std::optional<QImage>)> done,
+        std::function<void(const QString&)> movie = {})
         : QObject(parent)
         , m_done(std::move(done))
+        , m_movie(std::move(movie))
     {
+    }
+    void didFinishPickingMovie(platform::ImagePickerController* picker, const QString& recordedFile) override
+    {
+        if (!m_movie) {
+            imagePickerControllerDidCancel(picker);
+            return;
+        }
+        picker->dismissViewController(true);
+        m_movie(recordedFile);
+        m_done(std::nullopt);
+        deleteLater();
     }
     void didFinishPickingImage(platform::ImagePickerController* picker, const QImage& image) override
     {
@@ -103,6 +118,7 @@ public:
 
 private:
     std::function<void(std::optional<QImage>)> m_done;
+    std::function<void(const QString&)> m_movie;
 };
 
 } // namespace chat_view_detail
@@ -1091,7 +1107,42 @@ void ChatViewController::inputTextViewWillBeginEditing(platform::PlaceholderText
 void ChatViewController::moreViewTakePicAction(DXChatBarMoreView*)
 {
     keyBoardHidden();
-    photoSheetClicked(0);
+    auto* picker = new platform::ImagePickerController;
+    picker->setSourceType(platform::ImagePickerController::SourceType::Camera);
+    picker->setCapturesMovies(true);
+    QPointer<ChatViewController> self(this);
+    picker->setDelegate(new chat_view_detail::CameraDelegate(
+        picker,
+        [self](std::optional<QImage> image) {
+            if (!self)
+                return;
+            if (image) {
+                self->m_imageM << platform::PhotoPickerItem { *image };
+                self->createAssetsViewWithFlag(self->m_isReply);
+            }
+            self->setIsInvisible(false);
+        },
+        [self](const QString& recordedFile) {
+            if (self)
+                self->sendRecordedMovie(recordedFile);
+        }));
+    m_cameraPicker = picker;
+    presentViewController(picker, true);
+    setIsInvisible(true);
+}
+
+void ChatViewController::sendRecordedMovie(const QString& recordedFile)
+{
+    const std::optional<QString> exported = platform::ImagePickerController::exportMovieAsMpeg4(recordedFile);
+    if (exported && QFileInfo(*exported) != QFileInfo(recordedFile))
+        QFile::remove(recordedFile);
+    if (!exported)
+        return;
+    platform::MessageBody video;
+    video.type = MessageBodyType::Video;
+    video.localPath = *exported;
+    video.displayName = QStringLiteral("video.mp4");
+    sendVideoMessage(video);
 }
 
 void ChatViewController::moreViewLocationAction(DXChatBarMoreView*)
@@ -1564,6 +1615,17 @@ void ChatViewController::chatroomOccupantDidJoin(const platform::MessagingChatro
     UIViewControllerHUD::showHint(
         LocalizedStrings::format(QStringLiteral("chatroom.join"), username, chatroom.chatroomId),
         50 - DXMessageToolBar::defaultHeight());
+}
+
+void ChatViewController::didLoginFromOtherDevice()
+{
+    if (m_cameraPicker && m_cameraPicker->capturesMovies())
+        m_cameraPicker->stopVideoCapture();
+}
+
+void ChatViewController::didRemovedFromServer()
+{
+    didLoginFromOtherDevice();
 }
 
 void ChatViewController::chatroomOccupantDidLeave(const platform::MessagingChatroom& chatroom, const QString& username)

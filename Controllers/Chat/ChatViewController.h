@@ -22,6 +22,7 @@
 #include <optional>
 
 namespace platform {
+class ImagePickerController;
 class RefreshHeader;
 class SerialQueue;
 class EditMenu;
@@ -131,6 +132,8 @@ public:
         const std::optional<QList<QImage>>& localImages);
     void sendAudioMessage(const platform::MessageBody& voice);
     void sendVideoMessage(const platform::MessageBody& video);
+    // A movie of the camera, sent as MPEG-4 in place of the recording.
+    void sendRecordedMovie(const QString& recordedFile);
     void firstAnswer();
     void addPhotosLayerViewWithImages(const QList<platform::PhotoPickerItem>& items);
     void createAssetsViewWithFlag(bool isReply);
@@ -203,6 +206,8 @@ public:
     void chatroomOccupantDidLeave(const platform::MessagingChatroom& chatroom, const QString& username) override;
     void beKickedOutFromChatroom(
         const platform::MessagingChatroom& chatroom, platform::MessagingLeaveReason reason) override;
+    void didLoginFromOtherDevice() override;
+    void didRemovedFromServer() override;
     void proximitySensorChanged(bool isCloseToUser) override;
 
 protected:
@@ -268,6 +273,7 @@ private:
     // Ours while the bar does not show it (then it is the bar's child).
     QPointer<DXChatBarMoreView> m_moreView;
     QPointer<AssetsCollectionVC> m_assetsVC;
+    QPointer<platform::ImagePickerController> m_cameraPicker;
     QList<platform::PhotoPickerItem> m_imageM;
     bool m_isReply = false;
     std::optional<QString> m_privateTo;

@@ -2,6 +2,10 @@
 
 #include "Platform/Services.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform {
 
 ImagePickerController::ImagePickerController(QWidget* parent)
@@ -21,6 +25,32 @@ QImage ImagePickerController::squareCrop(const QImage& picture)
     return picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
 }
 
+std::optional<QString> ImagePickerController::exportMovieAsMpeg4(const QString& recordedFile)
+{
+    QFile recording(recordedFile);
+    if (!recording.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The camera records MPEG-4 already (an ISO media file opens with its "ftyp" box), so the
+    // export is a copy under the network-friendly name.
+    if (recording.read(8).mid(4) != "ftyp")
+        return std::nullopt;
+    recording.close();
+    const QFileInfo info(recordedFile);
+    const QString exported = info.dir().filePath(info.completeBaseName() + QStringLiteral(".mp4"));
+    if (QFileInfo(exported) == info)
+        return exported;
+    QFile::remove(exported);
+    if (!QFile::copy(recordedFile, exported))
+        return std::nullopt;
+    return exported;
+}
+
+void ImagePickerController::stopVideoCapture()
+{
+    if (m_capturesMovies && m_sourceType == SourceType::Camera)
+        Services::get<ImageSource>().stopMovieCapture();
+}
+
 void ImagePickerController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
@@ -28,6 +58,17 @@ void ImagePickerController::viewDidAppear(bool animated)
         return;
     m_asked = true;
     QPointer<ImagePickerController> self(this);
+    if (m_capturesMovies && m_sourceType == SourceType::Camera) {
+        Services::get<ImageSource>().recordMovie(view(), [self](const std::optional<QString>& movie) {
+            if (!self || !self->m_delegate)
+                return;
+            if (movie)
+                self->m_delegate->didFinishPickingMovie(self, *movie);
+            else
+                self->m_delegate->imagePickerControllerDidCancel(self);
+        });
+        return;
+    }
     Services::get<ImageSource>().choose(m_sourceType, view(), [self](const std::optional<QImage>& picture) {
         if (!self || !self->m_delegate)
             return;

@@ -5,6 +5,8 @@
 #include "Platform/ui/CameraPreview.h"
 
 #include <QCameraDevice>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMediaDevices>
@@ -72,6 +74,60 @@ void LocalImageSource::takeStill(QWidget* host, Done done)
     QObject::connect(cancel, &QPushButton::clicked, panel, [end] { end(std::nullopt); });
     panel->show();
     source->start();
+}
+
+void LocalImageSource::recordMovie(QWidget* host, MovieDone done)
+{
+    std::shared_ptr<CameraFrameSource> source = host ? Services::get<Camera>().defaultVideoInput() : nullptr;
+    if (!source) {
+        if (done)
+            done(std::nullopt);
+        return;
+    }
+    m_recording = source;
+    auto* panel = new QWidget(host);
+    panel->setGeometry(host->rect());
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(Qt::black));
+    auto* preview = new CameraPreview(panel);
+    preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
+    auto* record = new QPushButton(QStringLiteral("录像"), panel);
+    record->setGeometry(panel->width() / 2 - 40, panel->height() - 70, 80, 60);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    cancel->setGeometry(10, panel->height() - 60, 70, 40);
+    // One answer: the finished movie, the cancel or the camera's failure, whichever comes first.
+    auto finish = std::make_shared<MovieDone>(std::move(done));
+    const auto end = [panel, source, finish](const std::optional<QString>& movie) {
+        source->stop();
+        panel->deleteLater();
+        if (const MovieDone answer = std::exchange(*finish, nullptr))
+            answer(movie);
+    };
+    QObject::connect(source.get(), &CameraFrameSource::frameCaptured, preview, &CameraPreview::setFrame);
+    QObject::connect(source.get(), &CameraFrameSource::failed, panel, [end] { end(std::nullopt); });
+    QObject::connect(
+        source.get(), &CameraFrameSource::recordingFinished, panel, [end](const QString& file) { end(file); });
+    QObject::connect(record, &QPushButton::clicked, panel, [source, record] {
+        if (record->text() == QStringLiteral("录像")) {
+            const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+            QDir().mkpath(dir);
+            record->setText(QStringLiteral("停止"));
+            source->startRecording(
+                QDir(dir).filePath(QStringLiteral("capture-%1.mov").arg(QDateTime::currentMSecsSinceEpoch())));
+        } else {
+            record->setEnabled(false);
+            source->stopRecording();
+        }
+    });
+    QObject::connect(cancel, &QPushButton::clicked, panel, [end] { end(std::nullopt); });
+    panel->show();
+    source->start();
+}
+
+void LocalImageSource::stopMovieCapture()
+{
+    if (const std::shared_ptr<CameraFrameSource> source = m_recording.lock())
+        source->stopRecording();
 }
 
 void LocalImageSource::chooseFromAlbum(QWidget* host, Done done)

@@ -1,5 +1,7 @@
 #include "support/FakeCamera.h"
 
+#include <utility>
+
 namespace fakes {
 
 void FakeFrameSource::start()
@@ -16,6 +18,12 @@ void FakeFrameSource::feed(const QImage& frame)
 {
     if (m_active)
         emit frameCaptured(frame);
+}
+
+void FakeFrameSource::stopRecording()
+{
+    if (!m_recordingFile.isEmpty())
+        emit recordingFinished(std::exchange(m_recordingFile, QString()));
 }
 
 std::unique_ptr<platform::CameraFrameSource> FakeCamera::defaultVideoInput()

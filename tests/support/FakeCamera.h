@@ -18,6 +18,9 @@ public:
     void start() override;
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
+    // Records nothing: a stop hands back `file` as it is, so tests place the movie there first.
+    void startRecording(const QString& file) override { m_recordingFile = file; }
+    void stopRecording() override;
 
     // Hands a frame on as the camera would; nothing while it is stopped.
     void feed(const QImage& frame);
@@ -27,6 +30,7 @@ private:
     bool m_failsToOpen;
     bool m_active = false;
     int m_starts = 0;
+    QString m_recordingFile;
 };
 
 // The device's cameras: one, none, or one that cannot be opened.

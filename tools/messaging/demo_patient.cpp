@@ -1,7 +1,12 @@
 #include "Controllers/Utils/ChatSendHelper.h"
+#include "Models/SessionKeys.h"
+#include "Models/accessToken.h"
+#include "Network/QRVUpLoadImageTool.h"
 #include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/audio/EMVoiceConverter.h"
 #include "Platform/kits/XmppMessagingKit.h"
+#include "Session/AccountTool.h"
 #include "standin/DemoService.h"
 
 #include <QCommandLineParser>
@@ -94,9 +99,11 @@ public:
     }
     void whenSynced(std::function<void()> send) { m_whenSynced = std::move(send); }
 
-    void sendText(const QString& to, const QString& text)
+    void sendText(const QString& to, const QString& text, const QVariantMap& extra = {})
     {
-        sent(ChatSendHelper::sendTextMessageWithString(text, to, m_inGroup, false, m_ext));
+        QVariantMap ext = m_ext;
+        ext.insert(extra);
+        sent(ChatSendHelper::sendTextMessageWithString(text, to, m_inGroup, false, ext));
     }
     void sendPicture(const QString& to, const QString& file)
     {
@@ -151,6 +158,31 @@ std::optional<MessageBody> voiceBody(const QString& file, const QString& workFol
     return b;
 }
 
+// Signs in to the stand-in service named by the app's configuration ($QUORDOCTOR_CONFIG) with the
+// demo accounts' password, and uploads the pictures as the app's chat does, in one request at JPEG
+// quality 10; `done` gets the service's joined addresses, or none.
+void uploadAsTheApp(
+    const QString& user, const QList<QImage>& pictures, std::function<void(std::optional<QString>)> done)
+{
+    const QString password
+        = standin::DemoService::fixture(QStringLiteral("accounts")).value(QStringLiteral("password")).toString();
+    // The patient is the one signed in on this private store, so signing in forgets nothing.
+    Services::defaults().setObject(QString::fromLatin1(SessionKeys::name), user);
+    AccountTool::accountWithUserName(
+        user, password, true,
+        [pictures, done](const accessToken& token) {
+            if (token.access_token.isEmpty()) {
+                done(std::nullopt);
+                return;
+            }
+            AccountTool::saveAccessToken(token);
+            QRVUpLoadImageTool::shared().postImagesWithImages(
+                pictures, 10, [done](const QString& href) { done(href); },
+                [done](const auto&, const auto&) { done(std::nullopt); });
+        },
+        [done](const auto&) { done(std::nullopt); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -176,6 +208,10 @@ int main(int argc, char* argv[])
     opt("password-env", "Environment variable holding the password.", "var", "QUORDOCTOR_PATIENT_PASSWORD");
     opt("to", "The doctor's messaging user name.", "name", "doc_101");
     opt("text", "Send this text to the doctor.", "text");
+    opt("with-picture",
+        "With --text: sign in to the stand-in service ($QUORDOCTOR_CONFIG), upload this picture as the app does and "
+        "send its address with the text; may be given up to 8 times.",
+        "file");
     opt("picture", "Send this picture file to the doctor.", "file");
     opt("voice", "Send this voice file to the doctor: AMR as it is, WAV (8 kHz mono 16-bit) converted.", "file");
     opt("seconds", "The voice's duration in seconds, in place of the file's own.", "n");
@@ -209,6 +245,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     QTemporaryDir store; // the patient keeps nothing between runs
+    Services::install<UserDefaults>(std::make_shared<UserDefaults>(store.filePath(QStringLiteral("defaults.ini"))));
+    QList<QImage> textPictures;
+    for (const QString& file : parser.values(QStringLiteral("with-picture"))) {
+        const QImage picture(file);
+        if (picture.isNull() || !parser.isSet(QStringLiteral("text")) || textPictures.size() == 8) {
+            QTextStream(stderr) << "cannot send with the text: " << file << Qt::endl;
+            return 2;
+        }
+        textPictures << picture;
+    }
     std::optional<MessageBody> voice;
     if (parser.isSet(QStringLiteral("voice"))) {
         voice = voiceBody(parser.value(QStringLiteral("voice")), store.path());
@@ -229,8 +275,19 @@ int main(int argc, char* argv[])
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
     const auto sendAll = [&] {
         const QString to = patient.doctor();
-        if (parser.isSet(QStringLiteral("text")))
+        if (parser.isSet(QStringLiteral("text")) && textPictures.isEmpty())
             patient.sendText(to, parser.value(QStringLiteral("text")));
+        if (!textPictures.isEmpty()) {
+            uploadAsTheApp(user, textPictures,
+                [&patient, to, text = parser.value(QStringLiteral("text"))](const std::optional<QString>& href) {
+                    if (!href) {
+                        out() << "upload failed" << Qt::endl;
+                        return;
+                    }
+                    out() << "uploaded " << *href << Qt::endl;
+                    patient.sendText(to, text, { { QStringLiteral("image_urls"), *href } });
+                });
+        }
         if (parser.isSet(QStringLiteral("picture")))
             patient.sendPicture(to, parser.value(QStringLiteral("picture")));
         if (voice)

@@ -15,6 +15,7 @@
 #include "Platform/ui/ProgressHud.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "support/Harness.h"
+#include "support/fakes/ImageSourceFake.h"
 #include "support/fakes/MultiPhotoPickerFake.h"
 
 #include <QBuffer>
@@ -541,6 +542,62 @@ TEST_F(ChatScreenTest, EveryKindOfMessageHasItsRow)
     EXPECT_EQ(types, (QList<int> { 1, 2, 5, 3, 4, 1 }));
     settle(300);
     harness::screenshot(window, QStringLiteral("chat_every_kind"));
+}
+
+TEST_F(ChatScreenTest, TheCameraMovieGoesAsMpeg4AndStopsWhenTheAccountIsTakenElsewhere)
+{
+    auto camera = std::make_shared<fakes::ImageSourceFake>();
+    camera->hasCamera = true;
+    platform::Services::install<platform::ImageSource>(camera);
+    // An MPEG-4 file as the camera records it: its "ftyp" box, then an empty media box.
+    const QByteArray movie = QByteArray("\0\0\0\x14"
+                                        "ftypmp42\0\0\0\0mp42",
+                                 20)
+        + QByteArray("\0\0\0\x08mdat", 8);
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(tempPath() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    camera->movie = write(QStringLiteral("clip.mov"), movie);
+    camera->recordsUntilStopped = true;
+    ChatViewController* chat
+        = openSingle([](ChatViewController* c) { c->setSenderNickName(QStringLiteral("王医生")); });
+
+    // Signing out elsewhere with no camera up stops nothing.
+    kit().notify([](platform::ChatManagerDelegate& d) { d.didRemovedFromServer(); });
+    EXPECT_EQ(camera->movieStops, 0);
+
+    chat->moreViewTakePicAction(nullptr);
+    settle(500);
+    EXPECT_EQ(camera->moviesAsked, 1);
+    EXPECT_TRUE(chat->isInvisible());
+    kit().notify([](platform::ChatManagerDelegate& d) { d.didLoginFromOtherDevice(); });
+    settle(500);
+    EXPECT_EQ(camera->movieStops, 1);
+    ASSERT_EQ(kit().sentMessages.size(), 1);
+    const MessagingMessage sent = kit().sentMessages.first();
+    ASSERT_EQ(sent.bodies.size(), 1);
+    EXPECT_EQ(sent.bodies.first().type, MessageBodyType::Video);
+    EXPECT_EQ(sent.bodies.first().displayName, QStringLiteral("video.mp4"));
+    EXPECT_EQ(sent.bodies.first().localPath, tempPath() + QStringLiteral("/clip.mp4"));
+    EXPECT_EQ(sent.ext.value(QStringLiteral("real_name")).toString(), QStringLiteral("王医生"));
+    QFile exported(tempPath() + QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), movie);
+    EXPECT_FALSE(QFile::exists(camera->movie));
+    EXPECT_FALSE(chat->isInvisible());
+
+    // A recording that is no MPEG-4 movie sends nothing and is kept.
+    camera->movie = write(QStringLiteral("broken.mov"), QByteArray("not a movie at all"));
+    camera->recordsUntilStopped = false;
+    chat->moreViewTakePicAction(nullptr);
+    settle(500);
+    EXPECT_EQ(kit().sentMessages.size(), 1);
+    EXPECT_FALSE(QFile::exists(tempPath() + QStringLiteral("/broken.mp4")));
+    EXPECT_TRUE(QFile::exists(camera->movie));
+    EXPECT_FALSE(chat->isInvisible());
 }
 
 TEST_F(ChatScreenTest, BadInputFromThePeerStillMakesRows)

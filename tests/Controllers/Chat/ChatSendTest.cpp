@@ -4,6 +4,7 @@
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"
+#include "standin/DemoService.h"
 #include "support/Harness.h"
 #include "support/ServerKits.h"
 #include "support/fakes/AudioDeviceFake.h"
@@ -236,6 +237,53 @@ TEST_F(ChatSendTest, TheDemoPatientSendsAsItsFixturePatient)
         got.ext.value(QStringLiteral("head_image")), QStringLiteral("http://127.0.0.1:8600/demo-images/member-1.png"));
 }
 
+// The demo patient signs in to the stand-in service, uploads as the app does and names the addresses.
+TEST_F(ChatSendTest, TheDemoPatientSendsATextWithPicturesUploadedAsTheAppDoes)
+{
+    standin::DemoService demoService;
+    demoService.install(server());
+    const QString config = tempPath() + QStringLiteral("/run/config.ini");
+    ASSERT_TRUE(demoService.writeAppConfig(config, server().baseUrl()));
+    QStringList pictures;
+    for (const QColor color : { QColor(Qt::red), QColor(Qt::blue) }) {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(color);
+        pictures << tempPath() + QStringLiteral("/picture%1.png").arg(pictures.size() + 1);
+        ASSERT_TRUE(picture.save(pictures.last()));
+    }
+    const QString patient = QStringLiteral("mem_5002");
+    ASSERT_TRUE(ProsodyServer::shared().registerUser(patient));
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORDOCTOR_PATIENT_PASSWORD"), ProsodyServer::passwordOf(patient));
+    env.insert(QStringLiteral("QUORDOCTOR_CONFIG"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), tempPath() + QStringLiteral("/patient-data"));
+    demo.setProcessEnvironment(env);
+    demo.start(QStringLiteral(QUORDOCTOR_DEMO_PATIENT),
+        { QStringLiteral("--port"), QString::number(ProsodyServer::shared().port()), QStringLiteral("--user"), patient,
+            QStringLiteral("--to"), receiverName, QStringLiteral("--text"), QStringLiteral("看看这两张"),
+            QStringLiteral("--with-picture"), pictures.at(0), QStringLiteral("--with-picture"), pictures.at(1) });
+    ASSERT_TRUE(demo.waitForStarted());
+    const bool arrived = harness::waitUntil([&] { return !receiverHeard.received.isEmpty(); }, 15000);
+    demo.kill();
+    demo.waitForFinished();
+    ASSERT_TRUE(arrived) << demo.readAllStandardOutput().toStdString();
+    ASSERT_EQ(receiverHeard.received.size(), 1);
+    const MessagingMessage got = receiverHeard.received.first();
+    EXPECT_EQ(got.bodies.value(0).text, QStringLiteral("看看这两张"));
+
+    const QList<standin::RecordedRequest> uploads = server().requestsTo(QStringLiteral("/api/image/upload-list"));
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_FALSE(uploads.first().field(QStringLiteral("access_token")).isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        const standin::FormFile* part = uploads.first().file(QStringLiteral("image%1").arg(i + 1));
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->data.startsWith("\xff\xd8")) << "a JPEG";
+    }
+    const QStringList urls = got.ext.value(QStringLiteral("image_urls")).toString().split(u',');
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls.first().startsWith(server().baseUrl()));
+}
 } // namespace
 
 namespace {

@@ -7,17 +7,26 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <utility>
 
 namespace fakes {
 
 // The album (and, when asked, a camera) of a test: every choice hands back the same picture, a wide
-// one so that the square crop shows, or a cancel.
+// one so that the square crop shows, or a cancel. A movie recording hands back `movie` (none when
+// empty), at once or, with `recordsUntilStopped`, when the capture is stopped.
 class ImageSourceFake final : public platform::ImageSource {
 public:
     bool hasCamera = false;
     bool cancels = false;
     QImage picture = defaultPicture();
     QList<Kind> asked;
+    QString movie;
+    bool recordsUntilStopped = false;
+    int moviesAsked = 0;
+    int movieStops = 0;
 
     static QImage defaultPicture()
     {
@@ -37,6 +46,27 @@ public:
         // After the picker has appeared, as a person's choice would come.
         platform::after(0, host, [done, result] { done(result); });
     }
+    void recordMovie(QWidget* host, MovieDone done) override
+    {
+        ++moviesAsked;
+        const std::optional<QString> result = movie.isEmpty() ? std::nullopt : std::optional<QString>(movie);
+        if (recordsUntilStopped) {
+            m_recordingHost = host;
+            m_recording = [done, result] { done(result); };
+            return;
+        }
+        platform::after(0, host, [done, result] { done(result); });
+    }
+    void stopMovieCapture() override
+    {
+        ++movieStops;
+        if (const std::function<void()> finish = std::exchange(m_recording, nullptr); finish && m_recordingHost)
+            finish();
+    }
+
+private:
+    QPointer<QWidget> m_recordingHost;
+    std::function<void()> m_recording;
 };
 
 } // namespace fakes
