@@ -2,6 +2,7 @@
 
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/ProgressHud+Add.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/IdentityImageType.h"
 #include "Models/PublishState.h"
@@ -175,19 +176,7 @@ bool identityImageViewController::lockedWithToast()
 
 void identityImageViewController::showMbHudWithInfoDown(const QString& text)
 {
-    auto* hud = new platform::ProgressHud(this);
-    hud->setMode(platform::ProgressHud::Mode::Text);
-    hud->setLabelText(text);
-    QFont f = hud->labelFont();
-    f.setPixelSize(16);
-    hud->setLabelFont(f);
-    hud->setDimBackground(false);
-    hud->setMinSize(QSize(45, 20));
-    hud->setMargin(15);
-    hud->setYOffset(platform::MainScreen::main().height() / 2 - 55);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->show(true);
-    hud->hide(true, 1000);
+    ProgressHudAdd::showLowerInfo(text, 16, this);
 }
 
 void identityImageViewController::boxTapped()

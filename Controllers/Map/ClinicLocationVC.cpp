@@ -3,6 +3,7 @@
 #include "Controllers/Map/AddLocationController.h"
 #include "Controllers/Map/LocationCell.h"
 #include "Controllers/Map/MapNotifications.h"
+#include "Controllers/Utils/ProgressHud+Add.h"
 #include "Models/PublishState.h"
 #include "Network/ClinicEditRequest.h"
 #include "Network/ServiceEditRequest.h"
@@ -462,19 +463,7 @@ void ClinicLocationVC::applyPickedRow(int row)
 
 void ClinicLocationVC::showMbHudWithInfoDown(const QString& text)
 {
-    auto* hud = new platform::ProgressHud(view());
-    hud->setMode(platform::ProgressHud::Mode::Text);
-    hud->setLabelText(text);
-    QFont f = hud->labelFont();
-    f.setPixelSize(15);
-    hud->setLabelFont(f);
-    hud->setDimBackground(false);
-    hud->setMinSize(QSize(45, 20));
-    hud->setMargin(15);
-    hud->setYOffset(platform::MainScreen::main().height() / 2 - 55);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->show(true);
-    hud->hide(true, 1000);
+    ProgressHudAdd::showLowerInfo(text, 15, view());
 }
 
 void ClinicLocationVC::saveInfo()

@@ -1,5 +1,6 @@
 #include "Controllers/Utils/ProgressHud+Add.h"
 
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/ProgressHud.h"
 
@@ -52,6 +53,27 @@ platform::ProgressHud* showMessag(const QString& text, QWidget* view)
     hud->setRemoveFromSuperViewOnHide(true);
     hud->setDimBackground(true);
     hud->show(true);
+    return hud;
+}
+
+platform::ProgressHud* showLowerInfo(const QString& text, int fontPixelSize, QWidget* view)
+{
+    QWidget* host = hostFor(view);
+    if (!host)
+        return nullptr;
+    auto* hud = new platform::ProgressHud(host);
+    hud->setMode(platform::ProgressHud::Mode::Text);
+    hud->setLabelText(text);
+    QFont f = hud->labelFont();
+    f.setPixelSize(fontPixelSize);
+    hud->setLabelFont(f);
+    hud->setDimBackground(false);
+    hud->setMinSize(QSize(45, 20));
+    hud->setMargin(15);
+    hud->setYOffset(platform::MainScreen::main().height() / 2 - 55);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->show(true);
+    hud->hide(true, 1000);
     return hud;
 }
 

@@ -18,5 +18,7 @@ platform::ProgressHud* showError(const QString& text, QWidget* view);
 platform::ProgressHud* showSuccess(const QString& text, QWidget* view);
 // A spinner HUD over a dimmed background with the text as its label; the caller hides it.
 platform::ProgressHud* showMessag(const QString& text, QWidget* view);
+// A text toast low on the screen, without dimming, for one second.
+platform::ProgressHud* showLowerInfo(const QString& text, int fontPixelSize, QWidget* view);
 
 } // namespace ProgressHudAdd

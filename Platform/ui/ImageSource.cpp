@@ -16,6 +16,34 @@
 
 namespace platform {
 
+namespace {
+
+// The camera's full-window panel: the live preview over a bar with the action button in the middle
+// and "取消" on the left.
+struct CameraPanel {
+    QWidget* panel;
+    CameraPreview* preview;
+    QPushButton* action;
+    QPushButton* cancel;
+};
+
+CameraPanel cameraPanel(QWidget* host, const QString& actionTitle)
+{
+    auto* panel = new QWidget(host);
+    panel->setGeometry(host->rect());
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(Qt::black));
+    auto* preview = new CameraPreview(panel);
+    preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
+    auto* action = new QPushButton(actionTitle, panel);
+    action->setGeometry(panel->width() / 2 - 40, panel->height() - 70, 80, 60);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    cancel->setGeometry(10, panel->height() - 60, 70, 40);
+    return { panel, preview, action, cancel };
+}
+
+} // namespace
+
 std::shared_ptr<ImageSource> ImageSource::createDefault()
 {
     return std::make_shared<LocalImageSource>();
@@ -47,16 +75,7 @@ void LocalImageSource::takeStill(QWidget* host, Done done)
             done(std::nullopt);
         return;
     }
-    auto* panel = new QWidget(host);
-    panel->setGeometry(host->rect());
-    panel->setAutoFillBackground(true);
-    panel->setPalette(QPalette(Qt::black));
-    auto* preview = new CameraPreview(panel);
-    preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
-    auto* shutter = new QPushButton(QStringLiteral("拍照"), panel);
-    shutter->setGeometry(panel->width() / 2 - 40, panel->height() - 70, 80, 60);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
-    cancel->setGeometry(10, panel->height() - 60, 70, 40);
+    const auto [panel, preview, shutter, cancel] = cameraPanel(host, QStringLiteral("拍照"));
     // One answer: the shutter, the cancel or the camera's failure, whichever comes first.
     auto finish = std::make_shared<Done>(std::move(done));
     const auto end = [panel, source, finish](const std::optional<QImage>& still) {
@@ -85,16 +104,7 @@ void LocalImageSource::recordMovie(QWidget* host, MovieDone done)
         return;
     }
     m_recording = source;
-    auto* panel = new QWidget(host);
-    panel->setGeometry(host->rect());
-    panel->setAutoFillBackground(true);
-    panel->setPalette(QPalette(Qt::black));
-    auto* preview = new CameraPreview(panel);
-    preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
-    auto* record = new QPushButton(QStringLiteral("录像"), panel);
-    record->setGeometry(panel->width() / 2 - 40, panel->height() - 70, 80, 60);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
-    cancel->setGeometry(10, panel->height() - 60, 70, 40);
+    const auto [panel, preview, record, cancel] = cameraPanel(host, QStringLiteral("录像"));
     // One answer: the finished movie, the cancel or the camera's failure, whichever comes first.
     auto finish = std::make_shared<MovieDone>(std::move(done));
     const auto end = [panel, source, finish](const std::optional<QString>& movie) {
