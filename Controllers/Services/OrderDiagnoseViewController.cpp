@@ -345,12 +345,7 @@ void OrderDiagnoseViewController::openEditor(ServicePage::Editor editor, qint64 
 
 void OrderDiagnoseViewController::push(platform::ViewController* screen)
 {
-    if (!screen)
-        return;
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    ServicePage::push(this, screen);
 }
 
 void OrderDiagnoseViewController::btnClick()

@@ -9,6 +9,7 @@
 #include "Models/JsonNumber.h"
 #include "Models/PublishState.h"
 #include "Network/quordoctorApi.h"
+#include "Platform/ui/NavigationController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -188,4 +189,14 @@ platform::ViewController* ServicePage::makeEditor(Editor editor, const EditorInp
     if (found == service_page_detail::editorMakers().end() || !found->second)
         return nullptr;
     return found->second(input);
+}
+
+void ServicePage::push(platform::ViewController* page, platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    if (platform::NavigationController* nav = page->navigationController())
+        nav->pushViewController(screen, true);
+    else
+        screen->deleteLater();
 }

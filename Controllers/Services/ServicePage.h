@@ -90,4 +90,6 @@ public:
     using EditorMaker = std::function<platform::ViewController*(const EditorInput& input)>;
     static void setEditorMaker(Editor editor, EditorMaker maker);
     static platform::ViewController* makeEditor(Editor editor, const EditorInput& input);
+    // Pushes `screen` on `page`'s navigation stack; without a stack (or a screen) nothing is shown.
+    static void push(platform::ViewController* page, platform::ViewController* screen);
 };

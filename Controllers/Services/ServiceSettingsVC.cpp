@@ -369,12 +369,7 @@ void ServiceSettingsVC::openEditor(ServicePage::Editor editor, qint64 flag, int 
 
 void ServiceSettingsVC::push(platform::ViewController* screen)
 {
-    if (!screen)
-        return;
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    ServicePage::push(this, screen);
 }
 
 void ServiceSettingsVC::switchTapped()
