@@ -7,6 +7,7 @@
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/TableViewCell.h"
 
@@ -45,6 +46,8 @@ PublicGroupDetailViewController::PublicGroupDetailViewController(const QString& 
     : platform::ViewController(parent)
     , m_groupId(groupId)
 {
+    // The bar is opaque here, so the table starts below it.
+    setExtendsUnderTopBar(false);
 }
 
 void PublicGroupDetailViewController::viewDidLoad()
@@ -54,8 +57,10 @@ void PublicGroupDetailViewController::viewDidLoad()
         if (platform::NavigationController* nav = navigationController())
             nav->popViewController(true);
     }));
+    const platform::MainScreen& screen = platform::MainScreen::main();
+    resize(screen.width(), screen.height() - 64);
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
-    m_tableView->setGeometry(rect());
+    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
     m_tableView->setBackgroundColor(Qt::white);
     buildHeader();
     buildFooter();
