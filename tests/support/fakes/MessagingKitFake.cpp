@@ -265,7 +265,7 @@ void MessagingKitFake::reply(const QString& call, platform::MessagingDone done)
 
 std::optional<platform::MessagingGroup> MessagingKitFake::group(const QString& id) const
 {
-    for (const platform::MessagingGroup& g : groups)
+    for (const platform::MessagingGroup& g : groups + publicGroups)
         if (g.groupId == id)
             return g;
     return std::nullopt;
@@ -350,12 +350,18 @@ void MessagingKitFake::changeGroupSubject(
 }
 
 void MessagingKitFake::fetchPublicGroups(
-    const QString&, int, platform::MessagingResult<platform::MessagingGroupPage> done)
+    const QString& cursor, int pageSize, platform::MessagingResult<platform::MessagingGroupPage> done)
 {
-    platform::MessagingGroupPage page;
-    for (const platform::MessagingGroup& g : groups)
+    // The cursor is the index of the next public group, as text.
+    QList<platform::MessagingGroup> all;
+    for (const platform::MessagingGroup& g : groups + publicGroups)
         if (g.isPublic)
-            page.list << g;
+            all << g;
+    const qsizetype from = cursor.toLongLong();
+    platform::MessagingGroupPage page;
+    page.list = all.mid(from, pageSize);
+    if (from + pageSize < all.size())
+        page.cursor = QString::number(from + pageSize);
     reply<platform::MessagingGroupPage>(QStringLiteral("fetchPublicGroups"), std::move(done), page);
 }
 
@@ -370,8 +376,9 @@ void MessagingKitFake::joinPublicGroup(const QString& id, platform::MessagingRes
 }
 
 void MessagingKitFake::applyJoinPublicGroup(
-    const QString&, const QString&, const QString&, platform::MessagingDone done)
+    const QString& groupId, const QString& groupName, const QString& message, platform::MessagingDone done)
 {
+    lastApplication = { groupId, groupName, message };
     reply(QStringLiteral("applyJoinPublicGroup"), std::move(done));
 }
 

@@ -140,6 +140,9 @@ public:
     QStringList calls;
     std::optional<platform::MessagingError> nextError;
     QList<platform::MessagingGroup> groups;
+    // Public groups the user is not in: found, paged and joined like the user's own public groups.
+    QList<platform::MessagingGroup> publicGroups;
+    QStringList lastApplication; // group id, group name, message
     QList<platform::MessagingChatroom> chatrooms;
     QStringList occupants;
     QList<platform::MessagingBuddy> buddies;
