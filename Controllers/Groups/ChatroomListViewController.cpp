@@ -1,6 +1,7 @@
 #include "Controllers/Groups/ChatroomListViewController.h"
 
 #include "Controllers/Groups/BackButton.h"
+#include "Controllers/Groups/ListCell.h"
 #include "Controllers/Groups/ListSearch.h"
 #include "Controllers/Utils/BaseTableViewCell.h"
 #include "Controllers/Utils/LocalizedStrings.h"
@@ -27,12 +28,7 @@ platform::MessagingKit& kit()
 
 BaseTableViewCell* chatroomCell(platform::TableView* table, const QString& identifier, const QString& text)
 {
-    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
-    cell->imageView()->setPixmap(platform::imageNamed(QStringLiteral("groupPublicHeader")));
-    cell->textLabel()->setText(text);
-    return cell;
+    return groupsListCell(table, identifier, QStringLiteral("groupPublicHeader"), text);
 }
 
 } // namespace chatroom_list_detail

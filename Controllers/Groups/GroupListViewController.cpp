@@ -2,6 +2,7 @@
 
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/CreateGroupViewController.h"
+#include "Controllers/Groups/ListCell.h"
 #include "Controllers/Groups/ListSearch.h"
 #include "Controllers/Groups/PublicGroupListViewController.h"
 #include "Controllers/Groups/Style.h"
@@ -25,17 +26,6 @@ GroupListViewController::ChatScreenMaker& chatScreenMaker()
 platform::MessagingKit& kit()
 {
     return platform::Services::get<platform::MessagingKit>();
-}
-
-BaseTableViewCell* groupCell(
-    platform::TableView* table, const QString& identifier, const QString& image, const QString& text)
-{
-    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
-    cell->imageView()->setPixmap(platform::imageNamed(image));
-    cell->textLabel()->setText(text);
-    return cell;
 }
 
 } // namespace group_list_detail
@@ -92,7 +82,7 @@ void GroupListViewController::viewDidLoad()
         [](const QVariant& item) -> std::optional<QString> { return item.value<platform::MessagingGroup>().subject; },
         [](platform::TableView* table, const QVariant& item) -> platform::TableViewCell* {
             const auto group = item.value<platform::MessagingGroup>();
-            return group_list_detail::groupCell(table, QStringLiteral("ContactListCell"),
+            return groupsListCell(table, QStringLiteral("ContactListCell"),
                 group.isPublic ? QStringLiteral("groupPublicHeader") : QStringLiteral("groupPrivateHeader"),
                 group.subject);
         },
@@ -157,13 +147,12 @@ platform::TableViewCell* GroupListViewController::cellForRowAtIndexPath(
 {
     const QString identifier = QStringLiteral("GroupCell");
     if (indexPath.section == 0)
-        return indexPath.row == 0
-            ? group_list_detail::groupCell(tableView, identifier, QStringLiteral("group_creategroup"),
-                LocalizedStrings::text(QStringLiteral("group.create.group")))
-            : group_list_detail::groupCell(tableView, identifier, QStringLiteral("group_joinpublicgroup"),
-                LocalizedStrings::text(QStringLiteral("group.create.join")));
+        return indexPath.row == 0 ? groupsListCell(tableView, identifier, QStringLiteral("group_creategroup"),
+                   LocalizedStrings::text(QStringLiteral("group.create.group")))
+                                  : groupsListCell(tableView, identifier, QStringLiteral("group_joinpublicgroup"),
+                                      LocalizedStrings::text(QStringLiteral("group.create.join")));
     const platform::MessagingGroup& group = m_dataSource.at(indexPath.row);
-    return group_list_detail::groupCell(
+    return groupsListCell(
         tableView, identifier, QStringLiteral("group_header"), group.subject.isEmpty() ? group.groupId : group.subject);
 }
 

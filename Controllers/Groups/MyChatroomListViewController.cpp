@@ -2,6 +2,7 @@
 
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/ChatroomListViewController.h"
+#include "Controllers/Groups/ListCell.h"
 #include "Controllers/Groups/ListSearch.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/BaseTableViewCell.h"
@@ -20,17 +21,6 @@ namespace my_chatroom_list_detail {
 platform::MessagingKit& kit()
 {
     return platform::Services::get<platform::MessagingKit>();
-}
-
-BaseTableViewCell* roomCell(
-    platform::TableView* table, const QString& identifier, const QString& image, const QString& text)
-{
-    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
-    cell->imageView()->setPixmap(platform::imageNamed(image));
-    cell->textLabel()->setText(text);
-    return cell;
 }
 
 QVariant itemOf(const MyChatroom& room)
@@ -80,8 +70,8 @@ void MyChatroomListViewController::viewDidLoad()
             return item.toMap().value(QStringLiteral("name")).toString();
         },
         [](platform::TableView* table, const QVariant& item) -> platform::TableViewCell* {
-            return my_chatroom_list_detail::roomCell(table, QStringLiteral("ContactListCell"),
-                QStringLiteral("groupPublicHeader"), item.toMap().value(QStringLiteral("name")).toString());
+            return groupsListCell(table, QStringLiteral("ContactListCell"), QStringLiteral("groupPublicHeader"),
+                item.toMap().value(QStringLiteral("name")).toString());
         },
         [self](const QVariant& item) {
             const QVariantMap room = item.toMap();
@@ -170,10 +160,10 @@ platform::TableViewCell* MyChatroomListViewController::cellForRowAtIndexPath(
 {
     const QString identifier = QStringLiteral("GroupCell");
     if (indexPath.section == 0)
-        return my_chatroom_list_detail::roomCell(tableView, identifier, QStringLiteral("group_joinpublicgroup"),
+        return groupsListCell(tableView, identifier, QStringLiteral("group_joinpublicgroup"),
             LocalizedStrings::text(QStringLiteral("title.chatroomlist")));
     const MyChatroom& room = m_dataSource.at(indexPath.row);
-    return my_chatroom_list_detail::roomCell(tableView, identifier, QStringLiteral("groupPublicHeader"),
+    return groupsListCell(tableView, identifier, QStringLiteral("groupPublicHeader"),
         room.chatroomName.isEmpty() ? room.chatroomId : room.chatroomName);
 }
 

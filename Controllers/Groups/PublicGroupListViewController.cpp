@@ -2,6 +2,7 @@
 
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/GettingMoreFooterView.h"
+#include "Controllers/Groups/ListCell.h"
 #include "Controllers/Groups/ListSearch.h"
 #include "Controllers/Groups/PublicGroupDetailViewController.h"
 #include "Controllers/Utils/BaseTableViewCell.h"
@@ -20,17 +21,6 @@ namespace public_group_list_detail {
 platform::MessagingKit& kit()
 {
     return platform::Services::get<platform::MessagingKit>();
-}
-
-BaseTableViewCell* publicGroupCell(
-    platform::TableView* table, const QString& identifier, const QString& image, const QString& text)
-{
-    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
-    cell->imageView()->setPixmap(platform::imageNamed(image));
-    cell->textLabel()->setText(text);
-    return cell;
 }
 
 // Letting go of many kit records takes a while; it happens off the GUI thread.
@@ -77,7 +67,7 @@ void PublicGroupListViewController::viewDidLoad()
         [](const QVariant& item) -> std::optional<QString> { return item.value<platform::MessagingGroup>().subject; },
         [](platform::TableView* table, const QVariant& item) -> platform::TableViewCell* {
             const auto group = item.value<platform::MessagingGroup>();
-            return public_group_list_detail::publicGroupCell(table, QStringLiteral("ContactListCell"),
+            return groupsListCell(table, QStringLiteral("ContactListCell"),
                 group.isPublic ? QStringLiteral("groupPublicHeader") : QStringLiteral("groupPrivateHeader"),
                 group.subject);
         },
@@ -195,8 +185,8 @@ platform::TableViewCell* PublicGroupListViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     const platform::MessagingGroup& group = m_dataSource.at(indexPath.row);
-    return public_group_list_detail::publicGroupCell(tableView, QStringLiteral("GroupCell"),
-        QStringLiteral("groupPublicHeader"), group.subject.isEmpty() ? group.groupId : group.subject);
+    return groupsListCell(tableView, QStringLiteral("GroupCell"), QStringLiteral("groupPublicHeader"),
+        group.subject.isEmpty() ? group.groupId : group.subject);
 }
 
 int PublicGroupListViewController::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)

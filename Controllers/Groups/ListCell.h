@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Controllers/Utils/BaseTableViewCell.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/TableView.h"
+
+// The row of the group and chatroom lists: a picture of the app's own and a name, reused by identifier.
+inline BaseTableViewCell* groupsListCell(
+    platform::TableView* table, const QString& identifier, const QString& image, const QString& text)
+{
+    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
+    if (!cell)
+        cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
+    cell->imageView()->setPixmap(platform::imageNamed(image));
+    cell->textLabel()->setText(text);
+    return cell;
+}
