@@ -15,12 +15,6 @@
 
 namespace chatroom_list_detail {
 
-ChatroomListViewController::ChatScreenMaker& chatScreenMaker()
-{
-    static ChatroomListViewController::ChatScreenMaker maker;
-    return maker;
-}
-
 platform::MessagingKit& kit()
 {
     return platform::Services::get<platform::MessagingKit>();
@@ -35,20 +29,13 @@ BaseTableViewCell* chatroomCell(platform::TableView* table, const QString& ident
 
 void ChatroomListViewController::setChatScreenMaker(ChatScreenMaker maker)
 {
-    chatroom_list_detail::chatScreenMaker() = std::move(maker);
+    GroupsChatOpening::setMaker(std::move(maker));
 }
 
 void ChatroomListViewController::openChatroom(
     platform::ViewController* from, const QString& chatroomId, const QString& title)
 {
-    platform::NavigationController* nav = from->navigationController();
-    if (!nav || !chatroom_list_detail::chatScreenMaker())
-        return;
-    platform::ViewController* chat = chatroom_list_detail::chatScreenMaker()(chatroomId, 2);
-    if (!chat)
-        return;
-    chat->setTitle(title);
-    nav->pushViewController(chat, true);
+    GroupsChatOpening::open(from, chatroomId, 2, title);
 }
 
 ChatroomListViewController::ChatroomListViewController(QWidget* parent)

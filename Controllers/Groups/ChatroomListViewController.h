@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Groups/ChatOpening.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/ViewController.h"
@@ -18,7 +19,7 @@ class ChatroomListViewController final : public platform::ViewController,
 public:
     // The chat screen belongs to the chat area, which installs its maker here: the chatter and the
     // conversation type (2 for a chatroom). Without one a row opens nothing.
-    using ChatScreenMaker = std::function<platform::ViewController*(const QString& chatter, int conversationType)>;
+    using ChatScreenMaker = GroupsChatOpening::Maker;
     static void setChatScreenMaker(ChatScreenMaker maker);
     // Opens the chatroom's chat on the navigation stack, titled as given.
     static void openChatroom(platform::ViewController* from, const QString& chatroomId, const QString& title);

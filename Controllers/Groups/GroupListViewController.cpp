@@ -17,12 +17,6 @@
 
 namespace group_list_detail {
 
-GroupListViewController::ChatScreenMaker& chatScreenMaker()
-{
-    static GroupListViewController::ChatScreenMaker maker;
-    return maker;
-}
-
 platform::MessagingKit& kit()
 {
     return platform::Services::get<platform::MessagingKit>();
@@ -32,20 +26,13 @@ platform::MessagingKit& kit()
 
 void GroupListViewController::setChatScreenMaker(ChatScreenMaker maker)
 {
-    group_list_detail::chatScreenMaker() = std::move(maker);
+    GroupsChatOpening::setMaker(std::move(maker));
 }
 
 void GroupListViewController::openGroupChat(
     platform::ViewController* from, const QString& groupId, const QString& title)
 {
-    platform::NavigationController* nav = from->navigationController();
-    if (!nav || !group_list_detail::chatScreenMaker())
-        return;
-    platform::ViewController* chat = group_list_detail::chatScreenMaker()(groupId, 1);
-    if (!chat)
-        return;
-    chat->setTitle(title);
-    nav->pushViewController(chat, true);
+    GroupsChatOpening::open(from, groupId, 1, title);
 }
 
 GroupListViewController::GroupListViewController(QWidget* parent)

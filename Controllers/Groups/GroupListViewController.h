@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Groups/ChatOpening.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/ViewController.h"
@@ -19,7 +20,7 @@ class GroupListViewController final : public platform::ViewController,
 public:
     // The chat screen belongs to the chat area, which installs its maker here: the chatter and the
     // conversation type (1 for a group). Without one a row opens nothing.
-    using ChatScreenMaker = std::function<platform::ViewController*(const QString& chatter, int conversationType)>;
+    using ChatScreenMaker = GroupsChatOpening::Maker;
     static void setChatScreenMaker(ChatScreenMaker maker);
     // Opens the group's chat on the navigation stack, titled as given.
     static void openGroupChat(platform::ViewController* from, const QString& groupId, const QString& title);
