@@ -1,5 +1,6 @@
 #include "App/MainUI.h"
 
+#include "Controllers/Audit/ReviewDetailsViC.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Chat/ChatListViewController.h"
 #include "Controllers/Chat/ChatViewController.h"
@@ -98,6 +99,14 @@ void MainUI::connectServiceEditors()
     connect(Editor::PriceAndUnit, [] { return new ModifyPriceVC; });
     connect(Editor::Time, [] { return new ServiceTime; });
     connect(Editor::Description, [] { return new ServerDiscribViewController; });
+    ServicePage::setEditorMaker(Editor::Audit, [](const ServicePage::EditorInput& input) {
+        auto* screen = new ReviewDetailsViC;
+        screen->setIsFlags(QString::fromLatin1(ReviewDetailsViC::kServiceKind));
+        screen->setFlag(input.flag);
+        screen->setAppointType(input.appointType);
+        screen->setDocServiceModel(input.service);
+        return static_cast<platform::ViewController*>(screen);
+    });
 }
 
 BaseTabBarViewController* MainUI::tabBar()

@@ -44,3 +44,16 @@ RequestParams ClinicEditRequest::recordParams(const ClinicModel& c, const std::o
     p.add(QStringLiteral("clinic_id"), QVariant(c.id));
     return p;
 }
+
+RequestParams ClinicEditRequest::auditParams(const ClinicModel& c, const std::optional<QVariant>& token)
+{
+    RequestParams p = recordParams(c, token);
+    p.remove(QStringLiteral("clinic_id"));
+    RequestParams out;
+    out.add(QStringLiteral("access_token"), token);
+    out.add(QStringLiteral("clinic_id"), QVariant(c.id));
+    for (const RequestParams::Pair& pair : p.pairs())
+        if (pair.first != QLatin1String("access_token"))
+            out.add(pair.first, pair.second);
+    return out;
+}

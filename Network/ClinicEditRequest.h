@@ -15,4 +15,6 @@ struct ClinicEditRequest final {
     // The record page's list (every field, `clinic_id` last), as the address form and the pin editor
     // send it: without `clinic_id` the service could not tell which of a manager's clinics changes.
     static RequestParams recordParams(const ClinicModel& clinic, const std::optional<QVariant>& token);
+    // The audit's list: every field, `clinic_id` right after the token.
+    static RequestParams auditParams(const ClinicModel& clinic, const std::optional<QVariant>& token);
 };

@@ -3,8 +3,11 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Profile/FansVC.h"
 #include "Controllers/Profile/KDWHelpToSetUpVC.h"
+#include "Controllers/Profile/KDWOnLineVC.h"
+#include "Controllers/Profile/KDWSwitchToPushVC.h"
 #include "Controllers/Profile/ManagerHeaderView.h"
 #include "Controllers/Profile/MyHeaderView.h"
+#include "Controllers/Profile/QRVOnlineStateTimeVC.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Controllers/Utils/InsetsLabel.h"
@@ -387,13 +390,23 @@ void ProfileViewController::push(platform::ViewController* screen, bool hidesBot
     nav->pushViewController(screen, true);
 }
 
-// The service state, service time, push, wallet, profit and information screens are not part of the
-// app yet: their rows open them once they are.
+// The wallet, profit and information screens are not part of the app yet: their rows open them once
+// they are.
 void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath)
 {
     if (indexPath.section == 0 && indexPath.row == 0 && m_docModel && m_docModel->im_online == 0)
         showKDWalert();
-    else if (indexPath.section == 2)
+    else if (indexPath.section == 0 && indexPath.row == 0 && m_docModel) {
+        auto* state = new KDWOnLineVC;
+        state->setOnLineState(qint64(m_docModel->im_online) - 1);
+        push(state, false);
+    } else if (indexPath.section == 0 && indexPath.row == 1)
+        push(new QRVOnlineStateTimeVC, true);
+    else if (indexPath.section == 0 && indexPath.row == 2 && m_docModel) {
+        auto* pushSwitch = new KDWSwitchToPushVC;
+        pushSwitch->setSwitchState(quint64(m_docModel->push_on));
+        push(pushSwitch, false);
+    } else if (indexPath.section == 2)
         push(new FansVC, true);
     else if (indexPath.section == 3)
         push(new KDWHelpToSetUpVC, true);
@@ -415,11 +428,13 @@ void ProfileViewController::seclectRowAtIndexPath(const platform::IndexPath& ind
 
 void ProfileViewController::showKDWalert()
 {
-    // "前往" leads to the service time screen once the app has it.
-    auto* alert = new platform::AlertView(
-        QString(), QString::fromUtf8(kOutOfHoursText), nullptr, QStringLiteral("取消"), { QStringLiteral("前往") });
+    const QPointer<ProfileViewController> weakSelf(this);
+    platform::AlertView* alert = platform::AlertView::show(QString(), QString::fromUtf8(kOutOfHoursText),
+        QStringLiteral("取消"), { QStringLiteral("前往") }, [weakSelf](int index) {
+            if (weakSelf && index == 1)
+                weakSelf->push(new QRVOnlineStateTimeVC, true);
+        });
     alert->setObjectName(QStringLiteral("outOfHoursAlert"));
-    alert->show();
 }
 
 void ProfileViewController::didUnreadMessagesCountChanged()

@@ -1,16 +1,21 @@
 #include "Platform/ui/SlideTabView.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/ViewController.h"
 
 #include <QPalette>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
 SlideTabView::SlideTabView(QWidget* parent)
     : QWidget(parent)
     , m_bar(new QWidget(this))
-    , m_track(new QWidget(m_bar))
+    , m_strip(new QWidget(m_bar))
+    , m_track(new QWidget(m_strip))
     , m_pageArea(new QWidget(this))
 {
     m_bar->setAutoFillBackground(true);
@@ -20,6 +25,58 @@ SlideTabView::SlideTabView(QWidget* parent)
     m_track->setAutoFillBackground(true);
     m_track->hide();
     m_bar->raise();
+    m_bar->installEventFilter(this);
+    m_barPan = new PanGestureRecognizer(this);
+    m_barPan->attach(m_bar);
+    connect(m_barPan, &GestureRecognizer::triggered, this, [this](GestureRecognizer* r) { barPanned(r); });
+}
+
+void SlideTabView::setItemWidth(int width)
+{
+    m_itemWidth = std::max(0, width);
+    layoutPages();
+}
+
+void SlideTabView::setBarOffset(int offset)
+{
+    m_barOffset = std::clamp(offset, 0, std::max(0, stripWidth() - width()));
+    m_strip->setGeometry(-m_barOffset, 0, std::max(width(), stripWidth()), kBarHeight);
+    // Only a strip wider than the view takes drags; otherwise they stay its items' touches.
+    m_barPan->setEnabled(stripWidth() > width());
+}
+
+int SlideTabView::stripWidth() const
+{
+    return m_itemWidth > 0 ? m_itemWidth * int(m_items.size()) : width();
+}
+
+QRect SlideTabView::itemFrame(int index) const
+{
+    if (m_itemWidth > 0)
+        return QRect(index * m_itemWidth, 0, m_itemWidth, kBarHeight);
+    const int count = int(m_items.size());
+    const int w = count > 0 ? width() / count : 0;
+    return QRect(index * w, 0, index == count - 1 ? width() - index * w : w, kBarHeight);
+}
+
+bool SlideTabView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bar && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        setBarOffset(m_barOffset - (delta.x() != 0 ? delta.x() : delta.y()) / 4);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SlideTabView::barPanned(GestureRecognizer*)
+{
+    if (stripWidth() <= width())
+        return;
+    if (m_barPan->state() == GestureRecognizer::State::Began)
+        m_panStartOffset = m_barOffset;
+    if (m_barPan->state() == GestureRecognizer::State::Began || m_barPan->state() == GestureRecognizer::State::Changed)
+        setBarOffset(m_panStartOffset - int(std::lround(m_barPan->translationInView(m_bar).x())));
 }
 
 SlideTabView::~SlideTabView()
@@ -36,7 +93,7 @@ void SlideTabView::buildTabs(const QStringList& titles, int index)
     m_track->setPalette(pal);
     const int count = int(titles.size());
     for (int i = 0; i < count; ++i) {
-        auto* item = new Button(m_bar);
+        auto* item = new Button(m_strip);
         item->setTitle(titles[i]);
         item->setTitleColor(m_titleColor);
         item->setTitleColor(m_selectedTitleColor, Button::State::Selected);
@@ -155,12 +212,9 @@ void SlideTabView::layoutPages()
     m_bar->setGeometry(0, 0, width(), kBarHeight);
     const int top = kBarHeight + m_barBottomSpacing;
     m_pageArea->setGeometry(0, top, width(), std::max(0, height() - top));
-    const int count = int(m_items.size());
-    if (count > 0) {
-        const int w = width() / count;
-        for (int i = 0; i < count; ++i)
-            m_items[i]->setGeometry(i * w, 0, i == count - 1 ? width() - i * w : w, kBarHeight);
-    }
+    for (int i = 0; i < int(m_items.size()); ++i)
+        m_items[i]->setGeometry(itemFrame(i));
+    setBarOffset(m_barOffset);
     for (const Page& p : m_pages)
         if (p.controller)
             p.controller->setGeometry(m_pageArea->rect());
@@ -171,11 +225,10 @@ void SlideTabView::layoutPages()
 
 QRect SlideTabView::trackFrame(int index) const
 {
-    const int count = int(m_items.size());
-    if (count == 0)
+    if (m_items.isEmpty())
         return {};
-    const int w = width() / count;
-    return QRect(index * w, kBarHeight - kTrackHeight, w, kTrackHeight);
+    const int w = m_itemWidth > 0 ? m_itemWidth : width() / int(m_items.size());
+    return QRect(itemFrame(index).x(), kBarHeight - kTrackHeight, w, kTrackHeight);
 }
 
 bool SlideTabView::baseIsVisible() const

@@ -11,6 +11,8 @@
 namespace platform {
 
 class Button;
+class GestureRecognizer;
+class PanGestureRecognizer;
 class SlideTabView;
 class ViewController;
 
@@ -47,7 +49,15 @@ public:
     // The distance between the strip and the pages; negative lays the pages over its last points.
     void setBarBottomSpacing(int spacing) { m_barBottomSpacing = spacing; }
 
-    // Makes the strip's items for the titles (each the view's width / count wide) and selects `index`.
+    // Items of a fixed width instead of the view's width shared out; when they are wider together than
+    // the view, the strip scrolls sideways under a drag or the wheel. 0 shares the width out.
+    void setItemWidth(int width);
+    int itemWidth() const { return m_itemWidth; }
+    // How far the strip is scrolled (0 at its left end).
+    int barOffset() const { return m_barOffset; }
+    void setBarOffset(int offset);
+
+    // Makes the strip's items for the titles and selects `index`.
     void buildTabs(const QStringList& titles, int index = 0);
     bool isBuilt() const { return !m_items.isEmpty(); }
 
@@ -66,6 +76,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Page {
@@ -75,11 +86,15 @@ private:
     ViewController* pageAt(int index);
     void layoutPages();
     QRect trackFrame(int index) const;
+    QRect itemFrame(int index) const;
+    int stripWidth() const;
+    void barPanned(GestureRecognizer* recognizer);
     bool baseIsVisible() const;
 
     QPointer<ViewController> m_base;
     SlideTabViewDataSource* m_dataSource = nullptr;
     QWidget* m_bar;
+    QWidget* m_strip;
     QWidget* m_track;
     QWidget* m_pageArea;
     QList<Button*> m_items;
@@ -90,6 +105,10 @@ private:
     QColor m_trackColor { Qt::black };
     int m_fontSize = 17;
     int m_barBottomSpacing = 0;
+    int m_itemWidth = 0;
+    int m_barOffset = 0;
+    int m_panStartOffset = 0;
+    PanGestureRecognizer* m_barPan = nullptr;
     Animation::Id m_trackAnimation = 0;
 };
 

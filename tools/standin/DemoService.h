@@ -167,6 +167,15 @@ private:
     Answer cooperativeList(const Session& session, const RecordedRequest& request);
     Answer logOut(const Session& session, const RecordedRequest& request);
 
+    // The doctor's service state, push switch and weekly online times (DemoOnlineState.cpp).
+    void installOnlineState(StandInServer& server);
+    bool changeOwnDoctor(const Session& session, const QString& key, const QJsonValue& value);
+    Answer setOnlineStatus(const Session& session, const RecordedRequest& request);
+    Answer setPushOn(const Session& session, const RecordedRequest& request);
+    Answer onlineTimes(const Session& session, const RecordedRequest& request);
+    Answer editOnlineTimes(const Session& session, const RecordedRequest& request);
+    QHash<qint64, QJsonArray> m_onlineTimes;
+
     // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
     void installServices(StandInServer& server);
     bool mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const;

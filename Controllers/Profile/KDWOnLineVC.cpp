@@ -1,0 +1,127 @@
+#include "Controllers/Profile/KDWOnLineVC.h"
+
+#include "Controllers/Profile/KDWOnLineCell.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/PMTCustomLable.h"
+#include "Controllers/Utils/PMTCustomView.h"
+#include "Platform/ui/MainScreen.h"
+#include "Session/AccountTool.h"
+
+#include <memory>
+
+namespace kdw_online_detail {
+
+const QColor kEntryTitle { 27, 27, 27 };
+const QColor kEntryText { 112, 112, 112 };
+const QColor kTipOrange { 255, 149, 0 };
+constexpr int kFooterLabelTop = 20;
+constexpr int kFooterLabelHeight = 20;
+constexpr int kGap = 10;
+
+const char* const kRowTitles[] = { "正在服务", "忙碌" };
+
+} // namespace kdw_online_detail
+
+KDWOnLineVC::KDWOnLineVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void KDWOnLineVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    hideTabbar();
+    setCustomLabP(QString::fromUtf8(kTitle));
+    backBtn();
+    auto* table = new platform::TableView(platform::TableView::Style::Grouped, view());
+    table->setGeometry(view()->rect());
+    table->registerCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), [] { return new KDWOnLineCell; });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->show();
+    m_tableView = table;
+}
+
+int KDWOnLineVC::numberOfRowsInSection(platform::TableView*, int)
+{
+    return 2;
+}
+
+platform::TableViewCell* KDWOnLineVC::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    auto* cell = static_cast<KDWOnLineCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), indexPath));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    cell->titLab()->setText(QString::fromUtf8(kdw_online_detail::kRowTitles[indexPath.row & 1]));
+    cell->setIsSelected(indexPath.row == m_onLineState);
+    return cell;
+}
+
+int KDWOnLineVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
+{
+    return kRowHeight;
+}
+
+int KDWOnLineVC::heightForHeaderInSection(platform::TableView*, int)
+{
+    return kHeaderHeight;
+}
+
+int KDWOnLineVC::heightForFooterInSection(platform::TableView*, int)
+{
+    const std::unique_ptr<QWidget> footer(makeFooter());
+    return footer->height();
+}
+
+QWidget* KDWOnLineVC::viewForFooterInSection(platform::TableView*, int)
+{
+    return makeFooter();
+}
+
+QWidget* KDWOnLineVC::makeFooter() const
+{
+    namespace d = kdw_online_detail;
+    const int w = platform::MainScreen::main().width();
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("stateFooter"));
+    plainLabel(footer, QString::fromUtf8(kFooterTitle), { .fontSize = 14 },
+        QRect(10, d::kFooterLabelTop, w - 20, d::kFooterLabelHeight));
+    auto* entries = new PMTCustomView(QRect(0, d::kFooterLabelTop + d::kFooterLabelHeight, w, 0), footer);
+    entries->title({ QStringLiteral("正在服务："), QStringLiteral("忙碌（暂不提供服务）：") }, d::kEntryTitle, 12,
+        { QStringLiteral("告诉用户您当前时段可以正常为用户提供所有服务。"),
+            QStringLiteral("告诉用户您当前时段正在忙碌，暂不方便提供”视频咨询“、“图文咨询”等即时服务，但仍然可以提供"
+                           "“预约服务”、“约诊”、“健康顾问”、“自定义服务”等非即时性服务；该状态会一直在当天的”服务时段“"
+                           "中持续，第二天自动重置 。") },
+        d::kEntryText);
+    auto* tip = new PMTCustomLable(footer);
+    tip->InsetsLab(QString::fromUtf8(kTip), d::kTipOrange, 12);
+    tip->move(10, entries->geometry().bottom() + 1 + d::kGap);
+    footer->resize(w, tip->geometry().bottom() + 1 + d::kGap);
+    return footer;
+}
+
+void KDWOnLineVC::didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const int imOnline = indexPath.row == 0 ? 1 : 2;
+    m_sending = imOnline;
+    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr,
+        valueKeys(AccountTool::token(), "access_token", imOnline, "im_online"));
+}
+
+void KDWOnLineVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    if (tag != QLatin1String(kTag))
+        return;
+    const std::optional<int> sent = std::exchange(m_sending, std::nullopt);
+    if (status != 200 || !sent) {
+        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        return;
+    }
+    m_onLineState = *sent - 1;
+    if (m_tableView)
+        m_tableView->reloadData();
+}

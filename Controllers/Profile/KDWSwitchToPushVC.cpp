@@ -1,0 +1,94 @@
+#include "Controllers/Profile/KDWSwitchToPushVC.h"
+
+#include "Controllers/Profile/KDWOnLineCell.h"
+#include "Models/SessionKeys.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Session/AccountTool.h"
+
+namespace kdw_switch_push_detail {
+
+const char* const kRowTitles[] = { "开启", "关闭" };
+
+} // namespace kdw_switch_push_detail
+
+KDWSwitchToPushVC::KDWSwitchToPushVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void KDWSwitchToPushVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    hideTabbar();
+    setCustomLabP(QString::fromUtf8(kTitle));
+    backBtn();
+    auto* table = new platform::TableView(platform::TableView::Style::Grouped, view());
+    table->setGeometry(view()->rect());
+    table->registerCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), [] { return new KDWOnLineCell; });
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->show();
+    m_tableView = table;
+}
+
+int KDWSwitchToPushVC::numberOfRowsInSection(platform::TableView*, int)
+{
+    return 2;
+}
+
+platform::TableViewCell* KDWSwitchToPushVC::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    auto* cell = static_cast<KDWOnLineCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), indexPath));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    cell->titLab()->setText(QString::fromUtf8(kdw_switch_push_detail::kRowTitles[indexPath.row & 1]));
+    cell->setIsSelected(quint64(indexPath.row) == m_switchState);
+    return cell;
+}
+
+int KDWSwitchToPushVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
+{
+    return kRowHeight;
+}
+
+int KDWSwitchToPushVC::heightForHeaderInSection(platform::TableView*, int)
+{
+    return kHeaderHeight;
+}
+
+int KDWSwitchToPushVC::heightForFooterInSection(platform::TableView*, int)
+{
+    return 0;
+}
+
+void KDWSwitchToPushVC::didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const int pushOn = indexPath.row;
+    m_sending = pushOn;
+    RequestParams params;
+    params.add(QStringLiteral("access_token"), AccountTool::token());
+    params.add(QStringLiteral("doctor_id"),
+        platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId)));
+    params.add(QStringLiteral("push_on"), pushOn);
+    postWithDic(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr, params);
+}
+
+// The change is marked only once the server took it: a refused one would otherwise show as made.
+void KDWSwitchToPushVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    if (tag != QLatin1String(kTag))
+        return;
+    const std::optional<int> sent = std::exchange(m_sending, std::nullopt);
+    if (status != 200 || !sent) {
+        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        return;
+    }
+    m_switchState = quint64(*sent);
+    if (m_tableView)
+        m_tableView->reloadData();
+}
