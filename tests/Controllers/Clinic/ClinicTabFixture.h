@@ -64,6 +64,7 @@ protected:
         WindowTest::SetUp();
         set(SessionKeys::personType, "manager");
         set(SessionKeys::userToken, "tok-1");
+        set(SessionKeys::managerId, "201");
         set(SessionKeys::clinic_ID, "301");
         serveClinic(clinicJson(301, "朝阳社区诊所"));
         serveDoctors({ doctorJson(1, 15, 20) });

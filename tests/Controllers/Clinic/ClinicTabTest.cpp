@@ -197,8 +197,9 @@ TEST_F(ClinicTabTest, ListsAreAskedForTheCurrentClinicElseTheStoredOne)
         harness::waitForServerIdle(server());
     }
     // The current clinic wins over the stored one.
+    server().clearLog();
     post(k_Notyfication_packup, recordObject<ClinicModel>(clinicJson(302, "望京")));
-    ASSERT_TRUE(waitForRequests(kServices, 2));
+    ASSERT_TRUE(waitForRequests(kServices, 1));
     for (const char* path : { kInfo, kDoctors, kServices })
         EXPECT_EQ(lastRequest(path).field("clinic_id"), "302");
 }
