@@ -3,6 +3,7 @@
 #include "Controllers/Clinic/QRVClinicServeCheckCell.h"
 #include "Controllers/Clinic/QRVDoctorCell.h"
 #include "Controllers/Services/ClinicServerVC.h"
+#include "standin/DemoService.h"
 
 namespace clinictabtest {
 namespace {
@@ -320,6 +321,35 @@ TEST_F(ClinicTabTest, TheHeaderDoctorsAndInvitationOpenTheirScreens)
     QRVCloudClinicVc::setClinicPageMaker({});
     QRVCloudClinicVc::setDoctorPageMaker({});
     QRVCloudClinicVc::setAddDoctorMaker({});
+}
+
+} // namespace
+} // namespace clinictabtest
+
+namespace clinictabtest {
+namespace {
+
+// The demo manager against the demo service, as the app runs it.
+TEST_F(ClinicTabTest, TheDemoManagerSeesTheDemoClinic)
+{
+    for (const char* path : { kInfo, kDoctors, kServices, kClinicList })
+        server().off(QString::fromLatin1(path));
+    standin::DemoService demo;
+    demo.install(server());
+    const harness::RequestOutcome auth = harness::sendRequest(server().baseUrl() + "/oauth/auth",
+        { { "username", "13800000002" }, { "password", "demo1234" }, { "grant_type", "password" },
+            { "client_id", "qrv_manager" }, { "client_secret", "standin-manager-secret" } });
+    set(SessionKeys::userToken, auth.answer.value_or(QJsonObject()).value("access_token").toString());
+    openTab();
+    ASSERT_TRUE(tab->clinicInfoModel());
+    EXPECT_EQ(tab->clinicInfoModel()->name, "朝阳社区诊所");
+    EXPECT_EQ(tab->clinicDocArr()->size(), 6);
+    EXPECT_EQ(leftTitle(), "<朝阳社区...");
+    EXPECT_TRUE(leftHasDot());
+    harness::screenshot(window, QStringLiteral("clinic_tab_demo"));
+    showServices();
+    EXPECT_EQ(tab->clinicTableView()->numberOfSections(), 4);
+    EXPECT_EQ(tab->barHeaderView()->serveStr(), "服务(4项)");
 }
 
 } // namespace
