@@ -120,11 +120,12 @@ TEST_F(DemoServiceTest, GrantRefusesWithoutAToken)
 
 TEST_F(DemoServiceTest, RecordPathsRefuseAMissingOrUnknownToken)
 {
-    const QStringList paths = { "/api/doctor/info", "/api/manager/info", "/api/doctor/info-for-id",
-        "api/manager/clinic-list", "/api/clinic/info", "api/doctor/invites", "/api/clinic/doctor/list",
-        "api/clinic/admin-list", "/api/doctor/service/list", "/api/clinic/service/list", "/api/dividend/list",
-        "/api/user/qualification", "/api/clinic/qualification", "api/friend/invite", "api/friend/pend-invite",
-        "/api/user/judge", "/api/user/set-device-id", "/api/doctor/step", "api/manager/login-log" };
+    const QStringList paths
+        = { "/api/doctor/info", "/api/manager/info", "/api/doctor/info-for-id", "api/manager/clinic-list",
+              "/api/clinic/info", "api/doctor/invites", "/api/clinic/doctor/list", "api/clinic/admin-list",
+              "/api/doctor/service/list", "/api/clinic/service/list", "/api/dividend/list", "/api/user/qualification",
+              "/api/clinic/qualification", "api/friend/invite", "api/friend/pend-invite", "/api/user/judge",
+              "/api/user/set-device-id", "/api/doctor/step", "api/manager/login-log", "/api/clinic/service/create" };
     const std::optional<QVariant> tokens[] = { std::nullopt, QVariant("not-a-token"), QVariant("") };
     for (const QString& path : paths) {
         for (const auto& token : tokens) {
@@ -259,12 +260,12 @@ TEST_F(DemoServiceTest, EveryRecordAnswerMapsWithoutUnknownKeys)
         { "api/manager/clinic-list", manager, {}, RecordClass::of<ClinicModel>(), 2 },
         { "/api/clinic/info", doctor, { { "clinic_id", 301 } }, RecordClass::of<ClinicModel>(), -1 },
         { "api/doctor/invites", doctor, {}, RecordClass::of<ClinicModel>(), 2 },
-        { "/api/clinic/doctor/list", manager, { { "clinic_id", 301 } }, RecordClass::of<DoctorInfoModel>(), 4 },
+        { "/api/clinic/doctor/list", manager, { { "clinic_id", 301 } }, RecordClass::of<DoctorInfoModel>(), 6 },
         { "api/clinic/admin-list", manager, { { "clinic_id", 301 } }, RecordClass::of<ManagerinfoModel>(), 2 },
         // Seven services of the doctor, three catalogue services still on offer and the add row.
         { "/api/doctor/service/list", doctor, { { "doctor_id", 101 }, { "clinic_id", 301 } },
             RecordClass::of<DocSevListModel>(), 11 },
-        { "/api/clinic/service/list", manager, { { "clinic_id", 301 } }, RecordClass::of<ClinicServeModel>(), 2 },
+        { "/api/clinic/service/list", manager, { { "clinic_id", 301 } }, RecordClass::of<ClinicServeModel>(), 4 },
         { "/api/dividend/list", doctor, { { "doctor_service_id", 7001 } }, RecordClass::of<DivideModel>(), 3 },
         { "/api/user/qualification", doctor, { { "doctor_id", 101 } }, RecordClass::of<GetIdentityImageModel>(), 5 },
         { "/api/clinic/qualification", manager, { { "clinic_id", 301 } }, RecordClass::of<GetIdentityImageModel>(), 1 },

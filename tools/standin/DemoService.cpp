@@ -164,6 +164,7 @@ void DemoService::install(StandInServer& server)
     installRegistration(server);
     installChat(server);
     installClinicEditors(server);
+    installClinicTab(server);
     installQrLogin(server);
     installFriends(server);
     installMeeting(server);
@@ -379,6 +380,9 @@ Answer DemoService::managerClinicList(const Session& session, const RecordedRequ
         if (const auto c = clinic(idOf(admin, QStringLiteral("clinic_id")))) {
             QJsonObject row = clinicWithAdmins(*c);
             row.insert(QStringLiteral("last_login"), admin.value(QStringLiteral("last_login")));
+            // The manager's counters of the clinic: new messages, new orders and orders to serve.
+            for (const char* key : { "messagecount", "ordercount", "waitservicecount" })
+                row.insert(QLatin1String(key), admin.value(QLatin1String(key)).toInt());
             list.push_back(row);
         }
     }

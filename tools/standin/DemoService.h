@@ -137,6 +137,9 @@ private:
     Answer clinicVerify(const Session& session, const RecordedRequest& request);
     int m_documentCount = 0;
     QString m_pictureHost;
+    // Opening a catalogue service of a clinic (DemoClinicTab.cpp).
+    void installClinicTab(StandInServer& server);
+    Answer createClinicService(const Session& session, const RecordedRequest& request);
     // The orders of the demo's clinics (DemoOrders.cpp).
     void loadOrders(const QString& defaultPassword);
     void installOrders(StandInServer& server);
