@@ -19,6 +19,8 @@
 #include "Controllers/Services/ServiceTime.h"
 #include "Controllers/Services/ServiceViewController.h"
 #include "Controllers/Services/VideoServerVC.h"
+#include "Controllers/Wallet/MyWalletViewController.h"
+#include "Controllers/Wallet/QRVMyProfitVc.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -96,9 +98,20 @@ void MainUI::connectServiceEditors()
     connect(Editor::Description, [] { return new ServerDiscribViewController; });
 }
 
+void MainUI::connectWalletPages()
+{
+    ProfileViewController::setWalletScreenMaker([](double balance) {
+        auto* wallet = new MyWalletViewController;
+        wallet->setBalance(balance);
+        return wallet;
+    });
+    ProfileViewController::setProfitScreenMaker([] { return new QRVMyProfitVc; });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
+    connectWalletPages();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)

@@ -387,12 +387,43 @@ void ProfileViewController::push(platform::ViewController* screen, bool hidesBot
     nav->pushViewController(screen, true);
 }
 
-// The service state, service time, push, wallet, profit and information screens are not part of the
+namespace profile_view_detail {
+
+ProfileViewController::WalletScreenMaker& walletScreenMaker()
+{
+    static ProfileViewController::WalletScreenMaker maker;
+    return maker;
+}
+
+ProfileViewController::ProfitScreenMaker& profitScreenMaker()
+{
+    static ProfileViewController::ProfitScreenMaker maker;
+    return maker;
+}
+
+} // namespace profile_view_detail
+
+void ProfileViewController::setWalletScreenMaker(WalletScreenMaker maker)
+{
+    profile_view_detail::walletScreenMaker() = std::move(maker);
+}
+
+void ProfileViewController::setProfitScreenMaker(ProfitScreenMaker maker)
+{
+    profile_view_detail::profitScreenMaker() = std::move(maker);
+}
+
+// The service state, service time, push and information screens are not part of the
 // app yet: their rows open them once they are.
 void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath)
 {
+    namespace d = profile_view_detail;
     if (indexPath.section == 0 && indexPath.row == 0 && m_docModel && m_docModel->im_online == 0)
         showKDWalert();
+    else if (indexPath.section == 1 && indexPath.row == 0 && d::walletScreenMaker())
+        push(d::walletScreenMaker()(m_docModel ? m_docModel->balance : 0), true);
+    else if (indexPath.section == 1 && indexPath.row == 1 && d::profitScreenMaker())
+        push(d::profitScreenMaker()(), true);
     else if (indexPath.section == 2)
         push(new FansVC, true);
     else if (indexPath.section == 3)
@@ -401,7 +432,12 @@ void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath
 
 void ProfileViewController::selectManagerRow(const platform::IndexPath& indexPath)
 {
-    if (indexPath.section == 1)
+    namespace d = profile_view_detail;
+    if (indexPath.section == 0 && indexPath.row == 0 && d::walletScreenMaker())
+        push(d::walletScreenMaker()(m_managerModel ? m_managerModel->balance : 0), true);
+    else if (indexPath.section == 0 && indexPath.row == 1 && d::profitScreenMaker())
+        push(d::profitScreenMaker()(), true);
+    else if (indexPath.section == 1)
         push(new KDWHelpToSetUpVC, true);
 }
 
