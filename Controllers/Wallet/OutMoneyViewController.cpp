@@ -191,6 +191,10 @@ void OutMoneyViewController::onRequestFinished(const QString& tag, const BaseInf
         for (const auto& bank : records_cast<BankModel>(dataList.value_or(RecordList())))
             if (bank)
                 m_bankList << *bank;
+        if (m_cardBankCode) {
+            m_bank->setText(getBankNameWithBandCode(*m_cardBankCode).value_or(QString()));
+            layoutBank();
+        }
     } else if (tag == QLatin1String(kBankCardListTag)) {
         if (status != 200 || !result)
             return;
@@ -200,8 +204,8 @@ void OutMoneyViewController::onRequestFinished(const QString& tag, const BaseInf
         const QJsonObject first = cards.first().toObject();
         m_name->setText(first.value(QStringLiteral("realname")).toString());
         m_card->setText(first.value(QStringLiteral("bank_card")).toString());
-        m_bank->setText(
-            getBankNameWithBandCode(first.value(QStringLiteral("bank_code")).toString()).value_or(QString()));
+        m_cardBankCode = first.value(QStringLiteral("bank_code")).toString();
+        m_bank->setText(getBankNameWithBandCode(*m_cardBankCode).value_or(QString()));
         layoutBank();
     } else if (tag == QLatin1String(kMentionTag)) {
         if (status == 200) {

@@ -83,6 +83,8 @@ private:
     QPointer<QLineEdit> m_money;
     QPointer<QLabel> m_bank;
     QPointer<platform::TableView> m_tableView;
+    // The bound card's bank code, named once the bank list is here whichever answer comes last.
+    std::optional<QString> m_cardBankCode;
     // What was sent with the withdrawal, stored as the bound card once it is accepted.
     QString m_sentName;
     QString m_sentBankCode;

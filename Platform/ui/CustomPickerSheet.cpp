@@ -13,8 +13,10 @@ CustomPickerSheet::CustomPickerSheet(
     for (int c = 0; c < columns; ++c) {
         auto* wheel = new PickerView(panel());
         m_wheels << wheel;
+        m_selected << 0;
         reloadComponent(c);
         wheel->didSelectRow = [this, c](int row) {
+            m_selected[c] = row;
             if (m_delegate)
                 m_delegate->didSelectRow(this, row, c);
         };
@@ -38,14 +40,17 @@ PickerView* CustomPickerSheet::wheel(int component) const
 
 void CustomPickerSheet::selectRow(int row, int component, bool animated)
 {
-    if (PickerView* w = wheel(component))
-        w->selectRow(row, animated);
+    PickerView* w = wheel(component);
+    if (!w || w->numberOfRows() == 0)
+        return;
+    m_selected[component] = std::clamp(row, 0, w->numberOfRows() - 1);
+    w->selectRow(row, animated);
 }
 
 int CustomPickerSheet::selectedRowInComponent(int component) const
 {
     const PickerView* w = wheel(component);
-    return w ? w->selectedRow() : -1;
+    return w && w->numberOfRows() > 0 ? m_selected[component] : -1;
 }
 
 void CustomPickerSheet::reloadComponent(int component)
@@ -53,14 +58,12 @@ void CustomPickerSheet::reloadComponent(int component)
     PickerView* w = wheel(component);
     if (!w || !m_delegate)
         return;
-    const int keep = w->selectedRow();
     QStringList titles;
     const int rows = m_delegate->numberOfRowsInComponent(this, component);
     for (int r = 0; r < rows; ++r)
         titles << m_delegate->titleForRow(this, r, component);
     w->setTitles(titles);
-    if (!titles.isEmpty())
-        w->selectRow(std::clamp(keep, 0, int(titles.size()) - 1), false);
+    m_selected[component] = titles.isEmpty() ? 0 : std::clamp(m_selected[component], 0, int(titles.size()) - 1);
 }
 
 void CustomPickerSheet::layoutWheels(const QRect& area)

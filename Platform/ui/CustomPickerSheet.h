@@ -40,7 +40,8 @@ public:
 
     int numberOfComponents() const { return int(m_wheels.size()); }
     PickerView* wheel(int component) const;
-    // Turns a wheel without telling the delegate, as the phone's selectRow does.
+    // Turns a wheel without telling the delegate, as the phone's selectRow does; the row counts as
+    // selected at once, even while the wheel is still turning.
     void selectRow(int row, int component, bool animated);
     int selectedRowInComponent(int component) const;
     // Asks the delegate for the column's rows again.
@@ -56,6 +57,8 @@ private:
 
     std::shared_ptr<CustomPickerSheetDelegate> m_delegate;
     QList<PickerView*> m_wheels;
+    // The row each wheel is turning to: an animated turn is the selection at once, as on the phone.
+    QList<int> m_selected;
 };
 
 } // namespace platform
