@@ -42,7 +42,7 @@ void QRVProfitDetailView::addAttributedWith(
     text.text = title + detail;
     text.runs << platform::AttributedText::Run { 0, title.size(), WalletStyle::kLightGrey };
     // The amount of the price is orange, its unit is not.
-    if (title == QLatin1String("服务价格：") && detail.size() > 1)
+    if (title == QStringLiteral("服务价格：") && detail.size() > 1)
         text.runs << platform::AttributedText::Run { title.size(), detail.size() - 1, WalletStyle::kOrange };
     label->setAttributedText(text);
     const int w = width() - 20;

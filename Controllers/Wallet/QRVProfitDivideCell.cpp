@@ -10,7 +10,6 @@ QRVProfitDivideCell::QRVProfitDivideCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setSeparatorInset(0);
     const LabelStyle column { .fontSize = 14, .color = WalletStyle::kValueGrey, .alignment = Qt::AlignCenter };
     m_nameLabel = plainLabel(this, QString(), column);
     m_percentageLabel = plainLabel(this, QString(), column);
@@ -19,11 +18,14 @@ QRVProfitDivideCell::QRVProfitDivideCell(QWidget* parent)
     fillBackground(m_lineOne, WalletStyle::kLine);
     m_lineTwo = new QWidget(this);
     fillBackground(m_lineTwo, WalletStyle::kLine);
+    setSeparatorInset(0);
 }
 
 void QRVProfitDivideCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
+    if (!m_lineTwo)
+        return;
     const int w = width();
     const int h = height();
     m_nameLabel->setGeometry(0, 0, w / 3, h);

@@ -20,9 +20,9 @@ public:
     void layoutSubviews() override;
 
 private:
-    QLabel* m_nameLabel;
-    QLabel* m_percentageLabel;
-    platform::AttributedLabel* m_incomeLabel;
-    QWidget* m_lineOne;
-    QWidget* m_lineTwo;
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_percentageLabel = nullptr;
+    platform::AttributedLabel* m_incomeLabel = nullptr;
+    QWidget* m_lineOne = nullptr;
+    QWidget* m_lineTwo = nullptr;
 };

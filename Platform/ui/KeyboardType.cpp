@@ -9,6 +9,7 @@ namespace platform {
 namespace keyboard_type_detail {
 
 constexpr auto kProperty = "platformKeyboardType";
+constexpr auto kFiltered = "platformPadKeyFilter";
 
 bool padHas(KeyboardType type, QChar c)
 {
@@ -49,9 +50,9 @@ void setKeyboardType(QLineEdit* field, KeyboardType type)
     if (!field)
         return;
     field->setProperty(d::kProperty, int(type));
-    if (!field->findChild<d::PadKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
-        auto* filter = new d::PadKeyFilter(field);
-        field->installEventFilter(filter);
+    if (!field->property(d::kFiltered).toBool()) {
+        field->setProperty(d::kFiltered, true);
+        field->installEventFilter(new d::PadKeyFilter(field));
     }
     field->setInputMethodHints(type == KeyboardType::NumberPad ? Qt::ImhDigitsOnly
             : type == KeyboardType::DecimalPad                 ? Qt::ImhFormattedNumbersOnly

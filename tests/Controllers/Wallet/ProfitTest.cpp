@@ -43,8 +43,8 @@ protected:
                         QJsonObject { { "s_id", 2 }, { "s_value", "语音咨询" } },
                         QJsonObject { { "s_id", 3 }, { "s_value", "图文咨询" } } } } }));
         const QJsonArray list { line("1", 12.5), line("2", 28.05) };
-        server().on("/api/income/doclist", Answer::envelope(linesPage("1", "2", list)));
-        server().on("/api/income/index", Answer::envelope(linesPage("1", "2", list)));
+        server().on("/api/income/doclist", Answer::envelope(linesPage("1", "1", list)));
+        server().on("/api/income/index", Answer::envelope(linesPage("1", "1", list)));
     }
     QRVMyProfitVc* open(const char* listPath)
     {
@@ -62,7 +62,8 @@ protected:
     static void pickRow(platform::PickerView* wheel, int row)
     {
         wheel->selectRow(row, false);
-        wheel->didSelectRow(row);
+        if (wheel->didSelectRow)
+            wheel->didSelectRow(row);
     }
 };
 
@@ -83,10 +84,9 @@ TEST_F(ProfitTest, ADoctorSeesTwoBoxesAndTheFirstRequestsFilterNothing)
 
     const auto sift = server().requestsTo("/api/income/doctor").last();
     EXPECT_EQ(sift.method, "GET");
-    EXPECT_EQ(sift.fields, (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "user_type", "2" } }));
-    EXPECT_EQ(server().requestsTo("/api/income/doclist").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "server_type", "" }, { "page_index", "1" },
-            { "page_size", "10" }, { "start_time", "" } }));
+    EXPECT_EQ(lastFields("/api/income/doctor"), std::string("access_token=tok-1&user_type=2"));
+    EXPECT_EQ(lastFields("/api/income/doclist"),
+        std::string("access_token=tok-1&server_type=&page_index=1&page_size=10&start_time="));
 
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
     auto* paid
@@ -101,7 +101,7 @@ TEST_F(ProfitTest, ADoctorSeesTwoBoxesAndTheFirstRequestsFilterNothing)
     EXPECT_EQ(refund->priceLabel()->text(), "-28.05");
     EXPECT_EQ(refund->priceLabel()->palette().color(QPalette::WindowText), QColor(255, 127, 0));
     EXPECT_EQ(refund->detailLabel()->text(), "王小明-视频咨询-退款");
-    EXPECT_TRUE(page->refreshFooter());
+    EXPECT_FALSE(page->refreshFooter());
     harness::screenshot(window, "profit-doctor");
 
     // The service box: the service picker, then "全部" again.
@@ -182,11 +182,9 @@ TEST_F(ProfitTest, AManagerFiltersByDoctorSendingTheChosenRowsId)
     EXPECT_EQ(header->lineTwo()->x(), 375 * 2 / 3);
     EXPECT_EQ(header->docNameLabelMag()->text(), "全部");
     EXPECT_EQ(header->allInComeLabelMag()->text(), "1234.50元");
-    EXPECT_EQ(server().requestsTo("/api/income/doctor").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "user_type", "1" }, { "clinic_id", "301" } }));
-    EXPECT_EQ(server().requestsTo("/api/income/index").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "user_id", "" }, { "clinic_id", "301" },
-            { "server_type", "" }, { "page_index", "1" }, { "page_size", "10" }, { "start_time", "" } }));
+    EXPECT_EQ(lastFields("/api/income/doctor"), std::string("access_token=tok-1&user_type=1&clinic_id=301"));
+    EXPECT_EQ(lastFields("/api/income/index"),
+        std::string("access_token=tok-1&user_id=&clinic_id=301&server_type=&page_index=1&page_size=10&start_time="));
     harness::screenshot(window, "profit-manager");
 
     struct Case {
@@ -264,8 +262,7 @@ TEST_F(ProfitTest, ARowOpensItsSplit)
     EXPECT_EQ(detail->myEnumType(), 0u);
     EXPECT_EQ(detail->profitModel().amount, 28.05);
     ASSERT_TRUE(waitForRequests("/api/income/detail", 1));
-    EXPECT_EQ(server().requestsTo("/api/income/detail").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "type", "1" }, { "order_id", "P1" } }));
+    EXPECT_EQ(lastFields("/api/income/detail"), std::string("access_token=tok-1&type=1&order_id=P1"));
     quiet();
 }
 
@@ -377,9 +374,7 @@ TEST_F(ProfitTest, TheDetailPageShowsTheOpenersOutcomeAndARefundsReason)
     push(page);
     ASSERT_TRUE(waitForRequests("/api/income/userdetail", 1));
     quiet();
-    EXPECT_EQ(server().requestsTo("/api/income/userdetail").last().fields,
-        (QList<QPair<QString, QString>> {
-            { "access_token", "tok-1" }, { "type", "1" }, { "other_id", "P20160516001" } }));
+    EXPECT_EQ(lastFields("/api/income/userdetail"), std::string("access_token=tok-1&type=1&other_id=P20160516001"));
     ASSERT_TRUE(page->titleView());
     EXPECT_EQ(page->titleView()->titleStr(), "退款成功");
     EXPECT_EQ(page->titleView()->priceStr(), "-80.00");

@@ -58,15 +58,17 @@ protected:
         const auto requests = server().requestsTo(QString::fromLatin1(path));
         return requests.isEmpty() ? QString() : requests.last().field(QString::fromLatin1(key));
     }
-    bool lastHasField(const char* path, const char* key)
+    // The fields of the last request to the path as "key=value&...", without the app version the request
+    // layer adds.
+    std::string lastFields(const char* path)
     {
         const auto requests = server().requestsTo(QString::fromLatin1(path));
-        if (requests.isEmpty())
-            return false;
-        for (const auto& [k, v] : requests.last().fields)
-            if (k == QLatin1String(key))
-                return true;
-        return false;
+        QStringList pairs;
+        if (!requests.isEmpty())
+            for (const auto& [key, value] : requests.last().fields)
+                if (key != QLatin1String("ver"))
+                    pairs << key + u'=' + value;
+        return pairs.join(u'&').toStdString();
     }
     // Waits for the answers to arrive and lets the screen's HUDs and animations finish.
     void quiet()

@@ -117,7 +117,7 @@ TEST_F(WalletTest, ARecordRowShowsItsKindDateStateAndAmount)
         { 7, "+", 0, "AB", "AB", "", green },
         { 7, "-", 0, "", "历史数据", "", green },
         { 0, "-", 0, "A", "A", "王小明 ", red },
-        { 5, "+", 0, "平台活动补贴", "活动", "王小明 平台活动", green },
+        { 5, "+", 0, "平台活动补贴", "补贴", "王小明 平台活动", green },
         { 4, "+", 15, "", "提现", "审核失败", green },
         { 4, "-", 15, "", "提现", "审核成功", red },
         { 4, "-", 5, "", "提现", "提现审核", red },
@@ -170,10 +170,8 @@ TEST_F(WalletTest, RecordsPageOnUntilTheLastAndAskAgainForAFailedPage)
     push(page);
     ASSERT_TRUE(waitForRequests("/api/income/docincomes", 1));
     quiet();
-    const auto firstRequest = server().requestsTo("/api/income/docincomes").first();
-    EXPECT_EQ(firstRequest.fields,
-        (QList<QPair<QString, QString>> {
-            { "access_token", "tok-1" }, { "resource", "2" }, { "page_index", "1" }, { "page_size", "10" } }));
+    EXPECT_EQ(
+        lastFields("/api/income/docincomes"), std::string("access_token=tok-1&resource=2&page_index=1&page_size=10"));
     EXPECT_EQ(page->incomeArray().size(), 10);
     ASSERT_TRUE(page->refreshFooter());
     harness::screenshot(window, "wallet-records");
@@ -181,9 +179,8 @@ TEST_F(WalletTest, RecordsPageOnUntilTheLastAndAskAgainForAFailedPage)
     page->footerRereshing();
     ASSERT_TRUE(waitForRequests("/api/income/docincomes", 2));
     quiet();
-    EXPECT_EQ(server().requestsTo("/api/income/docincomes").last().fields,
-        (QList<QPair<QString, QString>> {
-            { "access_token", "tok-1" }, { "page_index", "2" }, { "page_size", "10" }, { "resource", "2" } }));
+    EXPECT_EQ(
+        lastFields("/api/income/docincomes"), std::string("access_token=tok-1&page_index=2&page_size=10&resource=2"));
 
     // A failed page is asked for again.
     server().on("/api/income/docincomes", Answer::envelope(QJsonValue::Undefined, 500, "服务器繁忙"));

@@ -102,7 +102,7 @@ TEST_F(WithdrawalTest, TheFormIsCheckedInOrderAndARefusedFormSendsNothing)
             ASSERT_TRUE(confirm);
             EXPECT_EQ(confirm->title(), "");
             EXPECT_EQ(confirm->buttonTitleAtIndex(0), "取消");
-            confirm->dismissWithClickedButtonIndex(0, false);
+            harness::tap(confirm->buttonAtIndex(0));
         } else {
             EXPECT_TRUE(textHuds().contains(c.fault));
             EXPECT_FALSE(alertWithMessage("确认提现吗"));
@@ -142,21 +142,19 @@ TEST_F(WithdrawalTest, AnAcceptedWithdrawalBindsTheCardPostsOnceAndLeaves)
     settle(50);
     platform::AlertView* confirm = alertWithMessage("确认提现吗");
     ASSERT_TRUE(confirm);
-    confirm->dismissWithClickedButtonIndex(1, false);
+    harness::tap(confirm->buttonAtIndex(1));
     ASSERT_TRUE(waitForRequests("/api/account/bind-bankcard", 1));
     quiet();
-    EXPECT_EQ(server().requestsTo("/api/account/mention").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "realname", "李明" }, { "bank_code", "ABC" },
-            { "bank_card", "6222020200112233445" }, { "money", "100" } }));
-    EXPECT_EQ(server().requestsTo("/api/account/bind-bankcard").last().fields,
-        (QList<QPair<QString, QString>> { { "access_token", "tok-1" }, { "name", "李明" }, { "bank_code", "ABC" },
-            { "bank_card", "6222020200112233445" } }));
+    EXPECT_EQ(lastFields("/api/account/mention"),
+        std::string("access_token=tok-1&realname=李明&bank_code=ABC&bank_card=6222020200112233445&money=100"));
+    EXPECT_EQ(lastFields("/api/account/bind-bankcard"),
+        std::string("access_token=tok-1&name=李明&bank_code=ABC&bank_card=6222020200112233445"));
     EXPECT_EQ(mentions, 1);
     platform::AlertView* done = alertWithMessage(QString::fromUtf8(OutMoneyViewController::kSubmittedText));
     ASSERT_TRUE(done);
     EXPECT_EQ(done->title(), "提示");
     EXPECT_EQ(done->tag(), 100);
-    done->dismissWithClickedButtonIndex(0, false);
+    harness::tap(done->buttonAtIndex(0));
     settle(800);
     EXPECT_EQ(nav->topViewController(), marker);
     EXPECT_EQ(requestCount("/api/account/mention"), 1);
@@ -168,7 +166,9 @@ TEST_F(WithdrawalTest, ARefusalShowsTheServersMessageAndStoresNothing)
     auto* page = open(50);
     fill(page, "李明", "6222", "中国工商银行", "100");
     page->outMoney();
-    alertWithMessage("确认提现吗")->dismissWithClickedButtonIndex(1, false);
+    platform::AlertView* confirm = alertWithMessage("确认提现吗");
+    ASSERT_TRUE(confirm);
+    harness::tap(confirm->buttonAtIndex(1));
     ASSERT_TRUE(waitForRequests("/api/account/mention", 1));
     ASSERT_TRUE(waitForServerIdle());
     settle(50);
@@ -283,9 +283,8 @@ TEST_F(RecordDetailTest, EachKindAsksForItsDetailAndShowsItsLines)
         auto* page = open(c.detailsType, c.minus, c.data);
         ASSERT_TRUE(waitForRequests("/api/income/userdetail", ++sent));
         quiet();
-        EXPECT_EQ(server().requestsTo("/api/income/userdetail").last().fields,
-            (QList<QPair<QString, QString>> {
-                { "access_token", "tok-1" }, { "other_id", "9001" }, { "type", c.type } }));
+        EXPECT_EQ(
+            lastFields("/api/income/userdetail"), "access_token=tok-1&other_id=9001&type=" + c.type.toStdString());
         ASSERT_TRUE(page->stateLabel());
         EXPECT_EQ(page->stateLabel()->text(), c.state);
         EXPECT_EQ(page->moneyLabel()->text(), c.amount);
