@@ -26,6 +26,7 @@ MyWalletViewController::~MyWalletViewController()
 void MyWalletViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     setCustomLabP(QStringLiteral("我的钱包"));
     backBtn();
     hideTabbar();

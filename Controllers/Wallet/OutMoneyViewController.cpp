@@ -64,6 +64,7 @@ void OutMoneyViewController::viewDidLoad()
 {
     namespace d = out_money_detail;
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     setCustomLabP(QStringLiteral("提现"));
     backBtn();
     hideKeyboardByTapGesture();
@@ -130,7 +131,7 @@ platform::TableViewCell* OutMoneyViewController::cellForRowAtIndexPath(
     auto* cell = tableView->dequeueReusableCell(identifier);
     if (cell)
         return cell;
-    cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
+    cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, identifier);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     const int w = platform::MainScreen::main().width();
     const auto adopt = [cell](QWidget* field) {

@@ -43,6 +43,7 @@ void QRVMyProfitVc::viewDidLoad()
 {
     namespace d = my_profit_detail;
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     m_isDoctor = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::personType))
         == QLatin1String(SessionKeys::doctor);
     setCustomLabP(QStringLiteral("我的收益"));

@@ -15,6 +15,7 @@ QRVProfitDetailVc::QRVProfitDetailVc(QWidget* parent)
 void QRVProfitDetailVc::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     setCustomLabP(title());
     backBtn();
     fillBackground(this, AppStyle::kBackground);

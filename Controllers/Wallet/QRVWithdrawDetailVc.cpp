@@ -37,6 +37,7 @@ QRVWithdrawDetailVc::QRVWithdrawDetailVc(QWidget* parent)
 void QRVWithdrawDetailVc::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     setCustomLabP(QStringLiteral("详情"));
     backBtn();
     fillBackground(this, AppStyle::kBackground);

@@ -18,6 +18,7 @@ WalletDetailViewController::WalletDetailViewController(QWidget* parent)
 void WalletDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    setSubViewExternNone();
     setCustomLabP(QStringLiteral("收入明细"));
     backBtn();
     fillBackground(this, AppStyle::kBackground);

@@ -93,6 +93,7 @@ void PickerSheet::showInView(QWidget* view)
         return;
     }
     setParent(host);
+    setGeometry(host->rect());
     followSizeOf(host);
     picker_sheet_detail::sheets().append(QPointer<PickerSheet>(this));
     relayout();
