@@ -21,6 +21,8 @@
 #include "Controllers/Services/ServiceTime.h"
 #include "Controllers/Services/ServiceViewController.h"
 #include "Controllers/Services/VideoServerVC.h"
+#include "Controllers/Wallet/MyWalletViewController.h"
+#include "Controllers/Wallet/QRVMyProfitVc.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -109,9 +111,20 @@ void MainUI::connectServiceEditors()
     });
 }
 
+void MainUI::connectWalletPages()
+{
+    ProfileViewController::setWalletScreenMaker([](double balance) {
+        auto* wallet = new MyWalletViewController;
+        wallet->setBalance(balance);
+        return wallet;
+    });
+    ProfileViewController::setProfitScreenMaker([] { return new QRVMyProfitVc; });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
+    connectWalletPages();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)

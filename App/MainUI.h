@@ -22,4 +22,6 @@ public:
     static void installScreenMakers();
     // Connects the service pages' rows to the editors of a service's fields.
     static void connectServiceEditors();
+    // Connects the profile tab's wallet and income rows to their screens.
+    static void connectWalletPages();
 };

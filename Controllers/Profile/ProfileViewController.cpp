@@ -390,10 +390,36 @@ void ProfileViewController::push(platform::ViewController* screen, bool hidesBot
     nav->pushViewController(screen, true);
 }
 
-// The wallet, profit and information screens are not part of the app yet: their rows open them once
-// they are.
+namespace profile_view_detail {
+
+ProfileViewController::WalletScreenMaker& walletScreenMaker()
+{
+    static ProfileViewController::WalletScreenMaker maker;
+    return maker;
+}
+
+ProfileViewController::ProfitScreenMaker& profitScreenMaker()
+{
+    static ProfileViewController::ProfitScreenMaker maker;
+    return maker;
+}
+
+} // namespace profile_view_detail
+
+void ProfileViewController::setWalletScreenMaker(WalletScreenMaker maker)
+{
+    profile_view_detail::walletScreenMaker() = std::move(maker);
+}
+
+void ProfileViewController::setProfitScreenMaker(ProfitScreenMaker maker)
+{
+    profile_view_detail::profitScreenMaker() = std::move(maker);
+}
+
+// The information screen is not part of the app yet: its row opens it once it is.
 void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath)
 {
+    namespace d = profile_view_detail;
     if (indexPath.section == 0 && indexPath.row == 0 && m_docModel && m_docModel->im_online == 0)
         showKDWalert();
     else if (indexPath.section == 0 && indexPath.row == 0 && m_docModel) {
@@ -406,7 +432,11 @@ void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath
         auto* pushSwitch = new KDWSwitchToPushVC;
         pushSwitch->setSwitchState(quint64(m_docModel->push_on));
         push(pushSwitch, false);
-    } else if (indexPath.section == 2)
+    } else if (indexPath.section == 1 && indexPath.row == 0 && d::walletScreenMaker())
+        push(d::walletScreenMaker()(m_docModel ? m_docModel->balance : 0), true);
+    else if (indexPath.section == 1 && indexPath.row == 1 && d::profitScreenMaker())
+        push(d::profitScreenMaker()(), true);
+    else if (indexPath.section == 2)
         push(new FansVC, true);
     else if (indexPath.section == 3)
         push(new KDWHelpToSetUpVC, true);
@@ -414,7 +444,12 @@ void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath
 
 void ProfileViewController::selectManagerRow(const platform::IndexPath& indexPath)
 {
-    if (indexPath.section == 1)
+    namespace d = profile_view_detail;
+    if (indexPath.section == 0 && indexPath.row == 0 && d::walletScreenMaker())
+        push(d::walletScreenMaker()(m_managerModel ? m_managerModel->balance : 0), true);
+    else if (indexPath.section == 0 && indexPath.row == 1 && d::profitScreenMaker())
+        push(d::profitScreenMaker()(), true);
+    else if (indexPath.section == 1)
         push(new KDWHelpToSetUpVC, true);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,12 @@ public:
     void remotePush();
     void showNotificationWithMessage(const platform::MessagingMessage& message);
     static QString ToHex(qint64 number);
+    // The wallet (given the balance shown on its row) and the income screens live in their own area;
+    // App/ connects them.
+    using WalletScreenMaker = std::function<platform::ViewController*(double balance)>;
+    using ProfitScreenMaker = std::function<platform::ViewController*()>;
+    static void setWalletScreenMaker(WalletScreenMaker maker);
+    static void setProfitScreenMaker(ProfitScreenMaker maker);
     QLabel* money();
     QLabel* messageLab();
     QLabel* proCountLab();

@@ -175,6 +175,7 @@ void DemoService::install(StandInServer& server)
     installServices(server);
     installProfile(server);
     installOnlineState(server);
+    installWallet(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

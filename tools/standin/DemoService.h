@@ -14,6 +14,7 @@
 namespace standin {
 
 class DemoMeeting;
+class DemoWallet;
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
 // kept in memory and seeded from the fixture files.
@@ -199,6 +200,11 @@ private:
     void addVideoOrder(qint64 doctorId, const QString& token, const QJsonObject& tenant, const QJsonObject& patient,
         qint64 talkSeconds, int status);
     std::shared_ptr<DemoMeeting> m_meeting;
+
+    // The wallet, its withdrawals and the income lines (DemoWallet.cpp).
+    friend class DemoWallet;
+    void installWallet(StandInServer& server);
+    std::shared_ptr<DemoWallet> m_wallet;
 
     // The pharmacies' medicines and the advice added after a consultation (DemoMedicines.cpp).
     void installMedicines(StandInServer& server);

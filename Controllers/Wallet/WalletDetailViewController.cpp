@@ -1,0 +1,175 @@
+#include "Controllers/Wallet/WalletDetailViewController.h"
+
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Wallet/IncomeCell.h"
+#include "Controllers/Wallet/QRVProfitDetailVc.h"
+#include "Controllers/Wallet/QRVWithdrawDetailVc.h"
+#include "Controllers/Wallet/Style.h"
+#include "Models/ProfitModel.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Session/AccountTool.h"
+
+WalletDetailViewController::WalletDetailViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+void WalletDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    setCustomLabP(QStringLiteral("收入明细"));
+    backBtn();
+    fillBackground(this, AppStyle::kBackground);
+    const QSize screen = platform::MainScreen::main().bounds();
+    m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
+    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
+    m_tableView->setBackgroundColor(AppStyle::kBackground);
+    m_tableView->registerCell(QString::fromLatin1(IncomeCell::kReuseIdentifier), [] { return new IncomeCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_header = new platform::RefreshHeader(m_tableView, [this] { headerRereshing(); });
+    m_header->beginRefreshing();
+}
+
+void WalletDetailViewController::headerRereshing()
+{
+    post(QString::fromLatin1(kFirstPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+        { { "access_token", AccountTool::token() }, { "resource", QVariant(QStringLiteral("2")) },
+            { "page_index", QVariant(QStringLiteral("1")) }, { "page_size", QVariant(QStringLiteral("10")) } });
+}
+
+void WalletDetailViewController::footerRereshing()
+{
+    // The index moves on only with a page received, so a page that failed is asked for again.
+    const int next = m_pageindex + 1;
+    if (m_pagecount < next) {
+        showMbHudWithInfo(QString::fromUtf8(kNoMoreText));
+        if (m_footer)
+            m_footer->endRefreshingWithNoMoreData();
+        return;
+    }
+    post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+        { { "access_token", AccountTool::token() }, { "page_index", QVariant(next) },
+            { "page_size", QVariant(QStringLiteral("10")) }, { "resource", QVariant(QStringLiteral("2")) } });
+}
+
+void WalletDetailViewController::takePage(const KDWReturnsDetailedModel& page)
+{
+    m_income = page;
+    m_pagecount = page.pagecount;
+    m_pageindex = page.pageindex;
+    m_pagesize = page.pagesize;
+    m_incomeArray.append(page.list);
+}
+
+void WalletDetailViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    const auto page = record_cast<KDWReturnsDetailedModel>(response);
+    if (status == 200 && tag == QLatin1String(kFirstPageTag)) {
+        m_incomeArray.clear();
+        takePage(page ? *page : KDWReturnsDetailedModel());
+        if (m_pagecount > 1 && !m_footer)
+            m_footer = new platform::RefreshFooter(m_tableView, [this] { footerRereshing(); });
+        else if (m_footer)
+            m_footer->resetNoMoreData();
+    } else if (status == 200 && tag == QLatin1String(kNextPageTag)) {
+        takePage(page ? *page : KDWReturnsDetailedModel());
+    }
+    if (m_header)
+        m_header->endRefreshing();
+    if (m_footer && m_footer->isRefreshing())
+        m_footer->endRefreshing();
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+int WalletDetailViewController::numberOfSectionsInTableView(platform::TableView*)
+{
+    return 2;
+}
+
+int WalletDetailViewController::numberOfRowsInSection(platform::TableView*, int section)
+{
+    return section == 0 ? 1 : int(m_incomeArray.size());
+}
+
+platform::TableViewCell* WalletDetailViewController::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    if (indexPath.section == 1) {
+        auto* cell = static_cast<IncomeCell*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(IncomeCell::kReuseIdentifier), indexPath));
+        if (indexPath.row < m_incomeArray.size()) {
+            cell->setIncomeModel(m_incomeArray[indexPath.row]);
+            // The row keeps the date as it shows it.
+            m_incomeArray[indexPath.row].created_at = cell->incomeModel().created_at;
+        }
+        return cell;
+    }
+    auto* cell = tableView->dequeueReusableCell(QStringLiteral("cell"));
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("cell"));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    cell->textLabel()->setText(QStringLiteral("账户余额"));
+    setTextColor(cell->textLabel(), WalletStyle::kOrange);
+    auto* money = plainLabel(nullptr, QString::asprintf("%.2f元", m_balance),
+        LabelStyle { .color = WalletStyle::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter });
+    money->setObjectName(QStringLiteral("walletBalance"));
+    money->adjustSize();
+    cell->setAccessoryView(money);
+    return cell;
+}
+
+int WalletDetailViewController::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    return indexPath.section == 0 ? 44 : IncomeCell::kHeight;
+}
+
+int WalletDetailViewController::heightForHeaderInSection(platform::TableView*, int)
+{
+    return WalletStyle::kLeastHeader;
+}
+
+int WalletDetailViewController::heightForFooterInSection(platform::TableView*, int)
+{
+    return 10;
+}
+
+void WalletDetailViewController::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
+{
+    platform::NavigationController* nav = navigationController();
+    if (indexPath.section != 1 || indexPath.row >= m_incomeArray.size() || !nav)
+        return;
+    const IncomeListModel& record = m_incomeArray[indexPath.row];
+    switch (record.type) {
+    case int(IncomeRecordType::Divide): {
+        ProfitModel profit;
+        profit.type = record.type;
+        profit.order_id = record.other_id;
+        profit.status = record.minus == QLatin1String("+") ? QStringLiteral("1") : QStringLiteral("2");
+        profit.amount = record.money;
+        auto* detail = new QRVProfitDetailVc;
+        detail->setTitle(QStringLiteral("详情"));
+        detail->setProfitModel(profit);
+        detail->setMyEnumType(1);
+        nav->pushViewController(detail, true);
+        return;
+    }
+    case int(IncomeRecordType::Consumption):
+    case int(IncomeRecordType::TopUp):
+    case int(IncomeRecordType::Withdrawal): {
+        auto* detail = new QRVWithdrawDetailVc;
+        detail->setModel(record);
+        detail->setDetailsType(record.type == int(IncomeRecordType::Consumption) ? 1
+                : record.type == int(IncomeRecordType::TopUp)                    ? 0
+                                                                                 : 2);
+        nav->pushViewController(detail, true);
+        return;
+    }
+    default:
+        return;
+    }
+}
