@@ -19,3 +19,22 @@ void KDWOnLineCell::setIsSelected(bool selected)
     m_isSelected = selected;
     m_checkImage->setVisible(selected);
 }
+
+platform::TableView* KDWOnLineCell::makeChoiceTable(QWidget* parent)
+{
+    auto* table = new platform::TableView(platform::TableView::Style::Grouped, parent);
+    table->setGeometry(parent->rect());
+    table->registerCell(QString::fromLatin1(kReuseIdentifier), [] { return new KDWOnLineCell; });
+    return table;
+}
+
+KDWOnLineCell* KDWOnLineCell::choiceRow(
+    platform::TableView* table, const platform::IndexPath& indexPath, const QString& title, bool chosen)
+{
+    auto* cell
+        = static_cast<KDWOnLineCell*>(table->dequeueReusableCell(QString::fromLatin1(kReuseIdentifier), indexPath));
+    cell->setSelectionStyle(SelectionStyle::None);
+    cell->titLab()->setText(title);
+    cell->setIsSelected(chosen);
+    return cell;
+}

@@ -34,13 +34,8 @@ void KDWOnLineVC::viewDidLoad()
     hideTabbar();
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
-    auto* table = new platform::TableView(platform::TableView::Style::Grouped, view());
-    table->setGeometry(view()->rect());
-    table->registerCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), [] { return new KDWOnLineCell; });
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->show();
-    m_tableView = table;
+    m_tableView = KDWOnLineCell::choiceTable(view(), this);
+    m_tableView->show();
 }
 
 int KDWOnLineVC::numberOfRowsInSection(platform::TableView*, int)
@@ -51,12 +46,8 @@ int KDWOnLineVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* KDWOnLineVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<KDWOnLineCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), indexPath));
-    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->titLab()->setText(QString::fromUtf8(kdw_online_detail::kRowTitles[indexPath.row & 1]));
-    cell->setIsSelected(indexPath.row == m_onLineState);
-    return cell;
+    return KDWOnLineCell::choiceRow(tableView, indexPath,
+        QString::fromUtf8(kdw_online_detail::kRowTitles[indexPath.row & 1]), indexPath.row == m_onLineState);
 }
 
 int KDWOnLineVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)

@@ -24,13 +24,8 @@ void KDWSwitchToPushVC::viewDidLoad()
     hideTabbar();
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
-    auto* table = new platform::TableView(platform::TableView::Style::Grouped, view());
-    table->setGeometry(view()->rect());
-    table->registerCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), [] { return new KDWOnLineCell; });
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->show();
-    m_tableView = table;
+    m_tableView = KDWOnLineCell::choiceTable(view(), this);
+    m_tableView->show();
 }
 
 int KDWSwitchToPushVC::numberOfRowsInSection(platform::TableView*, int)
@@ -41,12 +36,9 @@ int KDWSwitchToPushVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* KDWSwitchToPushVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<KDWOnLineCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), indexPath));
-    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->titLab()->setText(QString::fromUtf8(kdw_switch_push_detail::kRowTitles[indexPath.row & 1]));
-    cell->setIsSelected(quint64(indexPath.row) == m_switchState);
-    return cell;
+    return KDWOnLineCell::choiceRow(tableView, indexPath,
+        QString::fromUtf8(kdw_switch_push_detail::kRowTitles[indexPath.row & 1]),
+        quint64(indexPath.row) == m_switchState);
 }
 
 int KDWSwitchToPushVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)

@@ -51,13 +51,8 @@ void QRVHonorVC::viewDidLoad()
     setSubViewExternNone();
     setTitle(QStringLiteral("特殊荣誉专家"));
     backBtn();
-    auto* table = new platform::TableView(platform::TableView::Style::Grouped, this);
-    table->setGeometry(rect());
-    table->setRowHeight(kRowHeight);
-    table->registerCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), [] { return new KDWOnLineCell; });
-    table->setDataSource(this);
-    table->setDelegate(this);
-    m_tableView = table;
+    m_tableView = KDWOnLineCell::choiceTable(this, this);
+    m_tableView->setRowHeight(kRowHeight);
 
     postWithDic(QString::fromLatin1(kTagDoctor), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
         valueKeys(AccountTool::token(), "access_token"));
@@ -75,12 +70,8 @@ int QRVHonorVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVHonorVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<KDWOnLineCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(KDWOnLineCell::kReuseIdentifier), indexPath));
-    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->titLab()->setText(constTitles().value(indexPath.row));
-    cell->setIsSelected(indexPath.row == m_selectedIndex);
-    return cell;
+    return KDWOnLineCell::choiceRow(
+        tableView, indexPath, constTitles().value(indexPath.row), indexPath.row == m_selectedIndex);
 }
 
 int QRVHonorVC::heightForHeaderInSection(platform::TableView*, int)
