@@ -11,6 +11,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/ui/ProgressHud.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -251,6 +252,26 @@ void WindowTest::release(QPoint at)
     if (m_target)
         QTest::mouseRelease(m_target, Qt::LeftButton, Qt::NoModifier, m_target->mapFrom(window.data(), at));
     m_target = nullptr;
+}
+
+QStringList hintHudTexts()
+{
+    QStringList texts;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
+            texts << hud->detailsLabelText();
+    return texts;
+}
+
+void WindowTest::tapRow(platform::TableView* table, int section, int row)
+{
+    const platform::IndexPath at = platform::IndexPath::indexPathForRow(row, section);
+    table->scrollToRowAtIndexPath(at, platform::TableView::ScrollPosition::Middle, false);
+    settle(50);
+    platform::TableViewCell* cell = table->cellForRowAtIndexPath(at);
+    ASSERT_TRUE(cell);
+    harness::tap(cell);
+    harness::processEvents();
 }
 
 } // namespace harness

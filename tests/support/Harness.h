@@ -4,6 +4,7 @@
 #include "Models/BaseInfo.h"
 #include "Network/RequestParams.h"
 #include "Platform/ui/AppWindow.h"
+#include "Platform/ui/TableView.h"
 #include "standin/StandInServer.h"
 #include "support/FakeReachability.h"
 #include "support/VirtualTime.h"
@@ -55,6 +56,8 @@ void typeText(QWidget* widget, const QString& text);
 
 // Saves a PNG of the widget under the build's shots/ folder and returns its path.
 QString screenshot(QWidget* widget, const QString& name);
+// The texts of the hint HUDs on screen now (their details lines).
+QStringList hintHudTexts();
 
 // The state every test starts from: temporary defaults and configuration, an in-memory keychain,
 // virtual time, a reachable network and the fake server, which the configuration points both hosts
@@ -97,6 +100,8 @@ protected:
     void press(QPoint at);
     void moveTo(QPoint at);
     void release(QPoint at);
+    // Taps a row of the table as a finger does, scrolling it into view first.
+    void tapRow(platform::TableView* table, int section, int row);
 
     QPointer<platform::AppWindow> window;
 

@@ -134,14 +134,7 @@ protected:
         const QList<platform::AlertView*> alerts = platform::AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();
     }
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
     // Taps the button and answers the dialog; the question it asked, or none.
     std::optional<QString> submitAndAnswer(int buttonIndex)
     {

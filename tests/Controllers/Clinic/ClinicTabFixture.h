@@ -132,27 +132,9 @@ protected:
         auto* button = qobject_cast<LayoutButton*>(tab->leftButton());
         return button && !button->image().isNull();
     }
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
     // Taps a row as a finger does, scrolling it into view first.
-    void tapRow(int section, int row)
-    {
-        platform::TableView* table = tab->clinicTableView();
-        table->scrollToRowAtIndexPath(
-            platform::IndexPath::indexPathForRow(row, section), platform::TableView::ScrollPosition::Middle, false);
-        settle(50);
-        platform::TableViewCell* cell
-            = table->cellForRowAtIndexPath(platform::IndexPath::indexPathForRow(row, section));
-        ASSERT_TRUE(cell);
-        harness::tap(cell);
-        harness::processEvents();
-    }
+    void tapRow(int section, int row) { WindowTest::tapRow(tab->clinicTableView(), section, row); }
 
     QPointer<QRVCloudClinicVc> tab;
     QPointer<BaseNaviViewController> nav;

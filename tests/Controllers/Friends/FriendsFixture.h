@@ -51,14 +51,7 @@ protected:
     platform::ViewController* top() const { return nav->topViewController(); }
 
     // The texts of the text HUDs on screen now.
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
     static QString statusHudText()
     {
         platform::StatusHud& hud = Services::statusHud();

@@ -38,11 +38,7 @@ constexpr auto kEditImTime = "/api/imtime/editimtime";
 
 QStringList textHuds()
 {
-    QStringList texts;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-            texts << hud->detailsLabelText();
-    return texts;
+    return harness::hintHudTexts();
 }
 
 // The doctor's account screens on a signed-in doctor's stack, against the fake server.

@@ -71,14 +71,7 @@ protected:
         });
     }
     void tapSave() { harness::tap(harness::findByText(window, QStringLiteral("保存"))); }
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
     static Answer savedDoctor(const QJsonObject& doctor = { { "id", 301 }, { "realname", "新名字" } })
     {
         return Answer::envelope(doctor, 200);

@@ -148,14 +148,7 @@ protected:
     }
 
     // The texts of the text HUDs on screen now.
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
 
     static bool loadingShown()
     {
@@ -167,17 +160,7 @@ protected:
     }
 
     // Taps the row of a section (0 online, 1 offline) as a finger does.
-    void tapRow(int section, int row)
-    {
-        platform::TableView* table = tab->tableView();
-        table->scrollToRowAtIndexPath(
-            platform::IndexPath::indexPathForRow(row, section), platform::TableView::ScrollPosition::Middle, false);
-        settle(50);
-        platform::TableViewCell* cell
-            = table->cellForRowAtIndexPath(platform::IndexPath::indexPathForRow(row, section));
-        ASSERT_TRUE(cell);
-        harness::tap(cell);
-    }
+    void tapRow(int section, int row) { WindowTest::tapRow(tab->tableView(), section, row); }
 
     QList<OpenedPage> opened;
     QPointer<ServiceViewController> tab;

@@ -77,14 +77,7 @@ protected:
         settle(600);
     }
 
-    static QStringList textHuds()
-    {
-        QStringList texts;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* hud = qobject_cast<platform::ProgressHud*>(w); hud && hud->isShowing())
-                texts << hud->detailsLabelText();
-        return texts;
-    }
+    static QStringList textHuds() { return harness::hintHudTexts(); }
     static platform::AlertView* alertWithMessage(const QString& message)
     {
         for (platform::AlertView* alert : platform::AlertView::visibleAlerts())
