@@ -155,12 +155,8 @@ void SlideTabView::layoutPages()
     m_bar->setGeometry(0, 0, width(), kBarHeight);
     const int top = kBarHeight + m_barBottomSpacing;
     m_pageArea->setGeometry(0, top, width(), std::max(0, height() - top));
-    const int count = int(m_items.size());
-    if (count > 0) {
-        const int w = width() / count;
-        for (int i = 0; i < count; ++i)
-            m_items[i]->setGeometry(i * w, 0, i == count - 1 ? width() - i * w : w, kBarHeight);
-    }
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i]->setGeometry(itemFrame(i));
     for (const Page& p : m_pages)
         if (p.controller)
             p.controller->setGeometry(m_pageArea->rect());
@@ -169,13 +165,27 @@ void SlideTabView::layoutPages()
     m_bar->raise();
 }
 
-QRect SlideTabView::trackFrame(int index) const
+QRect SlideTabView::itemFrame(int index) const
 {
     const int count = int(m_items.size());
-    if (count == 0)
+    if (count == 0 || index < 0 || index >= count)
         return {};
+    if (!m_itemWidths.isEmpty()) {
+        int x = m_itemsLeft;
+        for (int i = 0; i < index; ++i)
+            x += m_itemWidths.value(i);
+        return QRect(x, 0, m_itemWidths.value(index), kBarHeight);
+    }
     const int w = width() / count;
-    return QRect(index * w, kBarHeight - kTrackHeight, w, kTrackHeight);
+    return QRect(index * w, 0, index == count - 1 ? width() - index * w : w, kBarHeight);
+}
+
+QRect SlideTabView::trackFrame(int index) const
+{
+    const QRect item = itemFrame(index);
+    if (item.isNull())
+        return {};
+    return QRect(item.x(), kBarHeight - kTrackHeight, item.width(), kTrackHeight);
 }
 
 bool SlideTabView::baseIsVisible() const

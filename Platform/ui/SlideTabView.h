@@ -46,6 +46,13 @@ public:
     void setTitleFontSize(int size) { m_fontSize = size; }
     // The distance between the strip and the pages; negative lays the pages over its last points.
     void setBarBottomSpacing(int spacing) { m_barBottomSpacing = spacing; }
+    // Items of their own widths, side by side from `left` (the strip's first point), instead of the
+    // view's width shared equally; the track then takes its item's width.
+    void setItemWidths(const QList<int>& widths, int left = 0)
+    {
+        m_itemWidths = widths;
+        m_itemsLeft = left;
+    }
 
     // Makes the strip's items for the titles (each the view's width / count wide) and selects `index`.
     void buildTabs(const QStringList& titles, int index = 0);
@@ -75,6 +82,7 @@ private:
     ViewController* pageAt(int index);
     void layoutPages();
     QRect trackFrame(int index) const;
+    QRect itemFrame(int index) const;
     bool baseIsVisible() const;
 
     QPointer<ViewController> m_base;
@@ -90,6 +98,8 @@ private:
     QColor m_trackColor { Qt::black };
     int m_fontSize = 17;
     int m_barBottomSpacing = 0;
+    QList<int> m_itemWidths;
+    int m_itemsLeft = 0;
     Animation::Id m_trackAnimation = 0;
 };
 
