@@ -82,7 +82,8 @@ void PagedCollectionView::layoutCells()
         QWidget* cell = m_dataSource->cellForItem(this, item);
         if (!cell)
             continue;
-        cell->setParent(m_scroll->contentView());
+        if (cell->parentWidget() != m_scroll->contentView())
+            cell->setParent(m_scroll->contentView());
         cell->setGeometry(item * m_itemSize.width(), 0, m_itemSize.width(), m_itemSize.height());
         cell->show();
         m_visible.insert(item, cell);

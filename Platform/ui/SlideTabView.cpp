@@ -182,10 +182,15 @@ QRect SlideTabView::itemFrame(int index) const
 
 QRect SlideTabView::trackFrame(int index) const
 {
-    const QRect item = itemFrame(index);
-    if (item.isNull())
+    const int count = int(m_items.size());
+    if (count == 0)
         return {};
-    return QRect(item.x(), kBarHeight - kTrackHeight, item.width(), kTrackHeight);
+    if (!m_itemWidths.isEmpty()) {
+        const QRect item = itemFrame(index);
+        return QRect(item.x(), kBarHeight - kTrackHeight, item.width(), kTrackHeight);
+    }
+    const int w = width() / count;
+    return QRect(index * w, kBarHeight - kTrackHeight, w, kTrackHeight);
 }
 
 bool SlideTabView::baseIsVisible() const

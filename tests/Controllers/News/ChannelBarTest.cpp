@@ -203,7 +203,8 @@ TEST_F(ChannelEditorTest, TheGridIsBuiltToItsGeometry)
     // Only an upper group still counts one lower row.
     auto* lone = new BYDetailsList(&host);
     lone->setListAll({ { "推荐" } });
-    EXPECT_EQ(lone->contentSize().height(), int(ih + 10 + 10 + 30 + 10 + (ih + 10) + 50));
+    const int loneHeader = int(ih + 10 + 10);
+    EXPECT_EQ(lone->contentSize().height(), int(loneHeader + 30 + 10 + (ih + 10) + 50));
 }
 
 TEST_F(ChannelEditorTest, TheSortButtonSwitchesSortModeForEveryItem)

@@ -151,6 +151,29 @@ TEST_F(NewsScreenTest, EachAnswerFillsItsOwnChannel)
     EXPECT_EQ(screen->collectionView()->contentOffset(), QPoint(375, 0));
 }
 
+TEST_F(NewsScreenTest, ASwipeChoosesTheNextChannel)
+{
+    NewsViewController* screen = open();
+    ASSERT_TRUE(harness::waitUntil([&] { return screen->bigScourceM().value(0).size() == 10; }));
+    settle(400);
+    const QPoint start = screen->collectionView()->mapTo(window, QPoint(300, 300));
+    press(start);
+    for (int dx = 20; dx <= 260; dx += 20) {
+        settle(16);
+        moveTo(start - QPoint(dx, 0));
+    }
+    release(start - QPoint(260, 0));
+    settle(600);
+    EXPECT_EQ(screen->collectionView()->contentOffset(), QPoint(375, 0));
+    EXPECT_EQ(screen->cuIndex(), 1);
+    EXPECT_EQ(screen->curChannelID(), 2);
+    EXPECT_EQ(screen->listBar()->btnSelect()->title(), QStringLiteral("健康资讯"));
+    ASSERT_TRUE(harness::waitUntil([&] { return screen->bigScourceM().value(1).size() == 10; }));
+    EXPECT_EQ(server().requestsTo(kArticles).last().field("type_id"), "2");
+    EXPECT_EQ(Services::defaults().objectForKey(QStringLiteral("2")).toMap(),
+        (QVariantMap { { "2", "2026-12-16 09:00:00" } }));
+}
+
 TEST_F(NewsScreenTest, TheFooterFollowsTheFirstPagesCount)
 {
     struct Case {
@@ -179,8 +202,12 @@ TEST_F(NewsScreenTest, TheFooterFollowsTheFirstPagesCount)
             EXPECT_FALSE(shown->refreshFooter() && shown->refreshFooter()->isVisible());
             harness::screenshot(window, "news-empty-channel");
         } else if (c.pageCount == 0) {
+            // No load-more: a footer left from an earlier list says there is no more.
+            EXPECT_TRUE(!shown->refreshFooter()
+                || shown->refreshFooter()->state() == platform::RefreshFooter::State::NoMoreData);
+        } else {
             ASSERT_TRUE(shown->refreshFooter());
-            EXPECT_EQ(shown->refreshFooter()->state(), platform::RefreshFooter::State::NoMoreData);
+            EXPECT_EQ(shown->refreshFooter()->state(), platform::RefreshFooter::State::Idle);
         }
     }
 }
