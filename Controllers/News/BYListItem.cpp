@@ -82,7 +82,7 @@ void BYListItem::setItemName(const QString& name)
     connect(this, &QAbstractButton::clicked, this, &BYListItem::operationWithoutHidBtn);
     m_longGesture->setMinimumPressDurationMs(kLongPressMs);
     m_longGesture->attach(this);
-    if (name != QLatin1String(kNoBadgeTitle) && parentWidget()) {
+    if (name != QString::fromUtf8(kNoBadgeTitle) && parentWidget()) {
         // The badge overhangs the item's corner, so it lives beside the item and follows it.
         auto* badge = imageView(parentWidget(), QStringLiteral("delete"), QRect(0, 0, d::kBadgeSide, d::kBadgeSide));
         fillBackground(badge, d::kBadgeBackground);

@@ -61,6 +61,8 @@ void PagedCollectionView::reloadData()
     for (const int item : m_visible.keys())
         recycle(item);
     m_count = m_dataSource ? std::max(0, m_dataSource->numberOfItems(this)) : 0;
+    // A hidden view gets its resize event only when shown; the pages are laid out now.
+    m_scroll->setGeometry(rect());
     m_scroll->setContentSize(QSize(m_count * m_itemSize.width(), m_itemSize.height()));
     layoutCells();
 }

@@ -60,6 +60,7 @@ TEST_F(PagedPagesTest, APinnedViewFollowsItsParent)
 {
     QWidget parent;
     parent.resize(100, 80);
+    parent.show();
     auto* child = new QWidget(&parent);
     platform::pinToParentEdges(child, QMargins(1, 2, 3, 4));
     EXPECT_EQ(child->geometry(), QRect(1, 2, 96, 74));

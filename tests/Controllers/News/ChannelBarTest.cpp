@@ -22,11 +22,18 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        host.resize(375, 300);
+        hostWidget = std::make_unique<QWidget>();
+        hostWidget->resize(375, 300);
+    }
+    void TearDown() override
+    {
+        // The bars and editors go before the services they use.
+        hostWidget.reset();
+        AppTest::TearDown();
     }
     BYListBar* makeBar(const QStringList& titles, const QStringList& ids)
     {
-        auto* bar = new BYListBar(&host);
+        auto* bar = new BYListBar(hostWidget.get());
         bar->setGeometry(0, 0, 375, 44);
         bar->setVisibleItemList(titles);
         bar->setVisibleIndexM(ids);
@@ -43,7 +50,7 @@ protected:
         return out;
     }
 
-    QWidget host;
+    std::unique_ptr<QWidget> hostWidget;
     QList<Click> clicks;
 };
 
@@ -156,16 +163,16 @@ protected:
     void SetUp() override
     {
         ChannelBarTest::SetUp();
-        host.resize(375, 667);
+        hostWidget->resize(375, 667);
         bar = makeBar({ "推荐", "健康", "医院", "前沿", "政策" }, ids(5));
-        list = new BYDetailsList(&host);
+        list = new BYDetailsList(hostWidget.get());
         list->setGeometry(0, 44, 375, 600);
         list->setListAll({ { "推荐", "健康", "医院", "前沿", "政策" }, { "科普", "名医" } });
         list->opertionFromItemBlock = [this](int operation, const QString& name, int index) {
             operations << operation;
             bar->operationFromBlock(operation, name, index);
         };
-        deleteBar = new BYDeleteBar(&host);
+        deleteBar = new BYDeleteBar(hostWidget.get());
         deleteBar->setGeometry(0, 0, 375, 44);
         list->longPressedBlock = [this] { deleteBar->sortBtnClick(deleteBar->sortBtn()); };
     }
@@ -201,7 +208,7 @@ TEST_F(ChannelEditorTest, TheGridIsBuiltToItsGeometry)
     EXPECT_EQ(BYEditorGeometry::topViewMaxY(0), int(ih + 10 + 10));
 
     // Only an upper group still counts one lower row.
-    auto* lone = new BYDetailsList(&host);
+    auto* lone = new BYDetailsList(hostWidget.get());
     lone->setListAll({ { "推荐" } });
     const int loneHeader = int(ih + 10 + 10);
     EXPECT_EQ(lone->contentSize().height(), int(loneHeader + 30 + 10 + (ih + 10) + 50));
