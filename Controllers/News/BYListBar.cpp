@@ -90,7 +90,7 @@ void BYListBar::makeItemWithTitle(const QString& title, int tag)
     button->show();
     // The dot sits just right of the title, outside the button's own area, so it is the button's
     // neighbour (a child would be clipped away) and follows it.
-    QLabel* dot = imageView(m_content, QStringLiteral("dot"), QRect(0, d::kDotY, d::kDotSide, d::kDotSide));
+    QLabel* dot = imageView(m_content, QStringLiteral("dot@2x.png"), QRect(0, d::kDotY, d::kDotSide, d::kDotSide));
     dot->setProperty(kDotProperty, kDotTag);
     button->setProperty(kDotProperty, QVariant::fromValue<QObject*>(dot));
     connect(button, &QObject::destroyed, dot, &QObject::deleteLater);

@@ -84,7 +84,8 @@ void BYListItem::setItemName(const QString& name)
     m_longGesture->attach(this);
     if (name != QString::fromUtf8(kNoBadgeTitle) && parentWidget()) {
         // The badge overhangs the item's corner, so it lives beside the item and follows it.
-        auto* badge = imageView(parentWidget(), QStringLiteral("delete"), QRect(0, 0, d::kBadgeSide, d::kBadgeSide));
+        auto* badge
+            = imageView(parentWidget(), QStringLiteral("delete@3x.png"), QRect(0, 0, d::kBadgeSide, d::kBadgeSide));
         fillBackground(badge, d::kBadgeBackground);
         badge->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(d::kBadgeSide / 2));
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);

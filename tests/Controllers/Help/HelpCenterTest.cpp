@@ -109,7 +109,7 @@ TEST_F(HelpCenterTest, TypesBecomeTabsOfTheirNamesWidthInOrder)
     EXPECT_EQ(first.field("num"), "100");
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 100);
     EXPECT_FALSE(list->emptyView());
-    settle(400);
+    settle(1000);
     harness::screenshot(window, "help-centre");
 }
 
@@ -124,7 +124,7 @@ TEST_F(HelpCenterTest, ATypeWithoutArticlesShowsThePicture)
     ASSERT_TRUE(harness::waitUntil([&] { return list->emptyView() != nullptr; }));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(list->emptyView()->isVisible());
-    settle(400);
+    settle(1000);
     harness::screenshot(window, "help-centre-empty");
 }
 

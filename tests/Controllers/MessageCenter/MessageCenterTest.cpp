@@ -93,6 +93,7 @@ TEST_F(MessageCenterTest, TheRoleChoosesTheNoticesAndAnEmptyListSaysSo)
         EXPECT_TRUE(screen->smileImg()->isVisible());
         EXPECT_FALSE(screen->tableView()->isVisible());
         EXPECT_FALSE(screen->refreshFooter());
+        settle(1000);
         if (QLatin1String(c.role) == QLatin1String(SessionKeys::doctor))
             harness::screenshot(window, "message-centre-empty");
     }
@@ -119,6 +120,7 @@ TEST_F(MessageCenterTest, AFullSinglePageOffersMoreThatSaysNoMoreWithoutAsking)
     EXPECT_FALSE(readRow->badgeLabel()->isVisible());
     EXPECT_TRUE(unreadRow->badgeLabel()->isVisible());
     EXPECT_EQ(unreadRow->badgeLabel()->text(), QStringLiteral("新消息"));
+    settle(1000);
     harness::screenshot(window, "message-centre-list");
 }
 

@@ -13,6 +13,7 @@
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
+#include "Platform/Time.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/kits/QQKit.h"
 #include "Platform/ui/Button.h"
@@ -45,7 +46,10 @@ QJsonArray channels()
     };
 }
 
-// `count` articles of the channel, newest first, of the three kinds in turn.
+// The virtual clock's time when the test began: the articles' times count back from it.
+QDateTime g_testStart;
+
+// `count` articles of the channel, newest first, of the three kinds in turn: from minutes to days old.
 QJsonArray articles(int channel, int count, int firstIndex = 0)
 {
     QJsonArray list;
@@ -53,7 +57,8 @@ QJsonArray articles(int channel, int count, int firstIndex = 0)
         list.append(QJsonObject { { "id", channel * 1000 + i },
             { "title", QStringLiteral("频道%1 文章%2").arg(channel).arg(i) },
             { "source", i % 2 ? QString() : QStringLiteral("健康时报") },
-            { "public_at", QStringLiteral("2026-12-%1 08:00:00").arg(17 - i / 3, 2, 10, QLatin1Char('0')) },
+            { "public_at",
+                g_testStart.addSecs(-(qint64(i) * i * 1800 + 300)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) },
             { "imgcount", i % 3 }, { "image", QJsonArray {} } });
     return list;
 }
@@ -63,6 +68,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        g_testStart = Services::clock().now();
         Services::defaults().setObject(QString::fromLatin1(SessionKeys::userToken), QStringLiteral("tok-1"));
         Services::defaults().setObject(
             QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
@@ -251,6 +257,10 @@ TEST_F(NewsScreenTest, DotsFollowTheStoredTimesAndChoosingStoresThem)
     EXPECT_FALSE(BYListBar::dotOf(buttons[0])->isVisibleTo(screen));
     EXPECT_FALSE(BYListBar::dotOf(buttons[1])->isVisibleTo(screen));
     EXPECT_TRUE(BYListBar::dotOf(buttons[2])->isVisibleTo(screen));
+    ASSERT_TRUE(harness::waitUntil([&] {
+        settle(50);
+        return page(screen, 0) && page(screen, 0)->dataList().size() == 10;
+    }));
     settle(400);
     harness::screenshot(window, "news-dots");
 
