@@ -1,5 +1,6 @@
 #include "Controllers/Profile/KDWHelpToSetUpVC.h"
 
+#include "Controllers/Help/KDWHelpCenterVc.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/ModifyPwdVC.h"
 #include "Controllers/Utils/Builder.h"
@@ -123,7 +124,10 @@ int KDWHelpToSetUpVC::heightForFooterInSection(platform::TableView*, int)
 void KDWHelpToSetUpVC::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
     platform::NavigationController* nav = navigationController();
-    if (indexPath.section == 0 && indexPath.row == 1) {
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        if (nav)
+            nav->pushViewController(new KDWHelpCenterVc, true);
+    } else if (indexPath.section == 0 && indexPath.row == 1) {
         if (!nav)
             return;
         auto* web = new WebViewController;
@@ -136,7 +140,6 @@ void KDWHelpToSetUpVC::didSelectRowAtIndexPath(platform::TableView*, const platf
     } else if (indexPath.section == 1 && indexPath.row == 1) {
         quitLoginClick();
     }
-    // The help centre's row opens it once the app has it.
 }
 
 void KDWHelpToSetUpVC::quitLoginClick()

@@ -74,7 +74,16 @@ void PagingScrollView::panned(GestureRecognizer*)
         else if (moved > width() / 2.0 || speed > kFlickSpeed)
             page = startPage - 1;
         page = std::clamp(page, 0, pageCount() - 1);
-        setContentOffset(QPoint(page * width(), m_offset.y()), true);
+        const QPoint from = m_offset;
+        const QPoint to(page * width(), m_offset.y());
+        Animation::stop(m_settle);
+        m_settle = Animation::run(
+            this, kSettleMs,
+            [this, from, to](double t) { place(QPoint(int(std::lround(from.x() + (to.x() - from.x()) * t)), to.y())); },
+            [this] {
+                m_settle = 0;
+                emit didEndDecelerating();
+            });
         break;
     }
     default:

@@ -35,6 +35,8 @@ public:
 
 signals:
     void pageChanged(int page);
+    // The content came to rest on a page after the person let go of a drag.
+    void didEndDecelerating();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

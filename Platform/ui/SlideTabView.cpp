@@ -47,11 +47,23 @@ void SlideTabView::setBarOffset(int offset)
 
 int SlideTabView::stripWidth() const
 {
+    if (!m_itemWidths.isEmpty()) {
+        int right = m_itemsLeft;
+        for (int i = 0; i < int(m_items.size()); ++i)
+            right += m_itemWidths.value(i);
+        return std::max(right, width());
+    }
     return m_itemWidth > 0 ? m_itemWidth * int(m_items.size()) : width();
 }
 
 QRect SlideTabView::itemFrame(int index) const
 {
+    if (!m_itemWidths.isEmpty()) {
+        int x = m_itemsLeft;
+        for (int i = 0; i < index; ++i)
+            x += m_itemWidths.value(i);
+        return QRect(x, 0, m_itemWidths.value(index), kBarHeight);
+    }
     if (m_itemWidth > 0)
         return QRect(index * m_itemWidth, 0, m_itemWidth, kBarHeight);
     const int count = int(m_items.size());
@@ -227,8 +239,11 @@ QRect SlideTabView::trackFrame(int index) const
 {
     if (m_items.isEmpty())
         return {};
+    const QRect item = itemFrame(index);
+    if (!m_itemWidths.isEmpty())
+        return QRect(item.x(), kBarHeight - kTrackHeight, item.width(), kTrackHeight);
     const int w = m_itemWidth > 0 ? m_itemWidth : width() / int(m_items.size());
-    return QRect(itemFrame(index).x(), kBarHeight - kTrackHeight, w, kTrackHeight);
+    return QRect(item.x(), kBarHeight - kTrackHeight, w, kTrackHeight);
 }
 
 bool SlideTabView::baseIsVisible() const

@@ -48,6 +48,13 @@ public:
     void setTitleFontSize(int size) { m_fontSize = size; }
     // The distance between the strip and the pages; negative lays the pages over its last points.
     void setBarBottomSpacing(int spacing) { m_barBottomSpacing = spacing; }
+    // Items of their own widths, side by side from `left` (the strip's first point), instead of the
+    // view's width shared equally; the track then takes its item's width.
+    void setItemWidths(const QList<int>& widths, int left = 0)
+    {
+        m_itemWidths = widths;
+        m_itemsLeft = left;
+    }
 
     // Items of a fixed width instead of the view's width shared out; when they are wider together than
     // the view, the strip scrolls sideways under a drag or the wheel. 0 shares the width out.
@@ -109,6 +116,8 @@ private:
     int m_barOffset = 0;
     int m_panStartOffset = 0;
     PanGestureRecognizer* m_barPan = nullptr;
+    QList<int> m_itemWidths;
+    int m_itemsLeft = 0;
     Animation::Id m_trackAnimation = 0;
 };
 

@@ -182,6 +182,7 @@ private:
 
     // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
     void installServices(StandInServer& server);
+    void installNews(StandInServer& server);
     bool mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const;
     Answer doctorServicesWithOffers(const Session& session, const RecordedRequest& request);
     Answer createDoctorService(const Session& session, const RecordedRequest& request);
