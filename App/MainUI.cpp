@@ -12,6 +12,7 @@
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ChangeCostViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
+#include "Controllers/Services/DivideIntoViewController.h"
 #include "Controllers/Services/ModifyPriceVC.h"
 #include "Controllers/Services/OrderDiagnoseViewController.h"
 #include "Controllers/Services/ReferralServerVC.h"
@@ -94,6 +95,13 @@ void MainUI::connectServiceEditors()
     connect(Editor::PriceAndUnit, [] { return new ModifyPriceVC; });
     connect(Editor::Time, [] { return new ServiceTime; });
     connect(Editor::Description, [] { return new ServerDiscribViewController; });
+    ServicePage::setEditorMaker(Editor::Divide, [](const ServicePage::EditorInput& input) {
+        auto* screen = new DivideIntoViewController;
+        screen->setDocServiceModel(input.service);
+        screen->setBeforeDoctorInfoModel(input.doctor);
+        screen->setClinicModel(input.clinic);
+        return static_cast<platform::ViewController*>(screen);
+    });
 }
 
 BaseTabBarViewController* MainUI::tabBar()

@@ -167,6 +167,16 @@ private:
     Answer cooperativeList(const Session& session, const RecordedRequest& request);
     Answer logOut(const Session& session, const RecordedRequest& request);
 
+    // The profit shares of a service, partners and their invitations, and the cooperative services
+    // (DemoDividends.cpp).
+    void installDividends(StandInServer& server);
+    Answer dividendEdit(const Session& session, const RecordedRequest& request);
+    Answer dividendDelete(const Session& session, const RecordedRequest& request);
+    Answer dividendInvite(const Session& session, const RecordedRequest& request);
+    Answer inviteLink(const Session& session, const RecordedRequest& request);
+    std::optional<QJsonObject> doctorServiceWithId(qint64 id) const;
+    qint64 m_lastInviteId = 0;
+
     // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
     void installServices(StandInServer& server);
     bool mayWorkOn(const Session& session, qint64 doctorId, qint64 clinicId) const;
