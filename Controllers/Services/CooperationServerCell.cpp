@@ -20,6 +20,7 @@ CooperationServerCell::CooperationServerCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     using namespace cooperation_server_cell_detail;
+    setBackgroundColor(Qt::white);
     const int w = platform::MainScreen::main().width();
     QWidget* content = contentView();
     m_headImageView = ::imageView(content, QStringLiteral("clinicDefault"), QRect(10, 10, kPictureSide, kPictureSide));

@@ -1,4 +1,5 @@
 #include "ServicesFixture.h"
+#include "SettledShot.h"
 
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/AddPartnerViewController.h"
@@ -115,7 +116,7 @@ TEST_F(AddPartnerTest, TheFormIsCheckedBeforeAnythingIsSent)
     };
     server().on(kInvite, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
     open({ existing });
-    harness::screenshot(window, QStringLiteral("add_partner"));
+    settledShot(window, QStringLiteral("add_partner"), [this](qint64 ms) { settle(ms); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill(QString::fromUtf8(c.name), QString::fromUtf8(c.mobile));
@@ -185,7 +186,7 @@ TEST_F(AddPartnerTest, AnUnregisteredNumberIsInvitedBySms)
     EXPECT_EQ(screen->sheet()->titleLab()->text(), "请选择您的发送方式");
     ASSERT_EQ(screen->sheet()->buttons().size(), 4);
     EXPECT_EQ(screen->sheet()->buttons()[3]->titleLabel()->text(), "");
-    harness::screenshot(window, QStringLiteral("add_partner_send_sheet"));
+    settledShot(window, QStringLiteral("add_partner_send_sheet"), [this](qint64 ms) { settle(ms); });
 
     screen->choseAtIndex(1);
     ASSERT_EQ(kits().sms->composed.size(), 1);
@@ -240,7 +241,7 @@ TEST_F(AddPartnerTest, ThePickerFillsTheFieldsAndClosesOnAMobileNumber)
         { QStringLiteral("伟"), QStringLiteral("张"), { QStringLiteral("010-8888"), QStringLiteral("138-0000-0005") } },
     }));
     settle(50);
-    harness::screenshot(window, QStringLiteral("add_partner_picker"));
+    settledShot(window, QStringLiteral("add_partner_picker"), [this](qint64 ms) { settle(ms); });
 
     picker->choosePerson(0);
     settle(600);

@@ -1,4 +1,5 @@
 #include "ServicesFixture.h"
+#include "SettledShot.h"
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Services/CooperationServerCell.h"
@@ -78,7 +79,7 @@ TEST_F(CooperationTest, AnEmptyOrFailedListShowsTheEmptyState)
         if (c.shows) {
             EXPECT_TRUE(textHuds().contains(QString::fromUtf8(c.shows)));
         } else {
-            harness::screenshot(window, QStringLiteral("cooperation_empty"));
+            settledShot(window, QStringLiteral("cooperation_empty"), [this](qint64 ms) { settle(ms); });
         }
         nav->popViewController(false);
         settle(2000);
@@ -98,7 +99,7 @@ TEST_F(CooperationTest, TheListOpensTheMembersLargestShareFirst)
     open();
     ASSERT_EQ(screen->dataList().size(), 2);
     EXPECT_FALSE(screen->faceImgView()->isVisible());
-    harness::screenshot(window, QStringLiteral("cooperation_list"));
+    settledShot(window, QStringLiteral("cooperation_list"), [this](qint64 ms) { settle(ms); });
 
     const char* prices[] = { "12.5元", "0.0元" };
     for (int i = 0; i < 2; ++i) {
@@ -127,7 +128,7 @@ TEST_F(CooperationTest, TheListOpensTheMembersLargestShareFirst)
     }
     EXPECT_EQ(percents, (QStringList { "50.0%", "30.0%", "20.0%", "0.0%" }));
     EXPECT_EQ(badges, (QStringList { "医生", "合作伙伴", "管理员", "" }));
-    harness::screenshot(window, QStringLiteral("cooperation_detail"));
+    settledShot(window, QStringLiteral("cooperation_detail"), [this](qint64 ms) { settle(ms); });
 
     detail->didSelectRowAtIndexPath(detail->baseTable(), platform::IndexPath::indexPathForRow(0, 0));
     settle(600);

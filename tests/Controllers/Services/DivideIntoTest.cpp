@@ -1,4 +1,5 @@
 #include "ServicesFixture.h"
+#include "SettledShot.h"
 
 #include "App/MainUI.h"
 #include "Controllers/Services/VideoServerVC.h"
@@ -120,17 +121,9 @@ protected:
         settle(50);
         return lastRequest(kDivideEdit);
     }
-    // A picture of the window once the loading HUD has faded out.
     void shoot(const QString& name)
     {
-        settle(400);
-        EXPECT_TRUE(harness::waitUntil([] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->isVisible() && w->inherits("platform::StatusHudWidget"))
-                    return false;
-            return true;
-        }));
-        harness::screenshot(window, name);
+        settledShot(window, name, [this](qint64 ms) { settle(ms); });
     }
     static QStringList names(const RecordList& list)
     {
