@@ -7,6 +7,7 @@
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 #include "Controllers/Friends/AddFriendsVC.h"
+#include "Controllers/Groups/ChatOpening.h"
 #include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
@@ -42,6 +43,9 @@ void MainUI::installScreenMakers()
         chat->setSenderNickName(opening.senderNickName);
         chat->setNavTitle(opening.navTitle);
         return chat;
+    });
+    GroupsChatOpening::setMaker([](const QString& chatter, int conversationType) -> platform::ViewController* {
+        return new ChatViewController(chatter, conversationType);
     });
 }
 

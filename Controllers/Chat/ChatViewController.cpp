@@ -12,6 +12,8 @@
 #include "Controllers/Chat/EMChatVideoBubbleView.h"
 #include "Controllers/Chat/EMChatViewCell.h"
 #include "Controllers/Chat/MessageModelManager.h"
+#include "Controllers/Groups/ChatGroupDetailViewController.h"
+#include "Controllers/Groups/ChatroomDetailViewController.h"
 #include "Controllers/Utils/ChatSendHelper.h"
 #include "Controllers/Utils/InsetsLabel.h"
 #include "Controllers/Utils/LocalizedStrings.h"
@@ -739,6 +741,22 @@ QWidget* ChatViewController::viewForHeaderInSection(platform::TableView*, int)
     label->setText(*text);
     label->setStyleSheet(QStringLiteral("color: #aaaaaa; border: 1px solid #d3d3d3;"));
     return header;
+}
+
+void ChatViewController::showRoomContact()
+{
+    endEditing();
+    platform::ViewController* detail = nullptr;
+    if (m_conversationType == 1)
+        detail = ChatGroupDetailViewController::initWithGroupId(m_chatter);
+    else if (m_conversationType == 2)
+        detail = new ChatroomDetailViewController(m_chatter);
+    if (!detail)
+        return;
+    if (platform::NavigationController* nav = navigationController())
+        nav->pushViewController(detail, true);
+    else
+        delete detail;
 }
 
 void ChatViewController::scrollViewDidEndDragging(platform::TableView*, bool willDecelerate)

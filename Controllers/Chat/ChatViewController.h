@@ -150,6 +150,9 @@ public:
     void playVideoWithVideoPath(const QString& path);
     void back();
 
+    // The room's detail: a group's members or a chatroom's occupants; a single chat has none.
+    void showRoomContact();
+
     // Chatrooms.
     void joinChatroom(const QString& chatroomId);
     void saveChatroom(const platform::MessagingChatroom& chatroom);

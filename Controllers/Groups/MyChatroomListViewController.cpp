@@ -127,6 +127,18 @@ void MyChatroomListViewController::deleteRowAtIndexPath(const platform::IndexPat
     forget(id);
 }
 
+bool MyChatroomListViewController::canSwipeToDeleteRowAtIndexPath(
+    platform::TableView*, const platform::IndexPath& indexPath)
+{
+    return indexPath.section == 1;
+}
+
+void MyChatroomListViewController::commitDeleteForRowAtIndexPath(
+    platform::TableView*, const platform::IndexPath& indexPath)
+{
+    deleteRowAtIndexPath(indexPath);
+}
+
 void MyChatroomListViewController::beKickedOutFromChatroom(
     const platform::MessagingChatroom& chatroom, platform::MessagingLeaveReason)
 {

@@ -52,6 +52,8 @@ public:
     int heightForHeaderInSection(platform::TableView* tableView, int section) override;
     QWidget* viewForHeaderInSection(platform::TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
+    bool canSwipeToDeleteRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
+    void commitDeleteForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,8 +1,10 @@
 #include "Platform/ui/TableView.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWheelEvent>
 
 namespace platform {
@@ -196,6 +198,7 @@ void TableView::ensureLoaded()
 void TableView::reloadData()
 {
     m_loaded = true;
+    hideDeleteButton();
     const auto visible = m_visible;
     m_visible.clear();
     for (const auto& [ip, cell] : visible)
@@ -470,6 +473,8 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
 void TableView::setEditing(bool editing, bool animated)
 {
     (void)animated;
+    if (!editing)
+        hideDeleteButton();
     if (m_editing == editing)
         return;
     m_editing = editing;
@@ -701,6 +706,7 @@ void TableView::layoutVisible()
         if (cell)
             cell->setGeometry(0, s.rowTop(ip.row) - m_offset.y(), width(), s.rowHeight(ip.row));
     }
+    placeDeleteButton();
 
     for (size_t si = 0; si < m_sections.size(); ++si) {
         const SectionLayout& s = m_sections[si];
@@ -835,6 +841,13 @@ void TableView::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     m_dragging = false;
     m_pressPos = event->position().toPoint();
+    m_pressDismissedDelete = m_deleteRow.has_value();
+    if (m_pressDismissedDelete) {
+        hideDeleteButton();
+        m_pressedRow.reset();
+        event->accept();
+        return;
+    }
     m_pressOffset = m_offset;
     m_pressedRow = indexPathForRowAtPoint(m_pressPos);
     if (m_pressedRow && m_allowsSelection) {
@@ -855,6 +868,24 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint pos = event->position().toPoint();
     const int dy = pos.y() - m_pressPos.y();
+    const int dx = pos.x() - m_pressPos.x();
+    if (!m_dragging && m_pressedRow && dx < -2 * kDragThreshold && -dx > std::abs(dy)) {
+        TableViewDataSource* ds = dataSource();
+        if (ds && !m_editing && ds->canSwipeToDeleteRowAtIndexPath(this, *m_pressedRow)) {
+            const IndexPath row = *m_pressedRow;
+            if (TableViewCell* cell = cellForRowAtIndexPath(row))
+                cell->setHighlighted(false);
+            m_pressedRow.reset();
+            m_pressDismissedDelete = true;
+            showDeleteButtonForRowAtIndexPath(row);
+            event->accept();
+            return;
+        }
+    }
+    if (m_pressDismissedDelete) {
+        event->accept();
+        return;
+    }
     if (!m_dragging && m_scrollEnabled && std::abs(dy) > kDragThreshold) {
         m_dragging = true;
         if (m_pressedRow)
@@ -886,6 +917,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     }
     m_pressed = false;
     event->accept();
+    if (m_pressDismissedDelete) {
+        m_pressDismissedDelete = false;
+        return;
+    }
     if (m_dragging) {
         m_dragging = false;
         if (TableViewDelegate* d = delegate())
@@ -930,6 +965,88 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     selectRowAtIndexPath(*row, false, ScrollPosition::None);
     if (TableViewDelegate* d = delegate())
         d->didSelectRowAtIndexPath(this, *row);
+}
+
+void TableView::showDeleteButtonForRowAtIndexPath(const IndexPath& indexPath)
+{
+    ensureLoaded();
+    TableViewDataSource* ds = dataSource();
+    if (!ds || indexPath.section < 0 || indexPath.section >= int(m_sections.size()) || indexPath.row < 0
+        || indexPath.row >= m_sections[size_t(indexPath.section)].rowCount()
+        || !ds->canSwipeToDeleteRowAtIndexPath(this, indexPath))
+        return;
+    hideDeleteButton();
+    QString title = QStringLiteral("删除");
+    if (TableViewDelegate* d = delegate())
+        title = d->titleForDeleteConfirmationButtonForRowAtIndexPath(this, indexPath);
+    auto* button = new QPushButton(title, this);
+    button->setAccessibleName(title);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFlat(true);
+    QFont font;
+    font.setPixelSize(15);
+    button->setFont(font);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(255, 59, 48); color: white; border: none; padding: 0; }"));
+    button->resize(QFontMetrics(font).horizontalAdvance(title) + 30, 0);
+    connect(button, &QPushButton::clicked, this, [this] { commitDelete(); });
+    m_deleteButton = button;
+    m_deleteRow = indexPath;
+    placeDeleteButton();
+    button->show();
+    button->raise();
+}
+
+QAbstractButton* TableView::deleteButton() const
+{
+    return m_deleteButton && m_deleteButton->isVisible() ? m_deleteButton.data() : nullptr;
+}
+
+void TableView::hideDeleteButton()
+{
+    if (!m_deleteRow)
+        return;
+    const IndexPath row = *m_deleteRow;
+    m_deleteRow.reset();
+    if (m_deleteButton) {
+        m_deleteButton->hide();
+        m_deleteButton->deleteLater();
+        m_deleteButton = nullptr;
+    }
+    if (TableViewCell* cell = cellForRowAtIndexPath(row)) {
+        const SectionLayout& s = m_sections[size_t(row.section)];
+        cell->setGeometry(0, s.rowTop(row.row) - m_offset.y(), width(), s.rowHeight(row.row));
+    }
+}
+
+void TableView::placeDeleteButton()
+{
+    if (!m_deleteRow || !m_deleteButton)
+        return;
+    TableViewCell* cell = cellForRowAtIndexPath(*m_deleteRow);
+    if (!cell) {
+        // Scrolled out of sight: the row comes back whole.
+        m_deleteButton->hide();
+        return;
+    }
+    const SectionLayout& s = m_sections[size_t(m_deleteRow->section)];
+    const int top = s.rowTop(m_deleteRow->row) - m_offset.y();
+    const int h = s.rowHeight(m_deleteRow->row);
+    const int w = m_deleteButton->width();
+    cell->setGeometry(-w, top, width(), h);
+    m_deleteButton->setGeometry(width() - w, top, w, h);
+    m_deleteButton->show();
+    m_deleteButton->raise();
+}
+
+void TableView::commitDelete()
+{
+    if (!m_deleteRow)
+        return;
+    const IndexPath row = *m_deleteRow;
+    hideDeleteButton();
+    if (TableViewDataSource* ds = dataSource())
+        ds->commitDeleteForRowAtIndexPath(this, row);
 }
 
 void TableView::springBack()

@@ -3,6 +3,7 @@
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/TableViewCell.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QHash>
 #include <QMargins>
@@ -62,6 +63,19 @@ public:
         (void)tableView;
         (void)indexPath;
         return true;
+    }
+    // Swipe to delete: a row for which this answers true shows a delete button when swiped to the left,
+    // and a tap on that button calls commitDeleteForRowAtIndexPath (the owner drops the row and reloads).
+    virtual bool canSwipeToDeleteRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+        return false;
+    }
+    virtual void commitDeleteForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
     }
 };
 
@@ -126,6 +140,12 @@ public:
     {
         (void)tableView;
         (void)indexPath;
+    }
+    virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+        return QStringLiteral("删除");
     }
     virtual void scrollViewDidScroll(TableView* tableView) { (void)tableView; }
     virtual void scrollViewWillBeginDragging(TableView* tableView) { (void)tableView; }
@@ -230,6 +250,13 @@ public:
     bool allowsMultipleSelectionDuringEditing() const { return m_multipleDuringEditing; }
     // The chosen rows, in order of index path.
     QList<IndexPath> indexPathsForSelectedRows() const;
+
+    // What a left swipe on a row offers: the row slides aside for a red delete button. Any other touch
+    // on the table, a scroll, a reload or the end of editing puts it back.
+    void showDeleteButtonForRowAtIndexPath(const IndexPath& indexPath);
+    std::optional<IndexPath> indexPathShowingDeleteButton() const { return m_deleteRow; }
+    QAbstractButton* deleteButton() const;
+    void hideDeleteButton();
 
     // Cell widgets the table holds now: those on screen and those waiting for reuse.
     int liveCellCount() const;
@@ -336,6 +363,13 @@ private:
     QPoint m_pressPos;
     QPoint m_pressOffset;
     std::optional<IndexPath> m_pressedRow;
+    // The touch began while a delete button showed: it only puts the row back.
+    bool m_pressDismissedDelete = false;
+
+    void placeDeleteButton();
+    void commitDelete();
+    std::optional<IndexPath> m_deleteRow;
+    QPointer<QAbstractButton> m_deleteButton;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "App/MainUI.h"
 #include "Controllers/Chat/ChatViewController.h"
+#include "Controllers/Groups/ChatOpening.h"
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/Orders/OrdersFixture.h"
 #include "Platform/ui/NavigationController.h"
@@ -44,6 +45,29 @@ TEST_F(OrdersTest, APaidPictureAndTextOrderOpensTheChatWithItsPatient)
     EXPECT_EQ(lastRequest("/api/graphic/start").field("access_token"), "token-1");
     ASSERT_EQ(kits().messaging->sentMessages.size(), 1);
     EXPECT_EQ(kits().messaging->sentMessages[0].to, QStringLiteral("pat_9"));
+}
+
+// The group and chatroom lists open their chats through the maker the app installs.
+TEST_F(OrdersTest, AGroupOrChatroomRowOpensItsChat)
+{
+    kits().messaging->loggedIn = true;
+    kits().messaging->username = QStringLiteral("doc_101");
+    kits().messaging->chatrooms << platform::MessagingChatroom { QStringLiteral("room_1"), QStringLiteral("大厅"), {},
+        0, 0 };
+    MainUI::installScreenMakers();
+    auto* from = new platform::ViewController;
+    BaseNaviViewController* stack = showInNavigation(from);
+    for (const int type : { 1, 2 }) {
+        const QString chatter = type == 1 ? QStringLiteral("grp_1") : QStringLiteral("room_1");
+        GroupsChatOpening::open(from, chatter, type, QStringLiteral("Team"));
+        settle(400);
+        auto* chat = dynamic_cast<ChatViewController*>(stack->topViewController());
+        ASSERT_NE(chat, nullptr) << type;
+        EXPECT_EQ(chat->chatter(), chatter);
+        EXPECT_EQ(chat->conversationType(), type);
+        stack->popToRootViewController(false);
+        settle(400);
+    }
 }
 
 } // namespace

@@ -506,6 +506,35 @@ TEST_F(ChatScreenTest, AChatroomIsRecordedOnceAndLeftAtReleaseUnlessKicked)
     EXPECT_FALSE(kit().calls.contains(QStringLiteral("leaveChatroom")));
 }
 
+TEST_F(ChatScreenTest, TheRoomContactOpensTheDetailOfTheConversationsKind)
+{
+    kit().chatrooms << platform::MessagingChatroom { QStringLiteral("room_1"), QStringLiteral("大厅"), {}, 0, 0 };
+    const struct {
+        QString chatter;
+        int type;
+        const char* opens; // class name of the screen on top afterwards, or null for none
+    } cases[] = {
+        { QStringLiteral("grp_1"), 1, "ChatGroupDetailViewController" },
+        { QStringLiteral("room_1"), 2, "ChatroomDetailViewController" },
+        { QString::fromLatin1(kPatient), 0, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto* chat = open(new ChatViewController(c.chatter, c.type));
+        chat->showRoomContact();
+        settle(400);
+        platform::ViewController* top = chat->navigationController()->topViewController();
+        if (!c.opens) {
+            EXPECT_EQ(top, chat);
+            continue;
+        }
+        ASSERT_NE(top, chat);
+        EXPECT_STREQ(top->metaObject()->className(), c.opens);
+        chat->navigationController()->popToRootViewController(false);
+        settle(400);
+    }
+}
+
 TEST_F(ChatScreenTest, EveryKindOfMessageHasItsRow)
 {
     const QString picture = tempPath() + QStringLiteral("/photo.png");

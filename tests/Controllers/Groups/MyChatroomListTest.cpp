@@ -51,7 +51,13 @@ TEST_F(MyChatroomListTest, ListsTheRoomsOnceEnteredByNameIgnoringCase)
 TEST_F(MyChatroomListTest, DeletingOrARemovalForgetsExactlyThatRoom)
 {
     auto* list = push(new MyChatroomListViewController);
-    list->deleteRowAtIndexPath({ 1, 1 }); // Alpha
+    platform::TableView* table = list->tableView();
+    table->showDeleteButtonForRowAtIndexPath({ 0, 0 });
+    EXPECT_EQ(table->deleteButton(), nullptr) << "the entry row stays";
+    table->showDeleteButtonForRowAtIndexPath({ 1, 1 }); // Alpha
+    ASSERT_NE(table->deleteButton(), nullptr);
+    harness::screenshot(window, QStringLiteral("my_chatrooms_delete"));
+    harness::tap(table->deleteButton());
     EXPECT_EQ(rowTexts(list), (QStringList { "r3", "beta" }));
     EXPECT_EQ(storedIds(), (QStringList { "r2", "r3" }));
     EXPECT_TRUE(fake->calls.isEmpty());

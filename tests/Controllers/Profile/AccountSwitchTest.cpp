@@ -17,6 +17,29 @@ using logintest::Services;
 
 constexpr auto kBothRoles = "13800000004";
 
+// Notes the HUD's text each time it appears.
+class HudAppearance final : public QObject {
+public:
+    HudAppearance(QRVHud* hud, QStringList& texts)
+        : m_hud(hud)
+        , m_texts(texts)
+    {
+        hud->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_hud && event->type() == QEvent::Show)
+            m_texts << m_hud->labelText();
+        return false;
+    }
+
+private:
+    QPointer<QRVHud> m_hud;
+    QStringList& m_texts;
+};
+
 // The app signed in on the demo service as the phone that holds both roles, on its profile tab.
 class AccountSwitchTest : public logintest::LoginTest {
 protected:
@@ -99,9 +122,14 @@ TEST_F(AccountSwitchTest, SwitchesToTheManagerAndBack)
     harness::screenshot(window(), "profile-switch-button");
     ASSERT_TRUE(harness::waitForServerIdle(server()));
     server().clearLog();
+    // A quick service can finish the switch before the first look, so the HUD's text is taken at the
+    // moment it appears.
+    QStringList appeared;
+    HudAppearance spy(QRVHud::sharedQRVHud(), appeared);
 
     confirmSwitch();
-    EXPECT_EQ(hudText(), QString::fromUtf8(ProfileViewController::kSwitchingText));
+    ASSERT_FALSE(appeared.isEmpty());
+    EXPECT_EQ(appeared.first(), QString::fromUtf8(ProfileViewController::kSwitchingText));
     harness::screenshot(window(), "profile-switching");
     ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == QLatin1String("manager-main"); }, 10000));
     EXPECT_EQ(hudText(), QString::fromUtf8(ProfileViewController::kSwitchedText));
