@@ -81,10 +81,10 @@ public:
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(
         platform::TableView* tableView, const platform::IndexPath& indexPath) override;
-    bool canSwipeToDeleteRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath);
-    void commitDeleteForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath);
+    bool canSwipeToDeleteRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
+    void commitDeleteForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
     QString titleForDeleteConfirmationButtonForRowAtIndexPath(
-        platform::TableView* tableView, const platform::IndexPath& indexPath);
+        platform::TableView* tableView, const platform::IndexPath& indexPath) override;
     int heightForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
     int heightForHeaderInSection(platform::TableView* tableView, int section) override;
     int heightForFooterInSection(platform::TableView* tableView, int section) override;

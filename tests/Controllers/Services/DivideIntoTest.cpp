@@ -243,7 +243,10 @@ TEST_F(DivideIntoTest, TheRightsFollowTheRoleAndTheService)
         if (!c.fields) {
             EXPECT_EQ(row(0)->percentLabel()->text(), "40.0%");
         }
-        EXPECT_EQ(screen->canSwipeToDeleteRowAtIndexPath(screen->tableView(), { 0, 0 }), c.swipe);
+        screen->tableView()->showDeleteButtonForRowAtIndexPath({ 0, 0 });
+        settle(400);
+        EXPECT_EQ(screen->tableView()->deleteButton() != nullptr, c.swipe);
+        screen->tableView()->hideDeleteButton();
         QWidget* footer = screen->tableView()->footerViewForSection(0);
         ASSERT_TRUE(footer);
         EXPECT_EQ(harness::findByText(footer, QStringLiteral("保存")) != nullptr, c.buttons);
@@ -293,8 +296,15 @@ TEST_F(DivideIntoTest, ADeleteTellsThePagesTheRemainingMembers)
 {
     server().on(kDivideDelete, Answer::envelope(QJsonValue::Undefined));
     open(sharedService(1), QJsonArray { member(61, "201", "王芳", "60"), member(63, "9", "康宁", "10") });
-    screen->commitDeleteForRowAtIndexPath(screen->tableView(), { 0, 1 });
+    // A left swipe on the row, then its button.
+    screen->tableView()->showDeleteButtonForRowAtIndexPath({ 0, 1 });
+    settle(400);
+    QAbstractButton* button = screen->tableView()->deleteButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), "删除");
+    harness::tap(button);
     ASSERT_TRUE(harness::waitUntil([&] { return !posted.isEmpty(); }));
+    EXPECT_EQ(lastRequest(kDivideDelete).field("dividend_id"), "63");
     EXPECT_EQ(posted[0].name, "k_Notyfication_Delete_Divide");
     EXPECT_EQ(names(posted[0].members), QStringList { "王芳" });
     EXPECT_EQ(screen->sumLabel()->text(), "您当前的比例分成为60.0%");
