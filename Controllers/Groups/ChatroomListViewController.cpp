@@ -53,18 +53,8 @@ void ChatroomListViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     chatroom_list_detail::kit().addDelegate(this);
-    setTitle(LocalizedStrings::text(QStringLiteral("title.chatroomlist")));
-    navigationItem()->setLeftBarButtonItem(groupsBackButton(this, [this] {
-        if (platform::NavigationController* nav = navigationController())
-            nav->popViewController(true);
-    }));
 
-    const platform::MainScreen& screen = platform::MainScreen::main();
-    resize(screen.width(), screen.height() - 64);
-    m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
-    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
-    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView = groupsListScreen(this, LocalizedStrings::text(QStringLiteral("title.chatroomlist")));
     m_tableView->setTableFooterView(new QWidget);
     const QPointer<ChatroomListViewController> self(this);
     m_search = new ListSearch(

@@ -49,19 +49,9 @@ GroupListViewController::~GroupListViewController()
 void GroupListViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    setTitle(LocalizedStrings::text(QStringLiteral("title.group")));
     group_list_detail::kit().removeDelegate(this);
     group_list_detail::kit().addDelegate(this);
-    navigationItem()->setLeftBarButtonItem(groupsBackButton(this, [this] {
-        if (platform::NavigationController* nav = navigationController())
-            nav->popViewController(true);
-    }));
-    const platform::MainScreen& screen = platform::MainScreen::main();
-    resize(screen.width(), screen.height() - 64);
-    m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
-    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
-    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView = groupsListScreen(this, LocalizedStrings::text(QStringLiteral("title.group")));
     m_tableView->setTableFooterView(new QWidget);
     const QPointer<GroupListViewController> self(this);
     m_search = new ListSearch(
@@ -155,11 +145,7 @@ int GroupListViewController::heightForHeaderInSection(platform::TableView*, int 
 
 QWidget* GroupListViewController::viewForHeaderInSection(platform::TableView*, int section)
 {
-    if (section == 0)
-        return nullptr;
-    auto* header = new QWidget;
-    fillBackground(header, GroupsStyle::kLightGrey88);
-    return header;
+    return groupsSectionBand(section);
 }
 
 void GroupListViewController::didSelectRowAtIndexPath(

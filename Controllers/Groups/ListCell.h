@@ -15,3 +15,13 @@ inline BaseTableViewCell* groupsListCell(
     cell->textLabel()->setText(text);
     return cell;
 }
+
+namespace platform {
+class ViewController;
+}
+
+// A list screen of the group and chatroom chain: titled, with the back button, and a white table
+// without separators filling the screen below the bar. The table's footer is the caller's.
+platform::TableView* groupsListScreen(platform::ViewController* screen, const QString& title);
+// The grey band over a list's second section; none over the first.
+QWidget* groupsSectionBand(int section);

@@ -47,17 +47,7 @@ PublicGroupListViewController::~PublicGroupListViewController()
 void PublicGroupListViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    setTitle(LocalizedStrings::text(QStringLiteral("title.publicGroup")));
-    navigationItem()->setLeftBarButtonItem(groupsBackButton(this, [this] {
-        if (platform::NavigationController* nav = navigationController())
-            nav->popViewController(true);
-    }));
-    const platform::MainScreen& screen = platform::MainScreen::main();
-    resize(screen.width(), screen.height() - 64);
-    m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
-    m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
-    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView = groupsListScreen(this, LocalizedStrings::text(QStringLiteral("title.publicGroup")));
     m_footerView = new GettingMoreFooterView;
     m_footerView->resize(width(), 50);
     m_tableView->setTableFooterView(m_footerView);

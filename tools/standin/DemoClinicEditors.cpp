@@ -1,40 +1,13 @@
 #include "standin/DemoAnswers.h"
+#include "standin/DemoPictures.h"
 #include "standin/DemoService.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
+#include <QColor>
 
 // The clinic's editors: its type, its treatment items and the certification picture of its manager.
 namespace standin {
 
 namespace {
-
-// A manager's identity card drawn for the demo, so that the document screen shows one.
-QByteArray drawnManagerIdentity()
-{
-    QImage image(480, 320, QImage::Format_RGB32);
-    image.fill(QColor(240, 246, 250));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 90, 150), 6));
-    p.drawRect(image.rect().adjusted(12, 12, -12, -12));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(30);
-    p.setFont(font);
-    p.drawText(QRect(0, 40, 480, 60), Qt::AlignCenter, QStringLiteral("管理员身份证"));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(190, 200, 210));
-    p.drawRect(QRect(330, 130, 100, 130));
-    for (int i = 0; i < 4; ++i)
-        p.drawRoundedRect(QRectF(50, 130 + i * 36, i == 3 ? 160 : 250, 12), 6, 6);
-    p.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return jpeg;
-}
 
 constexpr qint64 kManagerIdentityType = 8;
 
@@ -42,7 +15,9 @@ constexpr qint64 kManagerIdentityType = 8;
 
 void DemoService::installClinicEditors(StandInServer& server)
 {
-    const QByteArray identity = drawnManagerIdentity();
+    // A manager's identity card, so that the document screen shows one.
+    const QByteArray identity = drawnCardJpeg({ QStringLiteral("管理员身份证"), QColor(240, 246, 250),
+        QColor(40, 90, 150), QColor(190, 200, 210), 250, true });
     for (const QJsonValue& v : std::as_const(m_clinicDocuments)) {
         const QString path = v.toObject().value(QStringLiteral("file_url")).toString();
         if (path.startsWith(QLatin1Char('/')))

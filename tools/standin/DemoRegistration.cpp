@@ -1,10 +1,9 @@
 #include "standin/DemoAnswers.h"
+#include "standin/DemoPictures.h"
 #include "standin/DemoService.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QRegularExpression>
 
 // A doctor's own registration: the account made from a verified number and a password, with an empty
@@ -28,26 +27,8 @@ QByteArray drawnDocument(qint64 type)
         { 6, QStringLiteral("医师执业证书 第2页") }, { 9, QStringLiteral("居民身份证") },
         { 11, QStringLiteral("工作证") }, { 12, QStringLiteral("政府特殊津贴证书") },
         { 13, QStringLiteral("优秀专家证书") } };
-    QImage image(480, 320, QImage::Format_RGB32);
-    image.fill(QColor(250, 248, 240));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(150, 40, 40), 6));
-    p.drawRect(image.rect().adjusted(12, 12, -12, -12));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(30);
-    p.setFont(font);
-    p.drawText(QRect(0, 40, 480, 60), Qt::AlignCenter, titles.value(type, QStringLiteral("证明文件")));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(205, 200, 190));
-    for (int i = 0; i < 4; ++i)
-        p.drawRoundedRect(QRectF(60, 130 + i * 36, i == 3 ? 180 : 360, 12), 6, 6);
-    p.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return jpeg;
+    return drawnCardJpeg({ titles.value(type, QStringLiteral("证明文件")), QColor(250, 248, 240), QColor(150, 40, 40),
+        QColor(205, 200, 190) });
 }
 
 // The kinds of certification document a doctor files.

@@ -44,26 +44,10 @@ protected:
         patient->removeDelegate(&patientEar);
         WindowTest::TearDown();
     }
-    static QString newUser(const char* stem)
-    {
-        static int n = 0;
-        const QString name
-            = QStringLiteral("%1%2x%3").arg(QLatin1String(stem)).arg(QCoreApplication::applicationPid()).arg(++n);
-        EXPECT_TRUE(ProsodyServer::shared().registerUser(name));
-        return name;
-    }
+    static QString newUser(const char* stem) { return messaging_test::newServerUser(stem); }
     std::shared_ptr<platform::XmppMessagingKit> signedIn(const QString& user, PatientEar& ear)
     {
-        platform::XmppServer server;
-        server.port = ProsodyServer::shared().port();
-        auto kit = std::make_shared<platform::XmppMessagingKit>(server, tempPath() + u'/' + user);
-        kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        kit->addDelegate(&ear);
-        bool in = false;
-        kit->login(
-            user, ProsodyServer::passwordOf(user), [&](const auto& info, const auto&) { in = info.has_value(); });
-        EXPECT_TRUE(harness::waitUntil([&] { return in && ear.synced > 0; }, 10000)) << user.toStdString();
-        return kit;
+        return messaging_test::signedInKit(user, tempPath(), ear, [&] { return ear.synced > 0; });
     }
     MessagingMessage text(const QString& to, const QString& words, qint64 timestamp = 0)
     {

@@ -42,26 +42,10 @@ protected:
         AppTest::TearDown();
     }
 
-    static QString newUser(const char* stem)
-    {
-        static int n = 0;
-        const QString name
-            = QStringLiteral("%1%2x%3").arg(QLatin1String(stem)).arg(QCoreApplication::applicationPid()).arg(++n);
-        EXPECT_TRUE(ProsodyServer::shared().registerUser(name));
-        return name;
-    }
+    static QString newUser(const char* stem) { return messaging_test::newServerUser(stem); }
     std::shared_ptr<XmppMessagingKit> signedIn(const QString& user, Heard& heard)
     {
-        XmppServer server;
-        server.port = ProsodyServer::shared().port();
-        auto kit = std::make_shared<XmppMessagingKit>(server, tempPath() + u'/' + user);
-        kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        kit->addDelegate(&heard);
-        bool in = false;
-        kit->login(
-            user, ProsodyServer::passwordOf(user), [&](const auto& info, const auto&) { in = info.has_value(); });
-        EXPECT_TRUE(harness::waitUntil([&] { return in && heard.synced > 0; }, 10000)) << user.toStdString();
-        return kit;
+        return messaging_test::signedInKit(user, tempPath(), heard, [&] { return heard.synced > 0; });
     }
     QString storePath(const QString& user) const
     {

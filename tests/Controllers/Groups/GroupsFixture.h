@@ -136,16 +136,9 @@ protected:
 
     std::shared_ptr<platform::XmppMessagingKit> signedIn(const QString& user, GroupHeard& heard)
     {
-        platform::XmppServer server;
-        server.port = ProsodyServer::shared().port();
-        auto kit = std::make_shared<platform::XmppMessagingKit>(server, tempPath() + u'/' + user);
-        kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
-        kit->addDelegate(&heard);
+        auto kit = messaging_test::signedInKit(
+            user, tempPath(), heard, [&] { return heard.synced > 0; }, 20000);
         signedInKits.push_back({ kit, &heard });
-        bool in = false;
-        kit->login(
-            user, ProsodyServer::passwordOf(user), [&](const auto& info, const auto&) { in = info.has_value(); });
-        EXPECT_TRUE(harness::waitUntil([&] { return in && heard.synced > 0; }, 20000)) << user.toStdString();
         return kit;
     }
 
