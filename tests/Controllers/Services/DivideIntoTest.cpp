@@ -158,6 +158,23 @@ TEST_F(DivideIntoTest, TheGridShowsThePlatformProportions)
     EXPECT_EQ(DivideIntoViewController::proportionText(QStringLiteral("0.925")), "93%");
 }
 
+TEST_F(DivideIntoTest, AListThatFailsToLoadSaysSo)
+{
+    server().on(kDivideList, Answer::envelope(QJsonValue::Undefined, 400, "服务不存在"));
+    set(SessionKeys::personType, "doctor");
+    screen = new DivideIntoViewController;
+    screen->setDocServiceModel(sharedService(1));
+    nav = showInNavigation(new harness::RecordingScreen);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitForRequests(kDivideList, 1));
+    EXPECT_EQ(lastRequest(kDivideList).field("doctor_service_id"), "7001");
+    harness::waitForServerIdle(server());
+    settle(50);
+    EXPECT_TRUE(textHuds().contains(QStringLiteral("网络过慢，请稍候重试")));
+    EXPECT_TRUE(screen->dataArray().isEmpty());
+    EXPECT_FALSE(screen->sumLabel()->isVisible());
+}
+
 TEST_F(DivideIntoTest, EditingAPercentSumsAndSavesTheTexts)
 {
     open(sharedService(1), QJsonArray { member(61, "201", "王芳", "60"), member(62, "103", "陈静", "30") });
