@@ -212,6 +212,13 @@ TEST_F(AddPartnerTest, ADoctorInvitesUnderHisOwnNameAndWeChatMayBeMissing)
     ASSERT_EQ(kits().wechat->sent.size(), 1);
     EXPECT_EQ(kits().wechat->sent[0].text, screen->invitationText());
     EXPECT_EQ(kits().wechat->sent[0].scene, platform::WeChatScene::Session);
+
+    // QQ takes the same text and tells what went wrong.
+    kits().qq->sendResult = 1;
+    screen->choseAtIndex(2);
+    ASSERT_EQ(kits().qq->sentTexts.size(), 1);
+    EXPECT_EQ(kits().qq->sentTexts[0].text, screen->invitationText());
+    EXPECT_TRUE(textHuds().contains(QStringLiteral("尚未安装QQ")));
 }
 
 TEST_F(AddPartnerTest, AFailedInvitationLinkIsShown)
