@@ -14,6 +14,7 @@
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ChangeCostViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
+#include "Controllers/Services/DivideIntoViewController.h"
 #include "Controllers/Services/ModifyPriceVC.h"
 #include "Controllers/Services/OrderDiagnoseViewController.h"
 #include "Controllers/Services/ReferralServerVC.h"
@@ -107,6 +108,13 @@ void MainUI::connectServiceEditors()
         screen->setFlag(input.flag);
         screen->setAppointType(input.appointType);
         screen->setDocServiceModel(input.service);
+        return static_cast<platform::ViewController*>(screen);
+    });
+    ServicePage::setEditorMaker(Editor::Divide, [](const ServicePage::EditorInput& input) {
+        auto* screen = new DivideIntoViewController;
+        screen->setDocServiceModel(input.service);
+        screen->setBeforeDoctorInfoModel(input.doctor);
+        screen->setClinicModel(input.clinic);
         return static_cast<platform::ViewController*>(screen);
     });
 }

@@ -24,4 +24,7 @@ public:
     int type = 0;
     // Local only, never in the JSON: set from the service's `dividends_open` before the row is shown.
     bool canEditDivide = false;
+
+    // A percent text read as the phone reads a number: its leading number, 0 when it starts with none.
+    static double percentValue(const QString& text);
 };

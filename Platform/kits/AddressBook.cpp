@@ -1,9 +1,14 @@
 #include "Platform/kits/AddressBook.h"
 
+#include "Platform/Config.h"
+#include "Platform/Services.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <vf_iface.h>
 
@@ -230,6 +235,16 @@ std::shared_ptr<AddressBook> AddressBook::createDefault()
 
 void LocalAddressBook::requestAccess(QWidget* parent, Completion completion)
 {
+    // A configured book is read without asking; a missing or unreadable file holds nobody.
+    const QString configured = Services::config().value(QStringLiteral("addressbook/file"));
+    if (!configured.isEmpty()) {
+        QFile file(configured);
+        QList<AddressBookPerson> people
+            = file.open(QIODevice::ReadOnly) ? readVCards(file) : QList<AddressBookPerson>();
+        QTimer::singleShot(0, QCoreApplication::instance(),
+            [done = std::move(completion), people = std::move(people)] { done(people); });
+        return;
+    }
     auto* dialog = new QFileDialog(
         parent, QStringLiteral("选择通讯录文件"), QString(), QStringLiteral("通讯录 (*.vcf *.vcard);;所有文件 (*)"));
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -44,6 +44,7 @@ public:
 
 // A desktop has no address book of its own: the user exports the phone's contacts as a vCard file
 // and chooses it. Choosing the file is the consent; cancelling refuses. Nothing of the file is kept.
+// A file named in the configuration ("addressbook/file") is read instead, without asking.
 class LocalAddressBook final : public AddressBook {
 public:
     void requestAccess(QWidget* parent, Completion completion) override;

@@ -19,12 +19,6 @@ void DemoService::installProfile(StandInServer& server)
     route(server, QStringLiteral("/api/user/logout"), &DemoService::logOut);
 }
 
-// No demo account shares in another doctor's service.
-Answer DemoService::cooperativeList(const Session&, const RecordedRequest&)
-{
-    return profileOk(QJsonArray {});
-}
-
 // The token ends: a later request with it is refused as expired.
 Answer DemoService::logOut(const Session&, const RecordedRequest& request)
 {

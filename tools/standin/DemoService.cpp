@@ -177,6 +177,7 @@ void DemoService::install(StandInServer& server)
     installOnlineState(server);
     installWallet(server);
     installNews(server);
+    installDividends(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -687,6 +688,15 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         return false;
     }
     ini += "[location]\nnmea = " + locationLog.toUtf8() + "\n";
+    // The address book the app reads: the demo contacts, written beside the configuration.
+    const QString contacts = target.absolutePath() + QStringLiteral("/standin-contacts.vcf");
+    QFile::remove(contacts);
+    if (!QFile::copy(QStringLiteral(":/demo_contacts.vcf"), contacts)) {
+        f.cancelWriting();
+        return false;
+    }
+    QFile::setPermissions(contacts, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ini += "[addressbook]\nfile = " + contacts.toUtf8() + "\n";
     for (auto group = app.begin(); group != app.end(); ++group) {
         ini += "[" + group.key().toUtf8() + "]\n";
         const QJsonObject values = group.value().toObject();

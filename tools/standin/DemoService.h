@@ -179,6 +179,15 @@ private:
     Answer onlineTimes(const Session& session, const RecordedRequest& request);
     Answer editOnlineTimes(const Session& session, const RecordedRequest& request);
     QHash<qint64, QJsonArray> m_onlineTimes;
+    // The profit shares of a service, partners and their invitations, and the cooperative services
+    // (DemoDividends.cpp).
+    void installDividends(StandInServer& server);
+    Answer dividendEdit(const Session& session, const RecordedRequest& request);
+    Answer dividendDelete(const Session& session, const RecordedRequest& request);
+    Answer dividendInvite(const Session& session, const RecordedRequest& request);
+    Answer inviteLink(const Session& session, const RecordedRequest& request);
+    std::optional<QJsonObject> doctorServiceWithId(qint64 id) const;
+    qint64 m_lastInviteId = 0;
 
     // The service catalogue, and opening and deleting a doctor's services (DemoServices.cpp).
     void installServices(StandInServer& server);

@@ -1,0 +1,314 @@
+#include "Controllers/Services/AddPartnerViewController.h"
+
+#include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Services/ServiceFieldEditor.h"
+#include "Controllers/Services/Style.h"
+#include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Global.h"
+#include "Controllers/Utils/PageShare.h"
+#include "Controllers/Utils/WebViewController.h"
+#include "Models/SessionKeys.h"
+#include "Network/quordoctorApi.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/kits/ContactPicker.h"
+#include "Platform/kits/SmsComposer.h"
+#include "Platform/ui/AlertView.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Platform/ui/OverlayHost.h"
+#include "Session/AccountTool.h"
+
+#include <QRegularExpression>
+
+namespace add_partner_detail {
+
+constexpr int kTopBars = 64;
+constexpr int kRowHeight = 44;
+const QColor kHintOrange { 255, 128, 0 };
+
+} // namespace add_partner_detail
+
+AddPartnerViewController::AddPartnerViewController(QWidget* parent)
+    : BaseViewController(parent)
+{
+}
+
+AddPartnerViewController::~AddPartnerViewController() = default;
+
+void AddPartnerViewController::setDocServiceModel(const BaseInfoPtr& record)
+{
+    m_docServiceModel = record ? record->clone() : nullptr;
+}
+
+qint64 AddPartnerViewController::serviceId() const
+{
+    return m_docServiceModel ? ServiceFieldEditor::field(*m_docServiceModel, "id").toLongLong() : 0;
+}
+
+void AddPartnerViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (const auto manager = AccountTool::managerInfo())
+        m_managerInfo = *manager;
+    setCustomLabP(QString::fromUtf8(kTitle));
+    backBtn();
+    setNaviBarButtonItemImage(
+        QString(), 0, 0, 60, 44, QString::fromUtf8(kAddressBookTitle), [this] { add_address(); },
+        QStringLiteral("right"), Qt::white);
+    initUI();
+    hideKeyboardByTapGesture();
+}
+
+void AddPartnerViewController::initUI()
+{
+    using namespace add_partner_detail;
+    const int w = platform::MainScreen::main().width();
+    fillBackground(view(), AppStyle::kBackground);
+    auto* panel = new QWidget(view());
+    panel->setGeometry(0, kTopBars + 10, w, 2 * kRowHeight);
+    fillBackground(panel, Qt::white);
+    for (const int y : { 0, kRowHeight - 1, 2 * kRowHeight - 1 }) {
+        auto* line = new QWidget(panel);
+        line->setGeometry(y == kRowHeight - 1 ? 10 : 0, y, w, 1);
+        fillBackground(line, ServicesStyle::kLineGrey);
+    }
+    m_nameField = textField<LoginTextField>(
+        panel, QStringLiteral("姓名"), QStringLiteral("姓名"), QRect(10, 1, w - 20, kRowHeight - 2));
+    m_nameField->setProperty("tag", 100);
+    m_mobileField = textField<LoginTextField>(panel, QStringLiteral("手机号码"), QStringLiteral("手机号码"),
+        QRect(10, kRowHeight + 1, w - 20, kRowHeight - 2));
+    m_mobileField->setProperty("tag", 101);
+    m_mobileField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_mobileField->setShouldChangeCharacters([this](LoginTextField*, int location, int length, const QString& text) {
+        return shouldChangeMobile(location, length, text);
+    });
+    for (LoginTextField* field : { m_nameField.data(), m_mobileField.data() }) {
+        field->setClearButtonEnabled(true);
+        fillBackground(field, Qt::white);
+    }
+    const int hintTop = panel->geometry().bottom() + 1 + 10;
+    plainLabel(view(), QStringLiteral("您可以从通讯录导入"), LabelStyle { .fontSize = 14, .color = kHintOrange },
+        QRect(10, hintTop, w - 20, 20));
+    platform::Button* ok = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(QStringLiteral("确定"));
+    ok->setParent(view());
+    ok->move(ok->x(), hintTop + 20 + 20);
+    connect(ok, &platform::Button::clicked, this, [this] { btnClick(); });
+    platform::Button* help = Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(QString::fromUtf8(kHelpTitle));
+    help->setParent(view());
+    help->move(help->x(), ok->geometry().bottom() + 1 + 10);
+    connect(help, &platform::Button::clicked, this, [this] { openHelp(); });
+}
+
+bool AddPartnerViewController::shouldChangeMobile(int, int length, const QString& replacement)
+{
+    const int current = m_mobileField ? int(m_mobileField->text().size()) : 0;
+    const int next = current - length + int(replacement.size());
+    // Only a change that makes the text longer is held to the limit, so that a long number taken from
+    // the address book can still be shortened.
+    if (next > current && next > kMobileLength) {
+        showMbHudWithInfo(QString::fromUtf8(kTooLongHint));
+        return false;
+    }
+    for (const QChar c : replacement)
+        if ((c < u'0' || c > u'9') && c != u'\n') {
+            showMbHudWithInfo(QString::fromUtf8(kDigitsHint));
+            return false;
+        }
+    return true;
+}
+
+bool AddPartnerViewController::isMobileNumber(const QString& mobile)
+{
+    static const QRegularExpression rule(QStringLiteral("^1\\d{10}$"));
+    return rule.match(mobile).hasMatch();
+}
+
+void AddPartnerViewController::btnClick()
+{
+    const QString name = m_nameField->text();
+    const QString mobile = m_mobileField->text();
+    if (name.size() < 2) {
+        showMbHudWithInfo(QString::fromUtf8(kNameHint));
+        return;
+    }
+    if (!isMobileNumber(mobile)) {
+        showMbHudWithInfo(QString::fromUtf8(kMobileHint));
+        return;
+    }
+    if (m_dataArray)
+        for (const DivideModel& member : *m_dataArray)
+            if (member.realname == name && member.mobile == mobile) {
+                showMbHudWithInfo(QString::fromUtf8(kExistsHint));
+                return;
+            }
+    post(QString::fromLatin1(kAddTag), QStringLiteral("/api/dividend/invite"), RecordClass::of<DivideModel>(),
+        valueKeys(AccountTool::token(), "access_token", QString::number(serviceId()), "doctor_service_id", name,
+            "realname", mobile, "mobile"));
+    hideKeyBoard();
+}
+
+void AddPartnerViewController::add_address()
+{
+    hideKeyBoard();
+    if (m_picker)
+        return;
+    auto* picker = new platform::ContactPickerViewController;
+    m_picker = picker;
+    picker->setOnPhoneChosen([this](const QString& fullName, const QString& phone) { pickedPhone(fullName, phone); });
+    presentViewController(picker, true);
+}
+
+void AddPartnerViewController::pickedPhone(const QString& fullName, const QString& phone)
+{
+    QString number = phone;
+    number.remove(u'-');
+    m_nameField->setText(fullName);
+    m_mobileField->setText(number);
+    if (number.size() == kMobileLength) {
+        if (m_picker)
+            m_picker->dismissViewController(true);
+        return;
+    }
+    platform::AlertView::show(
+        QString::fromUtf8(kPickerErrorTitle), QString::fromUtf8(kPickerErrorText), QStringLiteral("确定"), {});
+}
+
+void AddPartnerViewController::openHelp()
+{
+    auto* web = new WebViewController;
+    web->setWebTitle(QString::fromUtf8(kHelpTitle));
+    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kHelpPath)));
+    if (platform::NavigationController* nav = navigationController())
+        nav->pushViewController(web, true);
+    else
+        delete web;
+}
+
+void AddPartnerViewController::askToInvite()
+{
+    const platform::Retained<AddPartnerViewController> self(this);
+    platform::AlertView::show(QString(), QString::fromUtf8(kUnregisteredText), QStringLiteral("取消"),
+        { QString::fromUtf8(kInviteTitle) }, [self](int index) {
+            if (self && index == 1)
+                self->requestInvitation();
+        });
+}
+
+void AddPartnerViewController::requestInvitation()
+{
+    post(QString::fromLatin1(kInviteTag), QStringLiteral("/api/invite/link"), RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token", m_clinicModel ? m_clinicModel->id : qint64(0), "clinic_id", "2",
+            "type", serviceId(), "other_id"));
+}
+
+void AddPartnerViewController::showSheet()
+{
+    QList<CustomActionSheetButton*> buttons = CustomActionSheet::invitationButtons();
+    // The fourth place stays blank and does nothing.
+    buttons << CustomActionSheetButton::buttonWithImage(QString(), QString());
+    auto* sheet = new CustomActionSheet(buttons);
+    sheet->setIsOpen(false);
+    sheet->setDelegate(this);
+    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kInvitationTitle));
+    m_sheet = sheet;
+    QWidget* window = platform::OverlayHost::window();
+    if (!window) {
+        delete sheet;
+        return;
+    }
+    sheet->showInView(window);
+}
+
+QString AddPartnerViewController::invitationText() const
+{
+    QString inviter = m_managerInfo.realname;
+    // A doctor has no manager record: he invites under his own name.
+    if (inviter.isEmpty() && AccountTool::isDoctor())
+        if (const auto doctor = AccountTool::doctorInfo())
+            inviter = doctor->realname;
+    const QString inviteId = platform::Services::defaults().stringForKey(QString::fromLatin1(kInviteIdKey));
+    return QStringLiteral("%1在ziz开设一家云诊所，正在邀请您加盟。查看详情：\n%2%3%4")
+        .arg(inviter, quordoctorApi::apiHost(), QString::fromLatin1(kInvitePath), inviteId);
+}
+
+void AddPartnerViewController::choseAtIndex(int index)
+{
+    switch (index) {
+    case 0:
+        sendFriendsContent();
+        break;
+    case 1:
+        sendSMSContent();
+        break;
+    case 2:
+        QQ();
+        break;
+    default:
+        break;
+    }
+}
+
+void AddPartnerViewController::sendFriendsContent()
+{
+    PageShare::sendWeChat(false, invitationText(), [this](const QString& text) { showMbHudWithInfo(text); });
+}
+
+void AddPartnerViewController::sendSMSContent()
+{
+    auto& composer = platform::Services::get<platform::SmsComposer>();
+    if (!composer.canSendText())
+        return;
+    // The composer may end after the screen has gone.
+    QPointer<AddPartnerViewController> guard(this);
+    composer.compose(invitationText(), { m_mobileField ? m_mobileField->text() : QString() },
+        [guard](platform::MessageComposeResult result) {
+            const QString text = PageShare::smsResultMessage(result);
+            if (guard && !text.isEmpty())
+                guard->showMbHudWithInfo(text);
+        });
+}
+
+void AddPartnerViewController::QQ()
+{
+    handleSendResult(PageShare::sendQQ(invitationText()));
+}
+
+void AddPartnerViewController::handleSendResult(int sendResult)
+{
+    const QString message = PageShare::qqResultMessage(sendResult);
+    if (!message.isEmpty())
+        showMbHudWithInfo(message);
+}
+
+void AddPartnerViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>&)
+{
+    if (tag == QLatin1String(kAddTag)) {
+        if (status == 200) {
+            if (const auto member = record_cast<DivideModel>(response))
+                platform::Services::notifications().post(
+                    QString::fromLatin1(kAddedNotification), QVariant::fromValue(BaseInfoPtr(member)));
+            popAfter(kCloseDelayMs);
+        } else if (status == 400) {
+            askToInvite();
+        } else {
+            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+        }
+        return;
+    }
+    if (tag == QLatin1String(kInviteTag)) {
+        if (status != 200 || !result) {
+            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+            return;
+        }
+        const QJsonValue id = result->value(QStringLiteral("data")).toObject().value(QStringLiteral("id"));
+        const QString inviteId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+        auto& defaults = platform::Services::defaults();
+        defaults.setObject(QString::fromLatin1(kInviteIdKey), inviteId);
+        defaults.synchronize();
+        showSheet();
+    }
+}
