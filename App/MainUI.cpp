@@ -42,6 +42,19 @@ void MainUI::installScreenMakers()
         chat->setNavTitle(opening.navTitle);
         return chat;
     });
+    ChatListViewController::setChatScreenMaker([](const ChatListChatOpening& opening) {
+        auto* chat = opening.openedAsGroup ? new ChatViewController(opening.chatter, true)
+                                           : new ChatViewController(opening.chatter, opening.conversationType);
+        if (opening.navTitle)
+            chat->setNavTitle(*opening.navTitle);
+        if (opening.doctorInfo)
+            chat->setDoctorInfo(*opening.doctorInfo);
+        if (opening.senderAvatar)
+            chat->setSenderAvatar(*opening.senderAvatar);
+        if (opening.senderNickName)
+            chat->setSenderNickName(*opening.senderNickName);
+        return chat;
+    });
 }
 
 void MainUI::connectServicePages()

@@ -173,6 +173,7 @@ void DemoService::install(StandInServer& server)
     installReferral(server);
     installServices(server);
     installProfile(server);
+    installChatList(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
