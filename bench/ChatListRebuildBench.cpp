@@ -31,8 +31,9 @@ void ChatListRebuildWith2000Conversations(benchmark::State& state)
         m.conversationChatter = chatter;
         m.from = chatter;
         m.timestamp = start + qint64(i) * 37 * 60 * 1000 % (20LL * 24 * 3600 * 1000);
-        m.bodies = { platform::MessageBody {
-            .type = platform::MessageBodyType::Text, .text = QStringLiteral("医生您好 [):]") } };
+        platform::MessageBody body;
+        body.text = QStringLiteral("医生您好 [):]");
+        m.bodies = { body };
         kit->insertMessage(m);
         kit->setConversationExt(chatter,
             { { "qrv_username", QStringLiteral("患者%1").arg(i) }, { "qrv_imageUrl", "http://127.0.0.1:9/a.png" } });
