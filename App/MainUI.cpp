@@ -9,6 +9,8 @@
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 #include "Controllers/Friends/AddFriendsVC.h"
 #include "Controllers/Groups/ChatOpening.h"
+#include "Controllers/MessageCenter/MessageCenterVC.h"
+#include "Controllers/News/NewsViewController.h"
 #include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
@@ -50,6 +52,21 @@ void MainUI::installScreenMakers()
     GroupsChatOpening::setMaker([](const QString& chatter, int conversationType) -> platform::ViewController* {
         return new ChatViewController(chatter, conversationType);
     });
+    ChatListViewController::setChatScreenMaker([](const ChatListChatOpening& opening) {
+        auto* chat = opening.openedAsGroup ? new ChatViewController(opening.chatter, true)
+                                           : new ChatViewController(opening.chatter, opening.conversationType);
+        if (opening.navTitle)
+            chat->setNavTitle(*opening.navTitle);
+        if (opening.doctorInfo)
+            chat->setDoctorInfo(*opening.doctorInfo);
+        if (opening.senderAvatar)
+            chat->setSenderAvatar(*opening.senderAvatar);
+        if (opening.senderNickName)
+            chat->setSenderNickName(*opening.senderNickName);
+        return chat;
+    });
+    ChatListViewController::setNewsScreenMaker([] { return new NewsViewController; });
+    ChatListViewController::setMessageCenterMaker([] { return new MessageCenterVC; });
 }
 
 void MainUI::connectServicePages()

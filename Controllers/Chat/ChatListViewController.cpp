@@ -1,7 +1,636 @@
 #include "Controllers/Chat/ChatListViewController.h"
 
+#include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/QRVBadgeView.h"
+#include "Controllers/Base/TabbarButton.h"
+#include "Controllers/Chat/ChatListCell.h"
+#include "Controllers/Chat/ChatListMessageModelManager.h"
+#include "Controllers/Chat/ChatListStyle.h"
+#include "Controllers/Consultation/QRVOrderReceivedHelper.h"
+#include "Controllers/Consultation/QRVQuickReferenceServiceVc.h"
+#include "Controllers/Friends/AddFriendsOfQrCodeVC.h"
+#include "Controllers/Friends/AddFriendsVC.h"
+#include "Controllers/Friends/FriendsDetailsVC.h"
+#include "Controllers/Friends/QRVAddFriendView.h"
+#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/QRVSearchViewController.h"
+#include "Controllers/Utils/RealtimeSearchUtil.h"
+#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Models/CurrentRole.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/ui/Button.h"
+#include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationController.h"
+#include "Platform/ui/NavigationItem.h"
+#include "Platform/ui/RefreshHeader.h"
+#include "Session/AccountTool.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+using platform::Services;
+
+namespace chat_list_view_detail {
+
+Q_LOGGING_CATEGORY(chatListLog, "quordoctor.chatlist")
+
+ChatListViewController::ChatScreenMaker& chatMaker()
+{
+    static ChatListViewController::ChatScreenMaker maker;
+    return maker;
+}
+
+ChatListViewController::NewsScreenMaker& newsMaker()
+{
+    static ChatListViewController::NewsScreenMaker maker;
+    return maker;
+}
+
+ChatListViewController::MessageCenterMaker& messageCenterMaker()
+{
+    static ChatListViewController::MessageCenterMaker maker;
+    return maker;
+}
+
+platform::MessagingKit& messagingKit()
+{
+    return Services::get<platform::MessagingKit>();
+}
+
+template <class Record> QList<Record> recordsOf(const std::optional<RecordList>& list)
+{
+    QList<Record> records;
+    if (!list)
+        return records;
+    for (const BaseInfoPtr& item : *list)
+        if (const auto record = record_cast<Record>(item))
+            records << *record;
+    return records;
+}
+
+} // namespace chat_list_view_detail
+
+void ChatListViewController::setChatScreenMaker(ChatScreenMaker maker)
+{
+    chat_list_view_detail::chatMaker() = std::move(maker);
+}
+
+void ChatListViewController::setNewsScreenMaker(NewsScreenMaker maker)
+{
+    chat_list_view_detail::newsMaker() = std::move(maker);
+}
+
+void ChatListViewController::setMessageCenterMaker(MessageCenterMaker maker)
+{
+    chat_list_view_detail::messageCenterMaker() = std::move(maker);
+}
+
 ChatListViewController::ChatListViewController(QWidget* parent)
     : BaseViewController(parent)
 {
-    setTitle(QStringLiteral("消息"));
+    setTitle(QString::fromUtf8(kTitle));
+}
+
+ChatListViewController::~ChatListViewController()
+{
+    chat_list_view_detail::messagingKit().removeDelegate(this);
+    Services::notifications().removeObserver(this);
+    // The menu is the window's only while it is shown; otherwise it is this screen's to delete.
+    if (m_addFriendView && !m_addFriendView->parent())
+        delete m_addFriendView.data();
+}
+
+bool ChatListViewController::isDoctor()
+{
+    return CurrentRole::isDoctor();
+}
+
+void ChatListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setSubViewExternNone();
+    hideKeyboardByTapGesture();
+    setCustomLabP(QString::fromUtf8(kTitle));
+    fillBackground(this, ChatListStyle::kBackground);
+
+    chat_list_view_detail::messagingKit().loadAllConversationsFromDatabase(false);
+    removeEmptyConversationsFromDB();
+
+    m_searchBar = QRVSearchBar::searchBarWithSearchImageName(QStringLiteral("search_green.png"),
+        QString::fromUtf8(kSearchPlaceholder), QPoint(0, -QRVSearchBar::kHeight), this);
+    m_searchBar->setDelegate(this);
+
+    m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
+    m_tableView->setObjectName(QStringLiteral("chatListTable"));
+    m_tableView->setBackgroundColor(ChatListStyle::kBackground);
+    m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerCell(QString::fromLatin1(ChatListCell::kReuseIdentifier), [] { return new ChatListCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    placeSearchAndTable(0);
+    m_searchBar->raise();
+    setupBarButtons();
+
+    m_refreshHeader = new platform::RefreshHeader(m_tableView, [this] {
+        requestNews();
+        addFriendRequset();
+        requestSystemMessage();
+    });
+
+    Services::notifications().addObserver(
+        QString::fromLatin1(k_Notyfication_OrderReceived), this, [this](const auto&) { refreshDataSource(); });
+}
+
+void ChatListViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    requestNews();
+    addFriendRequset();
+    requestSystemMessage();
+    showTabbar();
+    registerNotifications();
+}
+
+void ChatListViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    unregisterNotifications();
+}
+
+void ChatListViewController::resizeEvent(QResizeEvent* event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_tableView)
+        placeSearchAndTable(m_revealProgress);
+}
+
+void ChatListViewController::setupBarButtons()
+{
+    auto* add = new platform::Button(this);
+    add->setObjectName(QStringLiteral("chatListAdd"));
+    add->setGeometry(0, 0, 30, 30);
+    add->setImage(platform::imageNamed(QStringLiteral("chat_add")));
+    add->setContentHorizontalAlignment(platform::Button::Alignment::Right);
+    add->setAccessibleName(QStringLiteral("添加好友"));
+    connect(add, &platform::Button::clicked, this, [this] { showAddFriendMenu(); });
+    navigationItem()->setRightBarButtonItem(add);
+    m_addButton = add;
+}
+
+void ChatListViewController::removeEmptyConversationsFromDB()
+{
+    platform::MessagingKit& kit = chat_list_view_detail::messagingKit();
+    QStringList chatters;
+    for (const platform::MessagingConversation& conversation : kit.conversations())
+        if (!conversation.latestMessage || conversation.type == platform::MessagingConversationType::ChatRoom)
+            chatters << conversation.chatter;
+    if (!chatters.isEmpty())
+        kit.removeConversations(chatters, true);
+}
+
+void ChatListViewController::registerNotifications()
+{
+    platform::MessagingKit& kit = chat_list_view_detail::messagingKit();
+    kit.removeDelegate(this);
+    kit.addDelegate(this);
+}
+
+void ChatListViewController::unregisterNotifications()
+{
+    chat_list_view_detail::messagingKit().removeDelegate(this);
+}
+
+void ChatListViewController::requestNews()
+{
+    postWithDicAndNoHud(QString::fromLatin1(kTagNews), QString::fromLatin1(kNewsPath),
+        RecordClass::of<QRVInformationModel>(), valueKeys(AccountTool::token(), "access_token"));
+}
+
+void ChatListViewController::addFriendRequset()
+{
+    postWithDicAndNoHud(QString::fromLatin1(kTagAddFriend), QString::fromLatin1(kFriendRequestPath),
+        RecordClass::of<FriendRequestListModel>(), valueKeys(AccountTool::token(), "access_token"));
+}
+
+void ChatListViewController::requestSystemMessage()
+{
+    postWithDicAndNoHud(QString::fromLatin1(kTagSystemMessage), QString::fromLatin1(kSystemMessagePath), nullptr,
+        valueKeys(AccountTool::token(), "access_token", isDoctor() ? 2 : 3, "type"));
+}
+
+void ChatListViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
+    const std::optional<QString>&, const std::optional<QJsonObject>& result, const std::optional<RecordList>& dataList)
+{
+    // Only an answer of the service replaces what a tag showed: a failed refresh keeps the rows it
+    // had, and their share of the badge.
+    if (status == 200) {
+        if (tag == QLatin1String(kTagNews))
+            m_newsArray = chat_list_view_detail::recordsOf<QRVInformationModel>(dataList);
+        else if (tag == QLatin1String(kTagAddFriend))
+            m_friendRequestArray = chat_list_view_detail::recordsOf<FriendRequestListModel>(dataList);
+        else if (tag == QLatin1String(kTagSystemMessage))
+            m_systemMessage = ChatListMessageModelManager::chatListMessageModelWithDic(result);
+        else
+            return;
+    } else if (tag != QLatin1String(kTagNews) && tag != QLatin1String(kTagAddFriend)
+        && tag != QLatin1String(kTagSystemMessage)) {
+        return;
+    }
+    refreshDataSource();
+}
+
+QList<ChatListMessageModelPtr> ChatListViewController::loadDataSource()
+{
+    using Manager = ChatListMessageModelManager;
+    const bool doctor = isDoctor();
+    const ChatListMessageModelPtr fanGroup = Manager::chatListMessageModelWithQRVGroupConversation({});
+    qint64 unread = 0;
+    bool hasGroup = false;
+    QList<ChatListMessageModelPtr> rows;
+    const QList<platform::MessagingConversation> conversations = chat_list_view_detail::messagingKit().conversations();
+    rows.reserve(conversations.size() + m_newsArray.size() + m_friendRequestArray.size() + 3);
+    for (const platform::MessagingConversation& conversation : conversations) {
+        rows << Manager::chatListMessageModelWithConversation(conversation);
+        unread += Manager::unreadMessageCountByConversation(conversation);
+        if (conversation.type == platform::MessagingConversationType::GroupChat)
+            hasGroup = true;
+    }
+    for (const QRVInformationModel& channel : m_newsArray) {
+        rows << Manager::chatListMessageModelWithQRVInformationModel(channel);
+        unread += channel.unreadCount;
+    }
+    for (const FriendRequestListModel& request : m_friendRequestArray)
+        rows << Manager::chatListMessageModelWithFriendRequestListModel(request);
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const ChatListMessageModelPtr& a, const ChatListMessageModelPtr& b) { return a->timestamp > b->timestamp; });
+    if (!hasGroup && doctor)
+        rows << fanGroup;
+    if (m_systemMessage) {
+        rows.insert(0, m_systemMessage);
+        unread += m_systemMessage->unreadCount;
+    }
+    if (doctor) {
+        const ChatListMessageModelPtr quick = Manager::chatListMessageModelForOrderReviced();
+        rows.insert(std::min<qsizetype>(1, rows.size()), quick);
+        unread += quick->unreadCount;
+    }
+    setUpTabbarBadge(unread);
+    if (m_refreshHeader)
+        m_refreshHeader->endRefreshing();
+    return rows;
+}
+
+void ChatListViewController::refreshDataSource()
+{
+    m_dataSource = loadDataSource();
+    if (m_tableView)
+        m_tableView->reloadData();
+    UIViewControllerHUD::hideHud(this);
+}
+
+void ChatListViewController::setUpTabbarBadge(qint64 count)
+{
+    auto* tabs = qobject_cast<BaseTabBarViewController*>(tabBarController());
+    if (tabs && tabs->chatListButton())
+        tabs->chatListButton()->badgeView()->setUnreadCount(count);
+}
+
+void ChatListViewController::pushScreen(platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    platform::NavigationController* nav = navigationController();
+    if (!nav) {
+        screen->deleteLater();
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
+}
+
+void ChatListViewController::pushWithModel(const ChatListMessageModelPtr& model)
+{
+    hideKeyBoard();
+    if (!model)
+        return;
+    switch (model->modelType) {
+    case ChatListRowKind::Conversation: {
+        if (!model->conversation || !chat_list_view_detail::chatMaker())
+            return;
+        ChatListChatOpening opening;
+        opening.chatter = model->conversation->chatter;
+        opening.conversationType = int(model->conversation->type);
+        opening.navTitle = model->name();
+        if (isDoctor()) {
+            if (const std::shared_ptr<DoctorInfoModel> doctor = AccountTool::doctorInfo())
+                opening.doctorInfo = *doctor;
+        } else if (const std::shared_ptr<ManagerinfoModel> manager = AccountTool::managerInfo()) {
+            opening.senderAvatar = manager->avatar;
+            opening.senderNickName = manager->realname;
+        }
+        pushScreen(chat_list_view_detail::chatMaker()(opening));
+        return;
+    }
+    case ChatListRowKind::FanGroupPlaceholder: {
+        const std::shared_ptr<DoctorInfoModel> doctor = AccountTool::doctorInfo();
+        if (!doctor || doctor->easemobgroupname.isEmpty()) {
+            showMbHudWithInfo(QString::fromUtf8(kNoGroupText));
+            return;
+        }
+        if (!chat_list_view_detail::chatMaker())
+            return;
+        ChatListChatOpening opening;
+        opening.chatter = doctor->easemobgroupname;
+        opening.conversationType = int(platform::MessagingConversationType::GroupChat);
+        opening.openedAsGroup = true;
+        opening.doctorInfo = *doctor;
+        pushScreen(chat_list_view_detail::chatMaker()(opening));
+        return;
+    }
+    case ChatListRowKind::News: {
+        if (!chat_list_view_detail::newsMaker())
+            return;
+        platform::ViewController* news = chat_list_view_detail::newsMaker()();
+        if (news && model->informationModel)
+            news->setTitle(model->informationModel->name);
+        pushScreen(news);
+        return;
+    }
+    case ChatListRowKind::FriendRequest: {
+        if (!model->friendRequestModel)
+            return;
+        auto* details = new FriendsDetailsVC;
+        details->setFlag(FriendsDetailsVC::kFlagAgree);
+        details->setModel(*model->friendRequestModel);
+        pushScreen(details);
+        return;
+    }
+    case ChatListRowKind::SystemMessages:
+        if (chat_list_view_detail::messageCenterMaker())
+            pushScreen(chat_list_view_detail::messageCenterMaker()());
+        return;
+    case ChatListRowKind::QuickConsultations:
+        if (const std::optional<QString> countKey
+            = ChatListMessageModelManager::quickKey(QRVOrderReceivedHelper::kCountKey)) {
+            Services::defaults().setObject(*countKey, 0);
+            Services::defaults().synchronize();
+        }
+        pushScreen(new QRVQuickReferenceServiceVc);
+        return;
+    }
+}
+
+void ChatListViewController::showAddFriendMenu()
+{
+    QWidget* window = this->window();
+    if (!window)
+        return;
+    if (!m_addFriendView) {
+        const QSize screen = platform::MainScreen::main().bounds();
+        m_addFriendView = new QRVAddFriendView(QRect(0, 64, screen.width(), screen.height() - 64));
+        QPointer<ChatListViewController> self(this);
+        m_addFriendView->addBtnClickBlock = [self] {
+            if (self)
+                self->openAddFriends();
+        };
+        m_addFriendView->addQCodeBtnClickBlock = [self] {
+            if (self)
+                self->openFriendQrCode();
+        };
+    }
+    m_addFriendView->setParent(window);
+    m_addFriendView->show();
+    m_addFriendView->raise();
+}
+
+void ChatListViewController::openAddFriends()
+{
+    m_addFriendView->removeQRVAddFriendView();
+    pushScreen(new AddFriendsVC);
+}
+
+void ChatListViewController::openFriendQrCode()
+{
+    m_addFriendView->removeQRVAddFriendView();
+    QWidget* window = this->window();
+    if (!window)
+        return;
+    auto* overlay = new AddFriendsOfQrCodeVC;
+    m_addFriendsOfQrCodeVC = overlay;
+    QPointer<ChatListViewController> self(this);
+    overlay->pushVcBlock = [self](const QJsonObject& answer) {
+        if (!self)
+            return;
+        const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+        auto* details = new FriendsDetailsVC;
+        details->setName(data.value(QStringLiteral("realname")).toString());
+        details->setAvatar(data.value(QStringLiteral("avatar")).toString());
+        details->setMobile(data.value(QStringLiteral("mobile")).toString());
+        details->setFlag(FriendsDetailsVC::kFlagAdd);
+        self->pushScreen(details);
+    };
+    overlay->showInWindow(window);
+}
+
+QRect ChatListViewController::tableFrame() const
+{
+    const int bar = QRVSearchBar::kHeight;
+    const int shift = int(std::lround(bar * m_revealProgress));
+    return QRect(0, shift, width(), height() - shift);
+}
+
+void ChatListViewController::placeSearchAndTable(double revealed)
+{
+    m_revealProgress = revealed;
+    const int shift = int(std::lround(QRVSearchBar::kHeight * revealed));
+    m_searchBar->move(0, -QRVSearchBar::kHeight + shift);
+    m_tableView->setGeometry(tableFrame());
+    if (m_searchController)
+        m_searchController->setGeometry(m_tableView->geometry());
+}
+
+void ChatListViewController::setSearchBarRevealed(bool revealed)
+{
+    if (revealed == m_searchRevealed)
+        return;
+    m_searchRevealed = revealed;
+    platform::Animation::stop(m_revealAnimation);
+    const double from = m_revealProgress;
+    const double to = revealed ? 1.0 : 0.0;
+    m_revealAnimation = platform::Animation::run(
+        this, kRevealMs, [this, from, to](double t) { placeSearchAndTable(from + (to - from) * t); });
+}
+
+int ChatListViewController::numberOfRowsInSection(platform::TableView*, int)
+{
+    return int(m_dataSource.size());
+}
+
+ChatListCell* ChatListViewController::rowCell(
+    platform::TableView* tableView, const ChatListMessageModelPtr& row, int index)
+{
+    auto* cell = qobject_cast<ChatListCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(ChatListCell::kReuseIdentifier)));
+    if (!cell)
+        cell = new ChatListCell;
+    cell->setIsShowTopLine(index == 0);
+    cell->setModel(row);
+    return cell;
+}
+
+platform::TableViewCell* ChatListViewController::cellForRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    ChatListCell* cell = rowCell(tableView, m_dataSource.value(indexPath.row), indexPath.row);
+    QPointer<ChatListCell> guard(cell);
+    QPointer<platform::TableView> table(tableView);
+    cell->cellModelChange = [guard, table] {
+        if (!guard || !table)
+            return;
+        if (const std::optional<platform::IndexPath> at = table->indexPathForCell(guard))
+            table->reloadRowsAtIndexPaths({ *at });
+    };
+    return cell;
+}
+
+bool ChatListViewController::canEditRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
+{
+    return true;
+}
+
+int ChatListViewController::heightForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& at)
+{
+    return ChatListCell::heightForRowAtIndexPath(tableView, at);
+}
+
+int ChatListViewController::heightForHeaderInSection(platform::TableView*, int)
+{
+    return kSectionHeaderHeight;
+}
+
+void ChatListViewController::didSelectRowAtIndexPath(
+    platform::TableView* tableView, const platform::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    pushWithModel(m_dataSource.value(indexPath.row));
+}
+
+void ChatListViewController::scrollViewWillBeginDragging(platform::TableView*)
+{
+    hideKeyBoard();
+}
+
+void ChatListViewController::scrollViewDidScroll(platform::TableView* tableView)
+{
+    const int y = tableView->contentOffset().y();
+    if (y < -kRevealOffset)
+        setSearchBarRevealed(true);
+    else if (y > kRevealOffset)
+        setSearchBarRevealed(false);
+}
+
+void ChatListViewController::searchBarTextDidChange(QRVSearchBar*, const QString& text)
+{
+    if (!m_searchController) {
+        m_searchController = new QRVSearchViewController(this, this);
+        m_searchController->setObjectName(QStringLiteral("chatListSearchResults"));
+        m_searchController->hide();
+        QPointer<ChatListViewController> self(this);
+        m_searchController->cellForRowAtIndexPathCompletion
+            = [self](platform::TableView* table, const platform::IndexPath& at) -> platform::TableViewCell* {
+            const QVariantList& results = self->m_searchController->resultsSource;
+            const ChatListMessageModelPtr row = results.value(at.row).value<ChatListSearchItem>().row;
+            return self->rowCell(table, row, at.row);
+        };
+        m_searchController->heightForRowAtIndexPathCompletion
+            = [](platform::TableView* table, const platform::IndexPath& at) {
+                  return ChatListCell::heightForRowAtIndexPath(table, at);
+              };
+        m_searchController->scrollViewWillBeginDragging = [self](platform::TableView*) {
+            if (self)
+                self->hideKeyBoard();
+        };
+        m_searchController->didSelectRowAtIndexPathCompletion
+            = [self](platform::TableView* table, const platform::IndexPath& at) {
+                  table->deselectRowAtIndexPath(at, true);
+                  if (self)
+                      self->pushWithModel(
+                          self->m_searchController->resultsSource.value(at.row).value<ChatListSearchItem>().row);
+              };
+    }
+    QVariantList items;
+    items.reserve(m_dataSource.size());
+    for (const ChatListMessageModelPtr& row : std::as_const(m_dataSource))
+        items << QVariant::fromValue(ChatListSearchItem { row->name(), row });
+    auto source = std::make_shared<const QVariantList>(std::move(items));
+    m_searchSources.push_back(source);
+    QPointer<ChatListViewController> self(this);
+    RealtimeSearchUtil::currentUtil().realtimeSearchWithSource(
+        source, text,
+        [](const QVariant& item) { return std::optional<QString>(item.value<ChatListSearchItem>().name); },
+        [self](const std::optional<QVariantList>& results) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, results] {
+                    if (!self)
+                        return;
+                    if (!self->m_searchSources.empty())
+                        self->m_searchSources.pop_front();
+                    if (results)
+                        self->showSearchResults(*results);
+                },
+                Qt::QueuedConnection);
+        });
+    m_searchController->setGeometry(m_tableView->geometry());
+    m_searchController->show();
+    m_searchController->raise();
+}
+
+void ChatListViewController::showSearchResults(const QVariantList& results)
+{
+    m_searchController->resultsSource.clear();
+    m_searchController->resultsSource = results;
+    m_searchController->tableView()->reloadData();
+}
+
+void ChatListViewController::searchBarCancelButtonClicked(QRVSearchBar*)
+{
+    if (m_searchController)
+        m_searchController->hide();
+}
+
+void ChatListViewController::didUnreadMessagesCountChanged()
+{
+    refreshDataSource();
+}
+
+void ChatListViewController::didUpdateGroupList(
+    const QList<platform::MessagingGroup>&, const std::optional<platform::MessagingError>&)
+{
+    refreshDataSource();
+}
+
+void ChatListViewController::willReceiveOfflineMessages()
+{
+    qCInfo(chat_list_view_detail::chatListLog).noquote()
+        << LocalizedStrings::text(QStringLiteral("message.beginReceiveOffine"));
+}
+
+void ChatListViewController::didReceiveOfflineMessages(const QList<platform::MessagingMessage>&)
+{
+    refreshDataSource();
+}
+
+void ChatListViewController::didFinishedReceiveOfflineMessages(const QList<platform::MessagingMessage>&)
+{
+    qCInfo(chat_list_view_detail::chatListLog).noquote()
+        << LocalizedStrings::text(QStringLiteral("message.endReceiveOffine"));
+    refreshDataSource();
 }

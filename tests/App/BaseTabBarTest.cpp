@@ -131,7 +131,8 @@ TEST_F(BaseTabBarTest, PushingSlidesTheBarOutAndPoppingBackBringsItIn)
     harness::screenshot(window, "shell_pushed_screen");
     harness::tap(back);
     EXPECT_EQ(nav->count(), 1);
-    EXPECT_EQ(platform::Services::notifications().postCount("showtabbar"), shows + 1);
+    // The pop's own, and the chat tab's as it appears again.
+    EXPECT_EQ(platform::Services::notifications().postCount("showtabbar"), shows + 2);
     EXPECT_TRUE(bar->isVisible());
     settle(320);
     EXPECT_EQ(bar->y(), restY);

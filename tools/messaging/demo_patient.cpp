@@ -207,7 +207,7 @@ int main(int argc, char* argv[])
     opt("user", "The patient's messaging user name.", "name", "patient_1");
     opt("password-env", "Environment variable holding the password.", "var", "QUORDOCTOR_PATIENT_PASSWORD");
     opt("to", "The doctor's messaging user name.", "name", "doc_101");
-    opt("text", "Send this text to the doctor.", "text");
+    opt("text", "Send this text to the doctor; given again, each text in turn.", "text");
     opt("with-picture",
         "With --text: sign in to the stand-in service ($QUORDOCTOR_CONFIG), upload this picture as the app does and "
         "send its address with the text; may be given up to 8 times.",
@@ -275,8 +275,9 @@ int main(int argc, char* argv[])
     kit->start(QStringLiteral("standin#patient"), QStringLiteral("apns"));
     const auto sendAll = [&] {
         const QString to = patient.doctor();
-        if (parser.isSet(QStringLiteral("text")) && textPictures.isEmpty())
-            patient.sendText(to, parser.value(QStringLiteral("text")));
+        if (textPictures.isEmpty())
+            for (const QString& text : parser.values(QStringLiteral("text")))
+                patient.sendText(to, text);
         if (!textPictures.isEmpty()) {
             uploadAsTheApp(user, textPictures,
                 [&patient, to, text = parser.value(QStringLiteral("text"))](const std::optional<QString>& href) {

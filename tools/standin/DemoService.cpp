@@ -178,6 +178,7 @@ void DemoService::install(StandInServer& server)
     installWallet(server);
     installNews(server);
     installDividends(server);
+    installChatList(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

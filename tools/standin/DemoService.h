@@ -254,6 +254,15 @@ private:
     bool areFriends(qint64 a, qint64 b) const;
     QJsonArray m_unnamedUsers;
 
+    // The chat tab's news channels, message-centre count and chat peers (DemoChatList.cpp).
+    void installChatList(StandInServer& server);
+    Answer channelList(const Session& session, const RecordedRequest& request);
+    Answer informationCount(const Session& session, const RecordedRequest& request);
+    Answer userByMessagingName(const Session& session, const RecordedRequest& request);
+    QJsonArray m_channels;
+    QJsonObject m_systemCounts;
+    QHash<QString, QJsonObject> m_messagingUsers;
+
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
     void installQrLogin(StandInServer& server);
     Answer qrLogin(const RecordedRequest& request);

@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "tests/Controllers/Login/ChatTabRequests.h"
 
 #include "Controllers/Utils/WebViewController.h"
 #include "Platform/NotificationCenter.h"
@@ -254,7 +255,7 @@ TEST_F(AgreementTest, LoggedInDoctorCreatesHisOwnClinic)
     harness::tap(screen->submitBtn());
     ASSERT_TRUE(harness::waitUntil([&] { return root() != oldRoot && mainUI() == "doctor-main"; }));
     EXPECT_TRUE(waitForServerIdle());
-    EXPECT_EQ(server().paths(), QStringList({ "/api/clinic/create", "/api/doctor/info" }));
+    EXPECT_EQ(logintest::withoutChatTab(server().paths()), QStringList({ "/api/clinic/create", "/api/doctor/info" }));
     EXPECT_EQ(server().requestsTo("/api/clinic/create").at(0).field("realname"), "李明");
     EXPECT_EQ(server().requestsTo("/api/clinic/create").at(0).field("access_token"), token);
     EXPECT_EQ(defaults().stringForKey("personType"), "doctor");

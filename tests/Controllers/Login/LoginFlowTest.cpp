@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "tests/Controllers/Login/ChatTabRequests.h"
 
 #include "Session/KeyAchiveIDTool.h"
 
@@ -61,7 +62,7 @@ TEST_F(LoginFlowTest, DoctorLogInFollowsTheServicesSequenceAndStoresOnlyTheSessi
     ASSERT_TRUE(waitForRequest("/api/user/set-device-id"));
     EXPECT_TRUE(waitForServerIdle());
     const QStringList paths = server().paths();
-    EXPECT_EQ(withoutDeviceId(paths),
+    EXPECT_EQ(logintest::withoutChatTab(withoutDeviceId(paths)),
         QStringList({ "/oauth/auth", "/api/doctor/info", "/api/user/judge", "/api/doctor/info" }))
         << paths.join(' ').toStdString();
     EXPECT_EQ(paths.count("/api/user/set-device-id"), 1);
@@ -110,7 +111,7 @@ TEST_F(LoginFlowTest, ManagerLogInRecordsTheNewestClinicAndStoresOnlyTheSessionK
     ASSERT_TRUE(waitForRequest("/api/user/set-device-id"));
     EXPECT_TRUE(waitForServerIdle());
     const QStringList paths = server().paths();
-    EXPECT_EQ(withoutDeviceId(paths),
+    EXPECT_EQ(logintest::withoutChatTab(withoutDeviceId(paths)),
         QStringList({ "/oauth/auth", "/api/user/judge", "/api/manager/info", "/api/manager/clinic-list",
             "/api/manager/login-log" }))
         << paths.join(' ').toStdString();

@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "tests/Controllers/Login/ChatTabRequests.h"
 
 #include "Controllers/Login/LoginTextViewController.h"
 #include "Controllers/Login/LoginViewController.h"
@@ -116,7 +117,8 @@ TEST_F(RoleChoiceTest, TextLogInsFollowTheManagersFirstStepsForBothRoles)
     ASSERT_TRUE(waitForRequest("/api/user/set-device-id"));
     EXPECT_TRUE(waitForServerIdle());
     QStringList paths = server().paths();
-    EXPECT_EQ(withoutDeviceId(paths), QStringList({ "/oauth/auth", "/api/user/judge", "/api/doctor/info" }))
+    EXPECT_EQ(logintest::withoutChatTab(withoutDeviceId(paths)),
+        QStringList({ "/oauth/auth", "/api/user/judge", "/api/doctor/info" }))
         << paths.join(' ').toStdString();
     EXPECT_EQ(paths.indexOf("/api/user/set-device-id"), 1);
     EXPECT_EQ(server().requestsTo("/oauth/auth").at(0).field("client_id"), "qrv_doctor");
@@ -146,7 +148,7 @@ TEST_F(RoleChoiceTest, TextLogInsFollowTheManagersFirstStepsForBothRoles)
     ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == "manager-main"; }));
     EXPECT_TRUE(waitForServerIdle());
     paths = server().paths();
-    EXPECT_EQ(withoutDeviceId(paths),
+    EXPECT_EQ(logintest::withoutChatTab(withoutDeviceId(paths)),
         QStringList({ "/oauth/auth", "/api/user/judge", "/api/manager/info", "/api/manager/clinic-list",
             "/api/manager/login-log" }))
         << paths.join(' ').toStdString();
