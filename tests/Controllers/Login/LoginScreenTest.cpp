@@ -296,8 +296,11 @@ TEST_F(LoginScreenTest, RegistrationStepDecidesWhetherTheLogInGoesOn)
         // Steps 0 and 1 (a missing step reads 0) resume the registration; anything else stays here.
         const int step = c.data.toObject().value("step").toInt();
         const bool resumes = c.status == 200 && (step == 0 || step == 1);
-        EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()),
+        // The resumed step is pushed once the answer's HUD is gone, which a busy event loop can delay.
+        const QString expected = QString::fromLatin1(
             resumes ? (step == 1 ? "KDWRegisteredThreeVC" : "KDWRegisteredTwoVC") : "KDWLoginVC");
+        harness::waitUntil([&] { return QString::fromLatin1(top()->metaObject()->className()) == expected; });
+        EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), expected);
         EXPECT_TRUE(waitForServerIdle());
         EXPECT_TRUE(server().requestsTo("/api/user/judge").isEmpty());
         // The resumed step's own loads meet this fixture's service, which does not know them.
