@@ -41,6 +41,12 @@ public:
         return *this;
     }
     bool step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    // Ready to run again with new values.
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     bool run() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
     QString text(int col) const
     {
@@ -301,32 +307,47 @@ void MessageStore::ensureConversation(const QString& chatter, MessagingConversat
     s.bind(1, chatter).bind(2, qint64(type)).run();
 }
 
+namespace {
+
+// The reads of one conversation, prepared once and run again for each conversation of a whole list:
+// preparing them anew for every conversation cost more than running them.
+struct ConversationReads {
+    explicit ConversationReads(sqlite3* db)
+        : ext(db, "SELECT ext FROM conversations WHERE chatter = ?")
+        , latest(db,
+              (QByteArray("SELECT ") + kMessageColumns
+                  + " FROM messages WHERE chatter = ? ORDER BY ts DESC, seq DESC LIMIT 1")
+                  .constData())
+        , unread(db, "SELECT count(*) FROM messages WHERE chatter = ? AND is_read = 0 AND outgoing = 0")
+    {
+    }
+    MessagingConversation read(const QString& chatter, MessagingConversationType type)
+    {
+        MessagingConversation c;
+        c.chatter = chatter;
+        c.type = type;
+        ext.reset();
+        if (ext.bind(1, chatter).step())
+            c.ext = MessageStore::extFromJson(ext.bytes(0));
+        latest.reset();
+        if (latest.bind(1, chatter).step())
+            c.latestMessage = readMessage(latest);
+        unread.reset();
+        if (unread.bind(1, chatter).step())
+            c.unreadMessagesCount = int(unread.integer(0));
+        return c;
+    }
+    Statement ext;
+    Statement latest;
+    Statement unread;
+};
+
+} // namespace
+
 std::optional<MessagingConversation> MessageStore::conversationLocked(
     const QString& chatter, MessagingConversationType type)
 {
-    MessagingConversation c;
-    c.chatter = chatter;
-    c.type = type;
-    {
-        Statement s(m_db, "SELECT ext FROM conversations WHERE chatter = ?");
-        s.bind(1, chatter);
-        if (s.step())
-            c.ext = extFromJson(s.bytes(0));
-    }
-    {
-        Statement s(m_db,
-            (QByteArray("SELECT ") + kMessageColumns
-                + " FROM messages WHERE chatter = ? ORDER BY ts DESC, seq DESC LIMIT 1")
-                .constData());
-        s.bind(1, chatter);
-        if (s.step())
-            c.latestMessage = readMessage(s);
-    }
-    Statement u(m_db, "SELECT count(*) FROM messages WHERE chatter = ? AND is_read = 0 AND outgoing = 0");
-    u.bind(1, chatter);
-    if (u.step())
-        c.unreadMessagesCount = int(u.integer(0));
-    return c;
+    return ConversationReads(m_db).read(chatter, type);
 }
 
 std::optional<MessagingConversation> MessageStore::conversation(const QString& chatter)
@@ -349,9 +370,10 @@ QList<MessagingConversation> MessageStore::conversations()
         while (s.step())
             keys.append({ s.text(0), MessagingConversationType(std::clamp<qint64>(s.integer(1), 0, 2)) });
     }
+    ConversationReads reads(m_db);
+    out.reserve(keys.size());
     for (const auto& [chatter, type] : keys)
-        if (auto c = conversationLocked(chatter, type))
-            out << *c;
+        out << reads.read(chatter, type);
     // Newest conversation first, as a conversation list shows them.
     std::stable_sort(out.begin(), out.end(), [](const MessagingConversation& a, const MessagingConversation& b) {
         return (a.latestMessage ? a.latestMessage->timestamp : 0) > (b.latestMessage ? b.latestMessage->timestamp : 0);
