@@ -115,7 +115,7 @@ platform::TableViewCell* IdentiticationViewController::cellForRowAtIndexPath(
     (void)tableView;
     auto* cell = new ClinicPreViewTableViewCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-    cell->titleL()->setText(identitication_vc_detail::rowTitle(indexPath));
+    cell->textLabel()->setText(identitication_vc_detail::rowTitle(indexPath));
     cell->stateLab()->setText(stateText(indexPath));
     const bool verified = isVerifiedRow(indexPath);
     cell->setAccessoryType(verified ? platform::TableViewCell::AccessoryType::None

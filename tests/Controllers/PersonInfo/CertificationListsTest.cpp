@@ -95,6 +95,7 @@ TEST_F(CertificationListsTest, OverviewLooksRightAndAsksTwiceOnFirstAppearance)
     ASSERT_TRUE(choose);
     EXPECT_EQ(choose->text(), "请选择以下任意一种方式进行认证");
     EXPECT_EQ(choose->geometry(), QRect(10, 10, platform::MainScreen::main().width() - 20, 24));
+    settle(1000);
     harness::screenshot(window, QStringLiteral("person_info_overview"));
 }
 
@@ -196,6 +197,7 @@ TEST_F(DocumentListTest, StatesNeedAnAddressAndAVerifiedCardIsInert)
     EXPECT_EQ(card->stateLab()->text(), "认证通过");
     EXPECT_EQ(card->accessoryType(), platform::TableViewCell::AccessoryType::None);
     EXPECT_EQ(card->stateLab()->geometry().right() + 1, platform::MainScreen::main().width() - 15);
+    settle(1000);
     harness::screenshot(window, QStringLiteral("person_info_document_list"));
     list->didSelectRowAtIndexPath(list->tableView(), IP { 0, 0 });
     harness::processEvents();

@@ -1,5 +1,6 @@
 #include "PersonInfoFixture.h"
 
+#include "App/MainUI.h"
 #include "Controllers/Audit/ReviewDetailsViC.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/QRVMapViewController.h"
@@ -9,6 +10,7 @@
 #include "Controllers/Profile/ChangeInfoViewController.h"
 #include "Controllers/Profile/HeadPortraitController.h"
 #include "Controllers/Profile/IntroduceVC.h"
+#include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Profile/ProjectVC.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Controllers/Utils/CustomActionSheet.h"
@@ -240,6 +242,7 @@ TEST_F(PersonInfoPageTest, SharingNeedsAnApprovedRecordAndOneSheet)
     ASSERT_TRUE(first && first->isOpen());
     EXPECT_EQ(first->titleLab()->text(), "分享至");
     EXPECT_EQ(first->buttons().size(), 5);
+    settle(400);
     harness::screenshot(window, QStringLiteral("person_info_share"));
     page->share();
     EXPECT_EQ(page->shareSheet(), first);
@@ -416,6 +419,34 @@ TEST_F(PersonInfoPageTest, RefusedReloadKeepsTheRecord)
     ASSERT_TRUE(waitForServerIdle());
     settle(100);
     EXPECT_EQ(page->rowValue(IP { 0, 0 }), "赵双");
+}
+
+} // namespace
+} // namespace personinfotest
+
+namespace personinfotest {
+namespace {
+
+TEST_F(PersonInfoTest, TheProfileHeaderOpensTheAccountsPage)
+{
+    MainUI::connectPersonInfo();
+    server().on("/api/user/judge", Answer::envelope(QJsonObject { { "doctor", 1 }, { "manager", 0 } }));
+    server().on("/api/doctor/info", Answer::envelope(doctorJson(10)));
+    server().on("/api/cooperative/list", Answer::envelope(QJsonArray {}));
+    server().on(PersonInfoViewController::kInfoPath, Answer::envelope(doctorJson(10)));
+    auto* tab = push(new ProfileViewController);
+    ASSERT_TRUE(harness::waitUntil([&] {
+        settle(20);
+        return tab->docModel().has_value() && tab->myHeaderView();
+    }));
+    settle(600);
+    harness::tap(tab->myHeaderView());
+    harness::processEvents();
+    auto* page = qobject_cast<PersonInfoViewController*>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->docInfoModel());
+    EXPECT_EQ(page->docInfoModel()->id, 100);
+    EXPECT_TRUE(page->isDoctorView());
 }
 
 } // namespace
