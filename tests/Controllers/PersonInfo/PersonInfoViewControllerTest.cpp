@@ -152,6 +152,7 @@ TEST_F(PersonInfoPageTest, DoctorViewAtUnderReviewLooksRight)
     EXPECT_EQ(page->tableView()->cellForRowAtIndexPath(IP { 0, 1 })->accessoryType(),
         platform::TableViewCell::AccessoryType::None);
     EXPECT_EQ(page->rowValue(IP { 1, 1 }), "审核通过前无法分享");
+    settle(1000);
     harness::screenshot(window, QStringLiteral("person_info_doctor_10"));
     // Each appearance reloads the record.
     push(new BaseViewController);
@@ -162,7 +163,12 @@ TEST_F(PersonInfoPageTest, DoctorViewAtUnderReviewLooksRight)
 TEST_F(PersonInfoPageTest, ApprovedRecordRefusesEditorsButNotTheRest)
 {
     PersonInfoViewController* page = openDoctor(doctorJson(15));
+    settle(1000);
+    // Scrolled to the audit row and the note under it.
+    page->tableView()->setContentOffset(QPoint(0, 200));
+    harness::processEvents();
     harness::screenshot(window, QStringLiteral("person_info_doctor_15"));
+    page->tableView()->setContentOffset(QPoint(0, 0));
     for (const int row : { 0, 2, 3, 4, 6, 7 }) {
         SCOPED_TRACE(row);
         tapRow(page, 0, row);
