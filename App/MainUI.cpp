@@ -13,6 +13,7 @@
 #include "Controllers/News/NewsViewController.h"
 #include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Orders/List/PageNViewController.h"
+#include "Controllers/PersonInfo/PersonInfoViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ChangeCostViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
@@ -146,10 +147,24 @@ void MainUI::connectWalletPages()
     ProfileViewController::setProfitScreenMaker([] { return new QRVMyProfitVc; });
 }
 
+void MainUI::connectPersonInfo()
+{
+    ProfileViewController::setPersonInfoScreenMaker(
+        [](const std::optional<DoctorInfoModel>& doctor, const std::optional<ManagerinfoModel>& manager) {
+            auto* page = new PersonInfoViewController;
+            if (doctor)
+                page->setDocInfoModel(std::make_shared<DoctorInfoModel>(*doctor));
+            if (manager)
+                page->setMangerInfoModel(std::make_shared<ManagerinfoModel>(*manager));
+            return static_cast<platform::ViewController*>(page);
+        });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
     connectWalletPages();
+    connectPersonInfo();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)

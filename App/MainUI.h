@@ -24,4 +24,6 @@ public:
     static void connectServiceEditors();
     // Connects the profile tab's wallet and income rows to their screens.
     static void connectWalletPages();
+    // Connects the profile tab's header to the account's information page.
+    static void connectPersonInfo();
 };

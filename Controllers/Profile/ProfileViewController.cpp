@@ -24,6 +24,7 @@
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 #include "Session/AccountTool.h"
 
 #include <QJsonValue>
@@ -349,7 +350,12 @@ QWidget* ProfileViewController::viewForHeaderInSection(platform::TableView*, int
             m_managerHeaderView = view;
             header = view;
         }
-        // A tap opens the information page once the app has it.
+        auto* tap = new platform::TapGestureRecognizer(header);
+        connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
+            if (r->state() == platform::GestureRecognizer::Recognized)
+                openPersonInfo();
+        });
+        tap->attach(header);
         return header;
     }
     if (m_isDoctor && section == 1 && showsBanner()) {
@@ -416,7 +422,31 @@ void ProfileViewController::setProfitScreenMaker(ProfitScreenMaker maker)
     profile_view_detail::profitScreenMaker() = std::move(maker);
 }
 
-// The information screen is not part of the app yet: its row opens it once it is.
+namespace profile_view_detail {
+
+ProfileViewController::PersonInfoScreenMaker& personInfoScreenMaker()
+{
+    static ProfileViewController::PersonInfoScreenMaker maker;
+    return maker;
+}
+
+} // namespace profile_view_detail
+
+void ProfileViewController::setPersonInfoScreenMaker(PersonInfoScreenMaker maker)
+{
+    profile_view_detail::personInfoScreenMaker() = std::move(maker);
+}
+
+void ProfileViewController::openPersonInfo()
+{
+    if (!profile_view_detail::personInfoScreenMaker())
+        return;
+    if (m_isDoctor)
+        push(profile_view_detail::personInfoScreenMaker()(m_docModel, std::nullopt), false);
+    else
+        push(profile_view_detail::personInfoScreenMaker()(std::nullopt, m_managerModel), false);
+}
+
 void ProfileViewController::selectDoctorRow(const platform::IndexPath& indexPath)
 {
     namespace d = profile_view_detail;

@@ -99,6 +99,12 @@ public:
     using ProfitScreenMaker = std::function<platform::ViewController*()>;
     static void setWalletScreenMaker(WalletScreenMaker maker);
     static void setProfitScreenMaker(ProfitScreenMaker maker);
+    // The information page of the tab's account (a doctor's or a manager's record), opened by the
+    // header; it lives in its own area.
+    using PersonInfoScreenMaker = std::function<platform::ViewController*(
+        const std::optional<DoctorInfoModel>& doctor, const std::optional<ManagerinfoModel>& manager)>;
+    static void setPersonInfoScreenMaker(PersonInfoScreenMaker maker);
+    void openPersonInfo();
     QLabel* money();
     QLabel* messageLab();
     QLabel* proCountLab();

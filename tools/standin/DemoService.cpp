@@ -179,6 +179,7 @@ void DemoService::install(StandInServer& server)
     installNews(server);
     installDividends(server);
     installChatList(server);
+    installPersonInfo(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -265,6 +265,8 @@ private:
 
     // The web-console QR log-in and the page for users who are not doctors (DemoQr.cpp).
     void installQrLogin(StandInServer& server);
+    // A doctor's public page and QR code (DemoPersonInfo.cpp).
+    void installPersonInfo(StandInServer& server);
     Answer qrLogin(const RecordedRequest& request);
     // The same service under the name "localhost", so that its texts differ from the API host's.
     static QString secondHostFor(const QString& baseUrl);
