@@ -176,6 +176,7 @@ void DemoService::install(StandInServer& server)
     installProfile(server);
     installOnlineState(server);
     installWallet(server);
+    installClinicDrawers(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

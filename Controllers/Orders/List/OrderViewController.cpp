@@ -456,6 +456,12 @@ void OrderViewController::backToOrder(const QVariant& object, const QVariantMap&
         if (m_slideView)
             m_slideView->setSelectedIndex(0);
     }
+    // A choice made before the tab was ever shown: its first appearance loads the lists (an answer
+    // arriving now would find none of the tab's views).
+    if (!isViewLoaded()) {
+        storePreviewClinic();
+        return;
+    }
     sendClinicList(true);
     storePreviewClinic();
     if (!isDoctor())
@@ -477,6 +483,8 @@ void OrderViewController::packup(const QVariant& object)
         if (m_lineView)
             m_lineView->hide();
     }
+    if (!isViewLoaded())
+        return;
     sendClinicList(true);
 }
 
