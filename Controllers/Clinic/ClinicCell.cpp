@@ -48,6 +48,8 @@ ClinicCell::ClinicCell(QWidget* parent)
     m_lineView = d::invitationLine(content);
     m_headImgView = new QLabel(content);
     m_headImgView->setScaledContents(true);
+    // The corners are cut for the picture's size, which never changes; only its place does.
+    m_headImgView->resize(kPictureSide, kPictureSide);
     ClinicBadge::clipCorners(m_headImgView, 3);
     m_clinicName = plainLabel(content, {}, d::kNameStyle);
     m_rightImg = ::imageView(content, QStringLiteral("right"), QRect(0, 0, d::kRightSide, d::kRightSide));

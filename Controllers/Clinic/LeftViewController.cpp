@@ -147,8 +147,10 @@ void LeftViewController::takeInvites(const RecordList& rows)
     }
     m_dataList = shown;
     const bool empty = m_dataList.isEmpty();
-    if (m_faceImgView)
+    if (m_faceImgView) {
         m_faceImgView->setVisible(empty);
+        m_faceImgView->raise();
+    }
     if (empty)
         displayCreateBtn();
     else if (m_createClincBtn)
@@ -163,6 +165,7 @@ void LeftViewController::displayCreateBtn()
             return;
         // Only while the list is still empty: rows that came meanwhile hide the button.
         self->m_createClincBtn->setVisible(!isManager && self->m_dataList.isEmpty());
+        self->m_createClincBtn->raise();
         if (self->m_table)
             self->m_table->reloadData();
     });

@@ -248,6 +248,9 @@ TEST_F(ClinicDrawersTest, TheManagersListKeepsItsRowsAndArchiveAsTheAnswersSay)
     EXPECT_EQ(packups[0].clinic->id, 301);
 
     // The settings sheet offers the clinic's page alone, which opens on the drawer's stack.
+    drawer->openLeftDrawer(false);
+    harness::waitForServerIdle(server());
+    settle(600);
     auto* cell = cellAt<ChangeClinicListCell>(left->baseTable(), 0);
     harness::tap(cell->counters().setBtn());
     settle(600);
@@ -394,6 +397,7 @@ TEST_F(ClinicDrawersTest, TheDoctorsArchiveAndEmptyStateFollowTheAnswer)
         EXPECT_EQ(left->faceImgView()->isVisible(), c.pictureShown);
         EXPECT_EQ(left->createClincBtn()->isVisible(), c.createShown);
     }
+    settle(2000);
     harness::screenshot(window, QStringLiteral("clinic_drawer_doctor_empty"));
 
     // Creating a clinic starts with the agreement, on the drawer's own stack.
