@@ -314,6 +314,12 @@ TEST_F(ClinicDrawersTest, TheDoctorsDrawerShowsBoundClinicsAndInvitations)
     EXPECT_EQ(lastField(kReject, "invite_id"), QStringLiteral("9002"));
     EXPECT_TRUE(textHuds().contains(QStringLiteral("该邀请已处理")));
     settle(2000);
+    server().on(kReject, Answer::envelope({}));
+    server().clearLog();
+    harness::tap(cellAt<ClinicCell>(left->baseTable(), 1)->refusedBtn());
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo(kInvites).isEmpty(); }));
+    EXPECT_TRUE(textHuds().contains(QStringLiteral("您拒绝了邀请")));
+    settle(2000);
 
     // The bound row's sheet has both entries; the unbind page is built from the two ids.
     harness::tap(cellAt<ClinicAORCell>(left->baseTable(), 0)->counters().setBtn());
@@ -343,6 +349,17 @@ TEST_F(ClinicDrawersTest, TheDoctorsDrawerShowsBoundClinicsAndInvitations)
     ASSERT_TRUE(web);
     EXPECT_TRUE(web->webUrlString().endsWith("/preview/clinic/302")) << qPrintable(web->webUrlString());
     drawerStack->popViewController(false);
+    settle(600);
+
+    // With the invitation as the current row, "收起" only closes the drawer.
+    KeyAchiveIDTool::storeClinicModel(left->dataList().at(1), true);
+    left->headerRereshing();
+    harness::waitForServerIdle(server());
+    settle(300);
+    ASSERT_EQ(left->index(), 1);
+    left->packup();
+    EXPECT_TRUE(packups.isEmpty());
+    drawer->openLeftDrawer(false);
     settle(600);
 
     // The waiting counter chooses the bound clinic: the archive follows after the post.
