@@ -7,6 +7,7 @@
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
+#include "Controllers/Orders/List/OrderViewController.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
@@ -435,21 +436,26 @@ TEST_F(ClinicDrawersTest, AChoiceBeforeTheOrdersTabWasShownWaitsForIt)
 {
     signIn(false);
     server().on(kClinicList,
-        Answer::envelope(QJsonArray { managerClinic(301, "朝阳社区诊所"), managerClinic(302, "望京医院互联网门诊") }));
+        Answer::envelope(
+            QJsonArray { managerClinic(301, "朝阳社区诊所"), managerClinic(302, "望京医院互联网门诊", 0, 0, 4) }));
     server().on(kLoginLog, Answer::envelope({}));
     auto* left = openDrawer<ManagerLeftVC>(false);
     ASSERT_TRUE(left);
     tabs->selectBtnIndex(2);
     settle(600);
-    left->didSelectRowAtIndexPath(left->baseTable(), platform::IndexPath::indexPathForRow(0, 1));
+    // The waiting counter: the orders tab appears for the first time on its "待服务" page.
+    harness::tap(cellAt<ChangeClinicListCell>(left->baseTable(), 1)->counters().mySevLab());
+    ASSERT_EQ(choices.size(), 1);
     harness::waitForServerIdle(server());
     settle(1000);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(Services::defaults().stringForKey("K_PreView_ClincID"), QStringLiteral("302"));
-    server().clearLog();
-    tabs->selectBtnIndex(1);
-    EXPECT_TRUE(harness::waitUntil([&] { return !server().requestsTo(kClinicList).isEmpty(); }));
-    harness::waitForServerIdle(server());
-    settle(600);
+    auto* stack = qobject_cast<platform::NavigationController*>(tabs->selectedViewController());
+    ASSERT_TRUE(stack);
+    auto* home = qobject_cast<OrderViewController*>(stack->topViewController());
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(harness::waitUntil([&] { return home->hasTabs(); }));
+    EXPECT_EQ(home->slideView()->selectedIndex(), 2);
 }
 
 } // namespace
