@@ -180,6 +180,7 @@ void DemoService::install(StandInServer& server)
     installDividends(server);
     installChatList(server);
     installPersonInfo(server);
+    installClinicDrawers(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

@@ -141,6 +141,13 @@ private:
     // Opening a catalogue service of a clinic (DemoClinicTab.cpp).
     void installClinicTab(StandInServer& server);
     Answer createClinicService(const Session& session, const RecordedRequest& request);
+    // The doctor's answers to invitations and the clinic pages the drawers open (DemoClinicDrawers.cpp).
+    void installClinicDrawers(StandInServer& server);
+    Answer doctorJoin(const Session& session, const RecordedRequest& request);
+    Answer doctorReject(const Session& session, const RecordedRequest& request);
+    Answer answerInvite(const Session& session, const RecordedRequest& request, qint64 newState);
+    Answer clinicPreview(const RecordedRequest& request) const;
+    Answer doctorCancelPage(const RecordedRequest& request);
     // The orders of the demo's clinics (DemoOrders.cpp).
     void loadOrders(const QString& defaultPassword);
     void installOrders(StandInServer& server);

@@ -285,7 +285,8 @@ void OrderViewController::buildTabs()
     QStringList titles;
     for (int state = OrderListState::New; state <= OrderListState::Ended; ++state)
         titles.push_back(OrderListState::title(state));
-    m_slideView->buildTabs(titles, 0);
+    m_slideView->buildTabs(titles, m_pendingPage);
+    m_pendingPage = 0;
     if (m_lineView)
         m_lineView->raise();
 }
@@ -448,13 +449,23 @@ void OrderViewController::backToOrder(const QVariant& object, const QVariantMap&
 {
     if (!userInfo.isEmpty()) {
         m_deFaultClinModel = recordOf<ClinicModel>(userInfo.value(QString::fromLatin1(BackToOrderList::model)));
-        if (userInfo.value(QString::fromLatin1(BackToOrderList::identify)).toInt() == BackToOrderList::kToServe
-            && m_slideView)
+        const bool toServe
+            = userInfo.value(QString::fromLatin1(BackToOrderList::identify)).toInt() == BackToOrderList::kToServe;
+        if (toServe && !hasTabs())
+            m_pendingPage = OrderListState::ToServe - 1;
+        if (toServe && m_slideView)
             m_slideView->setSelectedIndex(OrderListState::ToServe - 1);
     } else {
         m_deFaultClinModel = recordOf<ClinicModel>(object);
+        m_pendingPage = 0;
         if (m_slideView)
             m_slideView->setSelectedIndex(0);
+    }
+    // A choice made before the tab was ever shown: its first appearance loads the lists (an answer
+    // arriving now would find none of the tab's views).
+    if (!isViewLoaded()) {
+        storePreviewClinic();
+        return;
     }
     sendClinicList(true);
     storePreviewClinic();
@@ -477,6 +488,8 @@ void OrderViewController::packup(const QVariant& object)
         if (m_lineView)
             m_lineView->hide();
     }
+    if (!isViewLoaded())
+        return;
     sendClinicList(true);
 }
 

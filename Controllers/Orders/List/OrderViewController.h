@@ -107,6 +107,8 @@ private:
     std::shared_ptr<ScreeningModel> m_screeningModel;
     QPointer<AdminListCtrl> m_adminListCtrl;
     QPointer<platform::SlideTabView> m_slideView;
+    // The page a choice heard before the tabs were built asks for ("待服务" for the waiting counter).
+    int m_pendingPage = 0;
     QPointer<platform::TableView> m_scrollBody;
     QPointer<QLabel> m_faceImgView;
     QPointer<platform::Button> m_createClincBtn;
