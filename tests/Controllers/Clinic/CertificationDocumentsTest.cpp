@@ -107,7 +107,8 @@ TEST_F(CertificationDocumentsTest, TheListShowsTheDocumentState)
         ASSERT_TRUE(harness::waitUntil([&] {
             settle(20);
             row = qobject_cast<ClinicPreViewTableViewCell*>(list->tableView()->cellForRowAtIndexPath({ 0, 0 }));
-            return row && row->stateLab()->text() == c.state;
+            // "未设置" is also what the row shows before the answer: the answer's documents must be in too.
+            return row && row->stateLab()->text() == c.state && list->identityImgArr().size() == c.documents.size();
         }));
         EXPECT_EQ(list->title(), "证明文件");
         EXPECT_EQ(row->titleL()->text(), "云诊所管理员身份认证");
@@ -121,6 +122,14 @@ TEST_F(CertificationDocumentsTest, TheListShowsTheDocumentState)
         settle(600);
         auto* opened = qobject_cast<identityImageViewController*>(nav->topViewController());
         EXPECT_EQ(opened != nullptr, c.opens);
+        // The last case's sheet may still be fading out on a busy machine; it must not be read for this one.
+        ASSERT_TRUE(harness::waitUntil([&] {
+            settle(20);
+            return platform::ActionSheet::visibleSheets().isEmpty();
+        }));
+        if (opened) {
+            EXPECT_EQ(opened->fileUrl().has_value(), !c.documents.isEmpty());
+        }
         if (opened && c.documents.isEmpty()) {
             // No document: the first tap offers the sources at once.
             opened->boxTapped();
