@@ -297,8 +297,8 @@ TEST_F(LoginScreenTest, RegistrationStepDecidesWhetherTheLogInGoesOn)
         const int step = c.data.toObject().value("step").toInt();
         const bool resumes = c.status == 200 && (step == 0 || step == 1);
         // The resumed step is pushed once the answer's HUD is gone, which a busy event loop can delay.
-        const QString expected = QString::fromLatin1(
-            resumes ? (step == 1 ? "KDWRegisteredThreeVC" : "KDWRegisteredTwoVC") : "KDWLoginVC");
+        const QString expected
+            = QString::fromLatin1(resumes ? (step == 1 ? "KDWRegisteredThreeVC" : "KDWRegisteredTwoVC") : "KDWLoginVC");
         harness::waitUntil([&] { return QString::fromLatin1(top()->metaObject()->className()) == expected; });
         EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), expected);
         EXPECT_TRUE(waitForServerIdle());
