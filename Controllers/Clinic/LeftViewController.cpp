@@ -3,6 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Clinic/ClinicAORCell.h"
+#include "Controllers/Clinic/DrawerRouting.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
 #include "Controllers/Utils/Builder.h"
@@ -272,34 +273,14 @@ void LeftViewController::didSelectRowAtIndexPath(platform::TableView*, const pla
     m_index = indexPath.section;
     // Announces the choice, then archives the row.
     ClinicChoice::choose(row, true, via);
-    if (via == BackToOrderList::kMessages) {
-        auto* detail = new OrderDetail;
-        detail->setFromLeft(QString::fromLatin1(OrderDetail::kFromLeft));
-        detail->setOrderId(row.message_order_id);
-        if (platform::NavigationController* nav = navigationController())
-            nav->pushViewController(detail, true);
-        else
-            delete detail;
-        defaltSelectOrderVC();
-    } else {
-        if (platform::DrawerController* drawer = drawerController())
-            drawer->closeDrawer(true);
-        if (via != 0)
-            defaltSelectOrderVC();
-    }
+    ClinicDrawerRouting::afterChoice(this, row, via);
     if (m_table)
         m_table->reloadData();
 }
 
 void LeftViewController::defaltSelectOrderVC()
 {
-    platform::DrawerController* drawer = drawerController();
-    if (!drawer)
-        return;
-    if (auto* tabs = qobject_cast<BaseTabBarViewController*>(drawer->centerViewController())) {
-        tabs->setSelectedIndex(1);
-        tabs->selectBtnIndex(1);
-    }
+    ClinicDrawerRouting::selectOrdersTab(this);
 }
 
 void LeftViewController::clickCounter(const QVariant& row, int via, int ClinicModel::*count)

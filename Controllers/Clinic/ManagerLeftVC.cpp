@@ -3,6 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Clinic/ChangeClinicListCell.h"
+#include "Controllers/Clinic/DrawerRouting.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/WebViewController.h"
@@ -202,35 +203,14 @@ void ManagerLeftVC::didSelectRowAtIndexPath(platform::TableView*, const platform
     m_index = indexPath.section;
     // Writes "clinic_ID", announces the choice, then archives the clinic.
     ClinicChoice::choose(clinic, false, via);
-    platform::DrawerController* drawer = drawerController();
-    if (via == BackToOrderList::kMessages) {
-        auto* detail = new OrderDetail;
-        detail->setFromLeft(QString::fromLatin1(OrderDetail::kFromLeft));
-        detail->setOrderId(clinic.message_order_id);
-        if (platform::NavigationController* nav = navigationController())
-            nav->pushViewController(detail, true);
-        else
-            delete detail;
-        defaltSelectOrderVC();
-    } else {
-        if (drawer)
-            drawer->closeDrawer(true);
-        if (via != 0)
-            defaltSelectOrderVC();
-    }
+    ClinicDrawerRouting::afterChoice(this, clinic, via);
     if (m_table)
         m_table->reloadData();
 }
 
 void ManagerLeftVC::defaltSelectOrderVC()
 {
-    platform::DrawerController* drawer = drawerController();
-    if (!drawer)
-        return;
-    if (auto* tabs = qobject_cast<BaseTabBarViewController*>(drawer->centerViewController())) {
-        tabs->setSelectedIndex(1);
-        tabs->selectBtnIndex(1);
-    }
+    ClinicDrawerRouting::selectOrdersTab(this);
 }
 
 void ManagerLeftVC::clickCounter(const QVariant& row, int via, int ClinicModel::*count)
