@@ -220,19 +220,7 @@ void FriendsDetailsVC::reviewBtnClick()
 
 void FriendsDetailsVC::addSheetView()
 {
-    QList<CustomActionSheetButton*> buttons = CustomActionSheet::invitationButtons();
-    buttons << CustomActionSheetButton::buttonWithImage(QString(), QString());
-    auto* sheet = new CustomActionSheet(buttons);
-    sheet->setIsOpen(false);
-    sheet->setDelegate(this);
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kInvitationTitle));
-    m_sheet = sheet;
-    QWidget* window = platform::OverlayHost::window();
-    if (!window) {
-        delete sheet;
-        return;
-    }
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showInvitation(this);
 }
 
 void FriendsDetailsVC::choseAtIndex(int index)

@@ -317,17 +317,7 @@ void NewsViewController::openArticle(int page, int row)
 
 void NewsViewController::addSheetView()
 {
-    auto* sheet = new CustomActionSheet(CustomActionSheet::pageShareButtons());
-    sheet->setIsOpen(false);
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kPageShareTitle));
-    sheet->setDelegate(this);
-    m_sheet = sheet;
-    QWidget* window = platform::OverlayHost::window();
-    if (!window) {
-        delete sheet;
-        return;
-    }
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showPageShare(this);
 }
 
 QString NewsViewController::getShareConten() const

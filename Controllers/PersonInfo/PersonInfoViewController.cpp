@@ -308,14 +308,7 @@ void PersonInfoViewController::share()
     }
     if (m_sheet && m_sheet->isOpen())
         return;
-    auto* sheet = new CustomActionSheet(CustomActionSheet::pageShareButtons());
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kPageShareTitle));
-    sheet->setDelegate(this);
-    QWidget* window = platform::OverlayHost::window();
-    if (!window)
-        window = this->window();
-    m_sheet = sheet;
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showPageShare(this, window());
 }
 
 void PersonInfoViewController::choseAtIndex(int index)

@@ -206,20 +206,7 @@ void AddPartnerViewController::requestInvitation()
 
 void AddPartnerViewController::showSheet()
 {
-    QList<CustomActionSheetButton*> buttons = CustomActionSheet::invitationButtons();
-    // The fourth place stays blank and does nothing.
-    buttons << CustomActionSheetButton::buttonWithImage(QString(), QString());
-    auto* sheet = new CustomActionSheet(buttons);
-    sheet->setIsOpen(false);
-    sheet->setDelegate(this);
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kInvitationTitle));
-    m_sheet = sheet;
-    QWidget* window = platform::OverlayHost::window();
-    if (!window) {
-        delete sheet;
-        return;
-    }
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showInvitation(this);
 }
 
 QString AddPartnerViewController::invitationText() const

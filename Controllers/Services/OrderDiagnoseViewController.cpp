@@ -375,17 +375,7 @@ void OrderDiagnoseViewController::shareClick()
     }
     if (m_sheet && m_sheet->isOpen())
         return;
-    auto* sheet = new CustomActionSheet(CustomActionSheet::pageShareButtons());
-    sheet->setIsOpen(false);
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kPageShareTitle));
-    sheet->setDelegate(this);
-    m_sheet = sheet;
-    QWidget* window = platform::OverlayHost::window();
-    if (!window) {
-        delete sheet;
-        return;
-    }
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showPageShare(this);
 }
 
 void OrderDiagnoseViewController::choseAtIndex(int index)

@@ -5,6 +5,7 @@
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
+#include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 
 namespace {
@@ -187,4 +188,38 @@ void CustomActionSheet::dissmiss()
         setParent(nullptr);
         deleteLater();
     });
+}
+
+namespace custom_action_sheet_detail {
+
+CustomActionSheet* showSheet(const QList<CustomActionSheetButton*>& buttons, const char* title,
+    CustomActionSheetDelegate* delegate, QWidget* fallback)
+{
+    QWidget* window = platform::OverlayHost::window();
+    if (!window)
+        window = fallback;
+    if (!window) {
+        qDeleteAll(buttons);
+        return nullptr;
+    }
+    auto* sheet = new CustomActionSheet(buttons);
+    sheet->setIsOpen(false);
+    sheet->titleLab()->setText(QString::fromUtf8(title));
+    sheet->setDelegate(delegate);
+    sheet->showInView(window);
+    return sheet;
+}
+
+} // namespace custom_action_sheet_detail
+
+CustomActionSheet* CustomActionSheet::showPageShare(CustomActionSheetDelegate* delegate, QWidget* fallback)
+{
+    return custom_action_sheet_detail::showSheet(pageShareButtons(), kPageShareTitle, delegate, fallback);
+}
+
+CustomActionSheet* CustomActionSheet::showInvitation(CustomActionSheetDelegate* delegate)
+{
+    QList<CustomActionSheetButton*> buttons = invitationButtons();
+    buttons << CustomActionSheetButton::buttonWithImage(QString(), QString());
+    return custom_action_sheet_detail::showSheet(buttons, kInvitationTitle, delegate, nullptr);
 }

@@ -58,6 +58,13 @@ public:
     static QList<CustomActionSheetButton*> pageShareButtons();
     static QList<CustomActionSheetButton*> invitationButtons();
 
+    // The page-share panel ("分享至" and its five targets) shown over the app's window, or over
+    // `fallback` when there is none, reporting to `delegate`; null when it has nowhere to show.
+    static CustomActionSheet* showPageShare(CustomActionSheetDelegate* delegate, QWidget* fallback = nullptr);
+    // The invitation panel ("请选择您的发送方式", its three targets and a blank fourth place that does
+    // nothing) shown over the app's window; null when there is none.
+    static CustomActionSheet* showInvitation(CustomActionSheetDelegate* delegate);
+
     explicit CustomActionSheet(const QList<CustomActionSheetButton*>& buttons);
     ~CustomActionSheet() override;
 

@@ -155,17 +155,7 @@ void WebViewController::shareClick()
 
 void WebViewController::addSheetView()
 {
-    auto* sheet = new CustomActionSheet(CustomActionSheet::pageShareButtons());
-    sheet->setIsOpen(false);
-    sheet->titleLab()->setText(QString::fromUtf8(CustomActionSheet::kPageShareTitle));
-    sheet->setDelegate(this);
-    m_sheet = sheet;
-    QWidget* window = platform::OverlayHost::window();
-    if (!window) {
-        delete sheet;
-        return;
-    }
-    sheet->showInView(window);
+    m_sheet = CustomActionSheet::showPageShare(this);
 }
 
 void WebViewController::choseAtIndex(int index)
