@@ -16,7 +16,8 @@ public:
 
     virtual ~StatusHud() = default;
     virtual void showLoading(const QString& status, Mask mask) = 0;
-    virtual void showInfo(const QString& text) = 0;
+    // An information form over a mask (a dimmed window with Black) lets no touch through while it shows.
+    virtual void showInfo(const QString& text, Mask mask = Mask::None) = 0;
     virtual void showSuccess(const QString& text) = 0;
     virtual void showError(const QString& text) = 0;
     virtual void dismiss() = 0;

@@ -81,6 +81,7 @@ void BYListItem::setItemName(const QString& name)
     setBackgroundColor(Qt::white);
     connect(this, &QAbstractButton::clicked, this, &BYListItem::operationWithoutHidBtn);
     m_longGesture->setMinimumPressDurationMs(kLongPressMs);
+    m_longGesture->setAllowableMovement(kLongPressMovement);
     m_longGesture->attach(this);
     if (name != QString::fromUtf8(kNoBadgeTitle) && parentWidget()) {
         // The badge overhangs the item's corner, so it lives beside the item and follows it.

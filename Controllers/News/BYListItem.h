@@ -35,6 +35,7 @@ public:
     static constexpr auto kNoBadgeTitle = "推荐";
     static constexpr qint64 kAnimationMs = 300;
     static constexpr qint64 kLongPressMs = 1000;
+    static constexpr qreal kLongPressMovement = 20;
 
     explicit BYListItem(QWidget* parent = nullptr);
     ~BYListItem() override;

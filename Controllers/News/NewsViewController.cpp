@@ -390,5 +390,5 @@ void NewsViewController::showSVP(const QString& text)
     platform::StatusHud& hud = platform::Services::statusHud();
     hud.setBackgroundColor(d::kSvpBackground);
     hud.setForegroundColor(Qt::white);
-    hud.showInfo(text);
+    hud.showInfo(text, platform::StatusHud::Mask::Black);
 }

@@ -21,7 +21,7 @@ void LongPressGestureRecognizer::touchMoved(const Touch& touch)
 {
     if (state() == State::Possible) {
         const QPointF d = touch.globalPos - firstTouch().globalPos;
-        if (std::hypot(d.x(), d.y()) > kAllowableMovement) {
+        if (std::hypot(d.x(), d.y()) > m_allowableMovement) {
             stopTimer();
             setState(State::Failed);
         }

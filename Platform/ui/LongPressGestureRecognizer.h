@@ -16,6 +16,9 @@ public:
 
     qint64 minimumPressDurationMs() const { return m_durationMs; }
     void setMinimumPressDurationMs(qint64 ms) { m_durationMs = ms; }
+    // How far the finger may stray before the time is up without failing the press.
+    qreal allowableMovement() const { return m_allowableMovement; }
+    void setAllowableMovement(qreal points) { m_allowableMovement = points; }
 
 protected:
     void touchBegan(const Touch& touch) override;
@@ -27,6 +30,7 @@ protected:
 private:
     void stopTimer();
     qint64 m_durationMs = 500;
+    qreal m_allowableMovement = kAllowableMovement;
     Scheduler::TimerId m_timer = 0;
 };
 

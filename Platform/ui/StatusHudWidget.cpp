@@ -164,9 +164,9 @@ void WindowStatusHud::showLoading(const QString& status, Mask mask)
     show(Form::Loading, status, mask);
 }
 
-void WindowStatusHud::showInfo(const QString& text)
+void WindowStatusHud::showInfo(const QString& text, Mask mask)
 {
-    show(Form::Info, text, Mask::None);
+    show(Form::Info, text, mask);
 }
 
 void WindowStatusHud::showSuccess(const QString& text)

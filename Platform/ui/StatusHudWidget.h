@@ -60,7 +60,7 @@ public:
     ~WindowStatusHud() override;
 
     void showLoading(const QString& status, Mask mask) override;
-    void showInfo(const QString& text) override;
+    void showInfo(const QString& text, Mask mask = Mask::None) override;
     void showSuccess(const QString& text) override;
     void showError(const QString& text) override;
     void dismiss() override;

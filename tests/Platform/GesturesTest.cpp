@@ -158,6 +158,16 @@ TEST_F(GesturesTest, ALongPressBeginsWhenHeldStill)
     advance(600);
     QTest::mouseRelease(inner, Qt::LeftButton, Qt::NoModifier, QPoint(130, 200));
     EXPECT_TRUE(trace.states.isEmpty()) << "moved before the time was up";
+
+    // 15 points of straying fail the default press and not one that allows 20.
+    for (const qreal allowed : { qreal(platform::LongPressGestureRecognizer::kAllowableMovement), qreal(20) }) {
+        press->setAllowableMovement(allowed);
+        trace.states.clear();
+        stroke(inner, { { 100, 200 }, { 115, 200 } }, false);
+        advance(600);
+        QTest::mouseRelease(inner, Qt::LeftButton, Qt::NoModifier, QPoint(115, 200));
+        EXPECT_EQ(trace.states.contains(State::Began), allowed > 15) << allowed;
+    }
 }
 
 class Rules : public platform::GestureRecognizerDelegate {

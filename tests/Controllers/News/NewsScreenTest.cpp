@@ -19,6 +19,7 @@
 #include "Platform/ui/Button.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Platform/ui/StatusHudWidget.h"
 #include "support/Harness.h"
 
 #include <QApplication>
@@ -331,6 +332,9 @@ TEST_F(NewsScreenTest, TheSharePanelSendsTheTitleAndAddress)
     platform::StatusHud& hud = Services::statusHud();
     screen->choseAtIndex(0);
     EXPECT_EQ(hud.text(), QStringLiteral("您尚未安装微信"));
+    auto* shown = dynamic_cast<platform::WindowStatusHud*>(&hud);
+    ASSERT_TRUE(shown && shown->widget());
+    EXPECT_EQ(shown->widget()->mask(), platform::StatusHud::Mask::Black) << "the screen behind is dimmed";
     kits().wechat->installed = true;
     screen->choseAtIndex(0);
     screen->choseAtIndex(1);
