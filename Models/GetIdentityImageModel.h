@@ -2,6 +2,9 @@
 
 #include "Models/BaseInfo.h"
 
+#include <QList>
+#include <optional>
+
 // One certification picture of a doctor or a clinic; `type` is an IdentityImageType.
 // A screen takes the first document of the kind it wants.
 class GetIdentityImageModel final : public BaseInfo {
@@ -20,4 +23,7 @@ public:
     QString file_url;
     QString note;
     QString verify_time;
+
+    // The first document of that kind in a list, as the screens take it.
+    static std::optional<GetIdentityImageModel> firstOfType(const QList<GetIdentityImageModel>& documents, qint64 type);
 };

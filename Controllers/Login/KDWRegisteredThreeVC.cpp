@@ -10,6 +10,7 @@
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
+#include "Models/CertificationOverview.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/IdentityImageType.h"
 #include "Network/DoctorEditRequest.h"
@@ -70,10 +71,7 @@ void KDWRegisteredThreeVC::loadDocuments()
 
 std::optional<GetIdentityImageModel> KDWRegisteredThreeVC::getIdentityImgInArrayWithType(qint64 type) const
 {
-    for (const GetIdentityImageModel& document : m_identityImageList)
-        if (document.type == type)
-            return document;
-    return std::nullopt;
+    return GetIdentityImageModel::firstOfType(m_identityImageList, type);
 }
 
 QString KDWRegisteredThreeVC::fileUrlOf(qint64 type) const
@@ -84,18 +82,10 @@ QString KDWRegisteredThreeVC::fileUrlOf(qint64 type) const
 
 QString KDWRegisteredThreeVC::rightText(const platform::IndexPath& indexPath) const
 {
-    bool set = false;
-    if (indexPath.section == 0) {
-        set = indexPath.row == 1 || (m_docInfoModel && !m_docInfoModel->id_number.isEmpty());
-    } else if (indexPath.row == 0) {
-        set = getIdentityImgInArrayWithType(IdentityImageType::IdentityCardFront).has_value();
-    } else if (indexPath.row == 1) {
-        set = getIdentityImgInArrayWithType(IdentityImageType::LicencePageOne)
-            && getIdentityImgInArrayWithType(IdentityImageType::LicencePageTwo);
-    } else {
-        set = getIdentityImgInArrayWithType(IdentityImageType::WorkCard).has_value();
-    }
-    return QString::fromUtf8(set ? kSetText : kUnsetText);
+    return QString::fromUtf8(
+        certificationOverviewRowIsSet(indexPath.section, indexPath.row, m_docInfoModel.get(), m_identityImageList)
+            ? kSetText
+            : kUnsetText);
 }
 
 int KDWRegisteredThreeVC::numberOfSectionsInTableView(platform::TableView*)

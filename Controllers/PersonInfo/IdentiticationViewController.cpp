@@ -79,10 +79,7 @@ void IdentiticationViewController::loadDocuments()
 
 std::optional<GetIdentityImageModel> IdentiticationViewController::documentOfType(qint64 type) const
 {
-    for (const GetIdentityImageModel& document : m_documents)
-        if (document.type == type)
-            return document;
-    return std::nullopt;
+    return GetIdentityImageModel::firstOfType(m_documents, type);
 }
 
 bool IdentiticationViewController::isVerifiedRow(const platform::IndexPath& indexPath) const

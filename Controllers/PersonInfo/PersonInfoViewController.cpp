@@ -323,10 +323,7 @@ void PersonInfoViewController::choseAtIndex(int index)
 
 std::optional<GetIdentityImageModel> PersonInfoViewController::getIdentityImgInArrayWithType(qint64 type) const
 {
-    for (const GetIdentityImageModel& document : m_identityImageList)
-        if (document.type == type)
-            return document;
-    return std::nullopt;
+    return GetIdentityImageModel::firstOfType(m_identityImageList, type);
 }
 
 void PersonInfoViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,

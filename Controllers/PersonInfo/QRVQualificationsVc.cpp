@@ -7,6 +7,7 @@
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Models/CertificationOverview.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/IdentityImageType.h"
 #include "Platform/ui/MainScreen.h"
@@ -57,10 +58,7 @@ void QRVQualificationsVc::viewWillAppear(bool animated)
 
 std::optional<GetIdentityImageModel> QRVQualificationsVc::getIdentityImgInArrayWithType(qint64 type) const
 {
-    for (const GetIdentityImageModel& document : m_identityImageList)
-        if (document.type == type)
-            return document;
-    return std::nullopt;
+    return GetIdentityImageModel::firstOfType(m_identityImageList, type);
 }
 
 std::optional<QString> QRVQualificationsVc::fileUrlOf(qint64 type) const
@@ -72,17 +70,9 @@ std::optional<QString> QRVQualificationsVc::fileUrlOf(qint64 type) const
 
 QString QRVQualificationsVc::rightText(const platform::IndexPath& indexPath) const
 {
-    bool set = false;
-    if (indexPath.section == 0)
-        set = indexPath.row == 1 || (m_docInfoModel && !m_docInfoModel->id_number.isEmpty());
-    else if (indexPath.row == 0)
-        set = getIdentityImgInArrayWithType(IdentityImageType::IdentityCardFront).has_value();
-    else if (indexPath.row == 1)
-        set = getIdentityImgInArrayWithType(IdentityImageType::LicencePageOne)
-            && getIdentityImgInArrayWithType(IdentityImageType::LicencePageTwo);
-    else
-        set = getIdentityImgInArrayWithType(IdentityImageType::WorkCard).has_value();
-    return set ? QStringLiteral("已设置") : QStringLiteral("未设置");
+    return certificationOverviewRowIsSet(indexPath.section, indexPath.row, m_docInfoModel.get(), m_identityImageList)
+        ? QStringLiteral("已设置")
+        : QStringLiteral("未设置");
 }
 
 int QRVQualificationsVc::numberOfSectionsInTableView(platform::TableView*)

@@ -194,10 +194,8 @@ void QRVHonorVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respon
                 if (auto document = record_cast<GetIdentityImageModel>(item))
                     m_identityImageList.push_back(*document);
         const auto fileUrlOf = [this](qint64 type) {
-            for (const GetIdentityImageModel& document : m_identityImageList)
-                if (document.type == type)
-                    return document.file_url;
-            return QString();
+            const auto document = GetIdentityImageModel::firstOfType(m_identityImageList, type);
+            return document ? document->file_url : QString();
         };
         m_imageUrlOne = fileUrlOf(IdentityImageType::ExcellentExpert);
         m_imageUrlTwo = fileUrlOf(IdentityImageType::StateCouncilExpert);
