@@ -175,6 +175,7 @@ bool MessageStore::insert(const MessagingMessage& message)
     if (added) {
         Statement c(m_db, "INSERT OR IGNORE INTO conversations(chatter, type, ext) VALUES(?, ?, '{}')");
         c.bind(1, message.conversationChatter).bind(2, qint64(message.messageType)).run();
+        forget(message.conversationChatter);
     }
     return added;
 }
@@ -193,6 +194,8 @@ int MessageStore::insert(const QList<MessagingMessage>& messages)
 bool MessageStore::update(const MessagingMessage& message)
 {
     std::lock_guard lock(m_mutex);
+    forgetChatterOf(message.messageId);
+    forget(message.conversationChatter);
     Statement s(m_db,
         "UPDATE messages SET id = ?1, chatter = ?2, chat_type = ?3, sender = ?4, receiver = ?5, group_sender = ?6, "
         "ts = ?7, is_read = ?8, is_read_acked = ?9, delivery = ?10, outgoing = ?11, encrypted = ?12, ext = ?13, "
@@ -204,6 +207,7 @@ bool MessageStore::update(const MessagingMessage& message)
 bool MessageStore::updateExt(const QString& messageId, const QVariantMap& ext)
 {
     std::lock_guard lock(m_mutex);
+    forgetChatterOf(messageId);
     Statement s(m_db, "UPDATE messages SET ext = ? WHERE id = ?");
     s.bind(1, extToJson(ext)).bind(2, messageId);
     return s.run() && sqlite3_changes(m_db) > 0;
@@ -212,6 +216,7 @@ bool MessageStore::updateExt(const QString& messageId, const QVariantMap& ext)
 bool MessageStore::setDeliveryState(const QString& messageId, MessageDeliveryState state)
 {
     std::lock_guard lock(m_mutex);
+    forgetChatterOf(messageId);
     Statement s(m_db, "UPDATE messages SET delivery = ? WHERE id = ? AND delivery <> ?");
     s.bind(1, qint64(state)).bind(2, messageId).bind(3, qint64(state));
     return s.run() && sqlite3_changes(m_db) > 0;
@@ -220,6 +225,7 @@ bool MessageStore::setDeliveryState(const QString& messageId, MessageDeliverySta
 bool MessageStore::setReadAcked(const QString& messageId)
 {
     std::lock_guard lock(m_mutex);
+    forgetChatterOf(messageId);
     Statement s(m_db, "UPDATE messages SET is_read_acked = 1 WHERE id = ? AND is_read_acked = 0 AND outgoing = 1");
     s.bind(1, messageId);
     return s.run() && sqlite3_changes(m_db) > 0;
@@ -275,6 +281,7 @@ qint64 MessageStore::messageCount(const QString& chatter)
 void MessageStore::markRead(const QString& chatter, const QString& messageId)
 {
     std::lock_guard lock(m_mutex);
+    forget(chatter);
     Statement s(m_db, "UPDATE messages SET is_read = 1 WHERE chatter = ? AND id = ?");
     s.bind(1, chatter).bind(2, messageId).run();
 }
@@ -282,6 +289,7 @@ void MessageStore::markRead(const QString& chatter, const QString& messageId)
 void MessageStore::markAllRead(const QString& chatter)
 {
     std::lock_guard lock(m_mutex);
+    forget(chatter);
     Statement s(m_db, "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0");
     s.bind(1, chatter).run();
 }
@@ -289,6 +297,7 @@ void MessageStore::markAllRead(const QString& chatter)
 void MessageStore::removeMessage(const QString& messageId)
 {
     std::lock_guard lock(m_mutex);
+    forgetChatterOf(messageId);
     Statement s(m_db, "DELETE FROM messages WHERE id = ?");
     s.bind(1, messageId).run();
 }
@@ -296,6 +305,7 @@ void MessageStore::removeMessage(const QString& messageId)
 void MessageStore::removeAllMessages(const QString& chatter)
 {
     std::lock_guard lock(m_mutex);
+    forget(chatter);
     Statement s(m_db, "DELETE FROM messages WHERE chatter = ?");
     s.bind(1, chatter).run();
 }
@@ -304,7 +314,8 @@ void MessageStore::ensureConversation(const QString& chatter, MessagingConversat
 {
     std::lock_guard lock(m_mutex);
     Statement s(m_db, "INSERT OR IGNORE INTO conversations(chatter, type, ext) VALUES(?, ?, '{}')");
-    s.bind(1, chatter).bind(2, qint64(type)).run();
+    if (s.bind(1, chatter).bind(2, qint64(type)).run() && sqlite3_changes(m_db) > 0)
+        forget(chatter);
 }
 
 namespace {
@@ -363,6 +374,9 @@ std::optional<MessagingConversation> MessageStore::conversation(const QString& c
 QList<MessagingConversation> MessageStore::conversations()
 {
     std::lock_guard lock(m_mutex);
+    forgetAllIfChangedElsewhere();
+    if (m_keptListValid)
+        return m_keptList;
     QList<MessagingConversation> out;
     QList<std::pair<QString, MessagingConversationType>> keys;
     {
@@ -370,20 +384,59 @@ QList<MessagingConversation> MessageStore::conversations()
         while (s.step())
             keys.append({ s.text(0), MessagingConversationType(std::clamp<qint64>(s.integer(1), 0, 2)) });
     }
-    ConversationReads reads(m_db);
+    // Only the conversations written since the last list are read again.
+    std::optional<ConversationReads> reads;
     out.reserve(keys.size());
-    for (const auto& [chatter, type] : keys)
-        out << reads.read(chatter, type);
+    for (const auto& [chatter, type] : keys) {
+        const auto kept = m_kept.constFind(chatter);
+        if (kept != m_kept.constEnd() && kept->type == type) {
+            out << *kept;
+            continue;
+        }
+        if (!reads)
+            reads.emplace(m_db);
+        out << reads->read(chatter, type);
+        m_kept.insert(chatter, out.constLast());
+    }
     // Newest conversation first, as a conversation list shows them.
     std::stable_sort(out.begin(), out.end(), [](const MessagingConversation& a, const MessagingConversation& b) {
         return (a.latestMessage ? a.latestMessage->timestamp : 0) > (b.latestMessage ? b.latestMessage->timestamp : 0);
     });
+    m_keptList = out;
+    m_keptListValid = true;
     return out;
+}
+
+void MessageStore::forget(const QString& chatter)
+{
+    m_kept.remove(chatter);
+    m_keptListValid = false;
+}
+
+void MessageStore::forgetChatterOf(const QString& messageId)
+{
+    Statement s(m_db, "SELECT chatter FROM messages WHERE id = ?");
+    if (s.bind(1, messageId).step())
+        forget(s.text(0));
+}
+
+void MessageStore::forgetAllIfChangedElsewhere()
+{
+    // data_version moves only with the commits of other connections to the file.
+    Statement s(m_db, "PRAGMA data_version");
+    const qint64 version = s.step() ? s.integer(0) : -1;
+    if (version == m_dataVersion && version != -1)
+        return;
+    m_dataVersion = version;
+    m_kept.clear();
+    m_keptList.clear();
+    m_keptListValid = false;
 }
 
 void MessageStore::removeConversation(const QString& chatter, bool deleteMessages)
 {
     std::lock_guard lock(m_mutex);
+    forget(chatter);
     exec("BEGIN");
     Statement s(m_db, "DELETE FROM conversations WHERE chatter = ?");
     s.bind(1, chatter).run();
@@ -397,6 +450,7 @@ void MessageStore::removeConversation(const QString& chatter, bool deleteMessage
 void MessageStore::setConversationExt(const QString& chatter, const QVariantMap& ext)
 {
     std::lock_guard lock(m_mutex);
+    forget(chatter);
     Statement s(m_db,
         "INSERT INTO conversations(chatter, type, ext) VALUES(?1, 0, ?2) ON CONFLICT(chatter) DO UPDATE SET ext = ?2");
     s.bind(1, chatter).bind(2, extToJson(ext)).run();

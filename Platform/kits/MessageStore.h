@@ -2,6 +2,7 @@
 
 #include "Platform/kits/MessagingTypes.h"
 
+#include <QHash>
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     void removeAllMessages(const QString& chatter);
 
     // Conversations: those with a row of their own (made on demand) and those that hold messages.
+    // The list is kept between calls: a write through this store drops the conversation it touches,
+    // a commit by another connection to the same file drops them all.
     void ensureConversation(const QString& chatter, MessagingConversationType type);
     std::optional<MessagingConversation> conversation(const QString& chatter);
     QList<MessagingConversation> conversations();
@@ -64,9 +67,18 @@ public:
 private:
     bool exec(const char* sql);
     std::optional<MessagingConversation> conversationLocked(const QString& chatter, MessagingConversationType type);
+    // What the kept conversations lose when one changes; the chatter of a message is read before the
+    // write that may move or remove it.
+    void forget(const QString& chatter);
+    void forgetChatterOf(const QString& messageId);
+    void forgetAllIfChangedElsewhere();
 
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
+    QHash<QString, MessagingConversation> m_kept;
+    QList<MessagingConversation> m_keptList;
+    bool m_keptListValid = false;
+    qint64 m_dataVersion = -1;
 };
 
 } // namespace platform
