@@ -53,6 +53,20 @@ std::optional<QString> ChatListMessageModelManager::quickKey(const char* prefix)
     return QString::fromLatin1(prefix) + doctorId;
 }
 
+bool ChatListMessageModelManager::needsPeerLookup(const platform::MessagingConversation& conversation)
+{
+    return conversation.type == platform::MessagingConversationType::Chat
+        && !(conversation.ext.contains(QString::fromLatin1(kExtUsername))
+            && conversation.ext.contains(QString::fromLatin1(kExtImageUrl)));
+}
+
+bool ChatListMessageModelManager::sameConversation(
+    const platform::MessagingConversation& a, const platform::MessagingConversation& b)
+{
+    return a.chatter == b.chatter && a.type == b.type && a.unreadMessagesCount == b.unreadMessagesCount
+        && a.latestMessage == b.latestMessage && a.ext == b.ext;
+}
+
 QString ChatListMessageModelManager::lastMessageTimeByConversation(const platform::MessagingConversation& conversation)
 {
     if (!conversation.latestMessage)
@@ -114,11 +128,9 @@ ChatListMessageModelPtr ChatListMessageModelManager::chatListMessageModelWithCon
         else
             row->detailMsg = QStringLiteral("%1：%2").arg(lastMessageUserNickName(conversation), subTitle);
     } else {
-        const QString usernameKey = QString::fromLatin1(kExtUsername);
-        const QString imageKey = QString::fromLatin1(kExtImageUrl);
-        if (conversation.ext.contains(usernameKey) && conversation.ext.contains(imageKey)) {
-            row->setName(conversation.ext.value(usernameKey).toString());
-            row->setImageURL(conversation.ext.value(imageKey).toString());
+        if (!needsPeerLookup(conversation)) {
+            row->setName(conversation.ext.value(QString::fromLatin1(kExtUsername)).toString());
+            row->setImageURL(conversation.ext.value(QString::fromLatin1(kExtImageUrl)).toString());
         } else {
             const QString chatter = conversation.chatter;
             const std::weak_ptr<ChatListMessageModel> weakRow = row;

@@ -40,6 +40,12 @@ public:
     static ChatListMessageModelPtr chatListMessageModelWithDic(const std::optional<QJsonObject>& answer);
     static ChatListMessageModelPtr chatListMessageModelForOrderReviced();
 
+    // Whether a row of this conversation asks the service for its peer: a single chat without both
+    // keys on its extension.
+    static bool needsPeerLookup(const platform::MessagingConversation& conversation);
+    // Whether a row built of the first would show the second alike: every field the kit reads.
+    static bool sameConversation(const platform::MessagingConversation& a, const platform::MessagingConversation& b);
+
     static QString lastMessageTimeByConversation(const platform::MessagingConversation& conversation);
     static qint64 unreadMessageCountByConversation(const platform::MessagingConversation& conversation);
     static QString subTitleMessageByConversation(const platform::MessagingConversation& conversation);

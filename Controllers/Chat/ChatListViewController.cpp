@@ -254,10 +254,24 @@ QList<ChatListMessageModelPtr> ChatListViewController::loadDataSource()
     qint64 unread = 0;
     bool hasGroup = false;
     QList<ChatListMessageModelPtr> rows;
-    const QList<platform::MessagingConversation> conversations = chat_list_view_detail::messagingKit().conversations();
+    platform::MessagingKit& kit = chat_list_view_detail::messagingKit();
+    const QList<platform::MessagingConversation> conversations = kit.conversations();
     rows.reserve(conversations.size() + m_newsArray.size() + m_friendRequestArray.size() + 3);
+    // A group row's second line depends on who is signed in.
+    if (const QString me = kit.currentUsername(); me != m_conversationRowsUser) {
+        m_conversationRows.clear();
+        m_conversationRowsUser = me;
+    }
+    QHash<QString, ChatListMessageModelPtr> conversationRows;
+    conversationRows.reserve(conversations.size());
     for (const platform::MessagingConversation& conversation : conversations) {
-        rows << Manager::chatListMessageModelWithConversation(conversation);
+        // A row still without its peer is made again, so that a refused lookup is asked again.
+        ChatListMessageModelPtr row = m_conversationRows.value(conversation.chatter);
+        if (!row || !row->conversation || !Manager::sameConversation(*row->conversation, conversation)
+            || Manager::needsPeerLookup(conversation))
+            row = Manager::chatListMessageModelWithConversation(conversation);
+        conversationRows.insert(conversation.chatter, row);
+        rows << row;
         unread += Manager::unreadMessageCountByConversation(conversation);
         if (conversation.type == platform::MessagingConversationType::GroupChat)
             hasGroup = true;
@@ -268,6 +282,7 @@ QList<ChatListMessageModelPtr> ChatListViewController::loadDataSource()
     }
     for (const FriendRequestListModel& request : m_friendRequestArray)
         rows << Manager::chatListMessageModelWithFriendRequestListModel(request);
+    m_conversationRows = std::move(conversationRows);
     std::stable_sort(rows.begin(), rows.end(),
         [](const ChatListMessageModelPtr& a, const ChatListMessageModelPtr& b) { return a->timestamp > b->timestamp; });
     if (!hasGroup && doctor)

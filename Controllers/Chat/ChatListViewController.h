@@ -9,6 +9,7 @@
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/Animation.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <deque>
@@ -157,4 +158,8 @@ private:
     platform::Animation::Id m_revealAnimation = 0;
     // The lists of the searches still running, oldest first: each is kept until its result is in.
     std::deque<std::shared_ptr<const QVariantList>> m_searchSources;
+    // The conversation rows of the last rebuild by chatter, and the user they were built for: a
+    // rebuild (every kit event and answer) makes rows only for the conversations that changed.
+    QHash<QString, ChatListMessageModelPtr> m_conversationRows;
+    QString m_conversationRowsUser;
 };

@@ -237,6 +237,65 @@ TEST_F(ChatListTest, ARefusedLookupIsAskedAgainAtTheNextRebuild)
     EXPECT_EQ(server().requestsTo(QStringLiteral("api/friend/easemob")).size(), first + 1);
 }
 
+TEST_F(ChatListTest, TheNextRebuildShowsEveryChangeToAConversation)
+{
+    signInAsDoctor();
+    auto& kit = *kits().messaging;
+    addNamedChat(QStringLiteral("patient_1"), QStringLiteral("赵患者"), march(3));
+    addNamedChat(QStringLiteral("patient_2"), QStringLiteral("钱患者"), march(2));
+    platform::MessagingMessage said = message(QStringLiteral("grp_101"), QStringLiteral("g1"), march(1),
+        text(QStringLiteral("大家好")), false, platform::MessagingConversationType::GroupChat);
+    said.groupSenderName = QStringLiteral("mem_5001");
+    said.ext = { { "real_name", "张三" } };
+    kit.insertMessage(said);
+    showTabs();
+    const auto rowFor = [&](const QString& chatter) -> ChatListMessageModelPtr {
+        for (const ChatListMessageModelPtr& r : screen->dataSource())
+            if (r->conversation && r->conversation->chatter == chatter)
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(rowFor(QStringLiteral("patient_2")));
+
+    // A new message: the row moves up with its text, time and count.
+    kit.insertMessage(
+        message(QStringLiteral("patient_2"), QStringLiteral("n1"), march(4), text(QStringLiteral("复诊")), true));
+    screen->refreshDataSource();
+    EXPECT_EQ(rows().value(2), (Row { Kind::Conversation, QStringLiteral("钱患者") }));
+    ChatListMessageModelPtr row = rowFor(QStringLiteral("patient_2"));
+    EXPECT_EQ(row->detailMsg, QStringLiteral("复诊"));
+    EXPECT_EQ(row->time, QStringLiteral("2016-03-04 08:00"));
+    EXPECT_EQ(row->unreadCount, 1);
+    EXPECT_EQ(badge(), 1);
+
+    // Read: the count and the badge drop.
+    kit.markAllMessagesAsRead(QStringLiteral("patient_2"));
+    screen->refreshDataSource();
+    EXPECT_EQ(rowFor(QStringLiteral("patient_2"))->unreadCount, 0);
+    EXPECT_EQ(badge(), 0);
+
+    // The kept peer renamed on the conversation.
+    kit.setConversationExt(
+        QStringLiteral("patient_1"), { { "qrv_username", "孙患者" }, { "qrv_imageUrl", "http://127.0.0.1:1/p.png" } });
+    screen->refreshDataSource();
+    row = rowFor(QStringLiteral("patient_1"));
+    EXPECT_EQ(row->name(), QStringLiteral("孙患者"));
+    EXPECT_EQ(row->imageURL(), QStringLiteral("http://127.0.0.1:1/p.png"));
+
+    // The last message's extension rewritten in place: the group's second line names the new sender.
+    kit.updateMessageExt(QStringLiteral("g1"), { { "real_name", "李四" } });
+    screen->refreshDataSource();
+    EXPECT_EQ(rowFor(QStringLiteral("grp_101"))->detailMsg, QStringLiteral("李四：大家好"));
+
+    // Removed: the row goes.
+    kit.removeConversations({ QStringLiteral("patient_1") }, true);
+    screen->refreshDataSource();
+    EXPECT_FALSE(rowFor(QStringLiteral("patient_1")));
+    EXPECT_EQ(rows(),
+        (QList<Row> { { Kind::SystemMessages, kSystemName }, { Kind::QuickConsultations, kQuickName },
+            { Kind::Conversation, QStringLiteral("钱患者") }, { Kind::Conversation, kGroupName } }));
+}
+
 TEST_F(ChatListTest, EachRowOpensItsScreenWithItsSetters)
 {
     signInAsDoctor();
