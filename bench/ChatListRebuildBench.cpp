@@ -1,5 +1,7 @@
 // The chat tab's rebuild of its rows: every conversation of the kit, every news channel and friend
-// request, sorted, with the badge sum. It runs on every kit event and answer while the tab is shown.
+// request, sorted, with the badge sum. It runs on every kit event and answer while the tab is shown;
+// as in the app, a new message arrives in one conversation (a different one each time) before each
+// rebuild, untimed.
 #include "Controllers/Chat/ChatListViewController.h"
 #include "Models/FriendRequestListModel.h"
 #include "Models/QRVInformationModel.h"
@@ -64,7 +66,21 @@ void ChatListRebuildWith2000Conversations(benchmark::State& state)
     screen.onRequestFinished(QString::fromLatin1(ChatListViewController::kTagSystemMessage), nullptr, 200, {},
         QJsonObject { { "data", QJsonObject { { "content", "系统" }, { "information_count", 3 } } } }, {});
     qsizetype rows = 0;
+    int arrived = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString chatter = QStringLiteral("patient_%1").arg(arrived % 2000);
+        platform::MessagingMessage m;
+        m.messageId = QStringLiteral("n%1").arg(arrived);
+        m.conversationChatter = chatter;
+        m.from = chatter;
+        m.timestamp = start + 21LL * 24 * 3600 * 1000 + qint64(arrived) * 1000;
+        platform::MessageBody body;
+        body.text = QStringLiteral("好的，谢谢");
+        m.bodies = { body };
+        kit->insertMessage(m);
+        ++arrived;
+        state.ResumeTiming();
         const QList<ChatListMessageModelPtr> built = screen.loadDataSource();
         rows = built.size();
         benchmark::DoNotOptimize(built);
