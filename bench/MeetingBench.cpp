@@ -3,7 +3,7 @@
 // program, 640 × 480 at 30 frames a second both ways. CPU is a share of one core over a second of
 // wall time; the real meeting also reports the patient's share, the received frame rate, capture →
 // decoded latency (the stamp painted into the patient's frames) and the first frame after the
-// patient joined. The real meeting needs the private network namespace: run the benchmarks through
+// doctor joined the patient's meeting. The real meeting needs the private network namespace: run the benchmarks through
 // scripts/media-namespace, e.g. scripts/media-namespace build-release/bench/quordoctor_meeting_bench (without it that
 // benchmark reports why it was skipped).
 #include "JanusServer.h"
@@ -122,10 +122,28 @@ void BM_MeetingRealParty(benchmark::State& state)
     options.server = janus.url();
     options.mediaAddress = harness::JanusServer::mediaAddress();
     options.playAudio = false;
+    // The patient is in the room and sending first: the doctor joins an ongoing meeting, as after
+    // accepting an invitation, and the first frame is counted from the doctor's join.
+    QProcess patient;
+    patient.start(QStringLiteral(QUORDOCTOR_MEETING_PATIENT),
+        { "--server", janus.url().toString(), "--room", "860000001", "--report" });
+    QByteArray patientReport;
+    if (!harness::waitUntil(
+            [&] {
+                patientReport += patient.readAllStandardOutput();
+                return patientReport.contains("\"joined\"");
+            },
+            15000)) {
+        state.SkipWithError("the patient could not join");
+        return;
+    }
+    harness::waitUntil([] { return false; }, 2000);
     platform::JanusMeetingKit kit(options);
     NullDelegate delegate;
     kit.setDelegate(&delegate, &delegate);
     harness::waitUntil([&] { return kit.hasMeetingService(); });
+    QElapsedTimer sinceJoin;
+    sinceJoin.start();
     kit.joinMeeting("860000001", "李医生");
     if (!harness::waitUntil([&] { return delegate.lastResult == 0 && kit.call(); }, 10000)) {
         state.SkipWithError("the doctor could not join");
@@ -134,21 +152,16 @@ void BM_MeetingRealParty(benchmark::State& state)
     int frames = 0;
     qint64 latencySum = 0;
     int stamped = 0;
-    QElapsedTimer sincePatient;
     qint64 firstFrameMs = -1;
     QObject::connect(kit.call(), &platform::media::JanusCall::remoteFrame, [&](const QImage& frame) {
         if (firstFrameMs < 0)
-            firstFrameMs = sincePatient.elapsed();
+            firstFrameMs = sinceJoin.elapsed();
         ++frames;
         if (const std::optional<qint64> stamp = platform::media::FrameStamp::read(frame)) {
             latencySum += platform::media::FrameStamp::elapsed(*stamp, QDateTime::currentMSecsSinceEpoch());
             ++stamped;
         }
     });
-    QProcess patient;
-    sincePatient.start();
-    patient.start(
-        QStringLiteral(QUORDOCTOR_MEETING_PATIENT), { "--server", janus.url().toString(), "--room", "860000001" });
     if (!harness::waitUntil([&] { return frames > 30; }, 15000)) {
         state.SkipWithError("no picture from the patient");
         return;
