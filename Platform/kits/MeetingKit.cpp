@@ -16,6 +16,8 @@ std::shared_ptr<MeetingKit> MeetingKit::createDefault()
         return std::make_shared<LocalMeetingKit>();
     const QString address = qEnvironmentVariable("QUORDOCTOR_MEDIA_ADDRESS");
     std::optional<QString> unavailable = media::MediaPeer::unavailableReason();
+    if (!unavailable)
+        unavailable = media::MediaPeer::outsidePrivateNetwork();
     if (address.isEmpty())
         unavailable = qEnvironmentVariable(
             "QUORDOCTOR_MEDIA_UNAVAILABLE", QStringLiteral("not inside a private network namespace"));

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QNetworkInterface>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -353,6 +354,15 @@ std::optional<QString> MediaPeer::unavailableReason()
         }
     });
     return reason;
+}
+
+std::optional<QString> MediaPeer::outsidePrivateNetwork()
+{
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
+        if (i.name() != QLatin1String("lo") && i.name() != QLatin1String("media0")
+            && i.name() != QLatin1String("media1"))
+            return QStringLiteral("the network has the interface %1: not the private namespace").arg(i.name());
+    return std::nullopt;
 }
 
 MediaPeer::MediaPeer(const QString& mediaAddress, QObject* parent)

@@ -36,6 +36,9 @@ class MediaPeer final : public QObject {
 public:
     // Initialises GStreamer once and checks the elements a call needs; the reason when one is missing.
     static std::optional<QString> unavailableReason();
+    // Why this process's network is not the private namespace that media needs (scripts/media-namespace):
+    // any interface but the loopback and the namespace's test link could carry media off the machine.
+    static std::optional<QString> outsidePrivateNetwork();
 
     // `mediaAddress`: the only local address offered for media.
     explicit MediaPeer(const QString& mediaAddress, QObject* parent = nullptr);

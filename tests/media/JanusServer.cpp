@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QNetworkInterface>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -76,11 +75,8 @@ QString JanusServer::unavailableReason()
     if (mediaAddress().isEmpty())
         return qEnvironmentVariable("QUORDOCTOR_MEDIA_UNAVAILABLE",
             QStringLiteral("not inside the private network namespace (run through scripts/media-namespace)"));
-    // Media must not reach any network but the namespace's own: nothing but the loopback and the test link.
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces())
-        if (i.name() != QLatin1String("lo") && i.name() != QLatin1String("media0")
-            && i.name() != QLatin1String("media1"))
-            return QStringLiteral("the namespace has the interface %1: not a private one").arg(i.name());
+    if (const std::optional<QString> outside = platform::media::MediaPeer::outsidePrivateNetwork())
+        return *outside;
     if (QStandardPaths::findExecutable(QStringLiteral("janus")).isEmpty() || janusLibraryFolder().isEmpty())
         return QStringLiteral("Janus is not installed (scripts/setup)");
     // GStreamer's plugin registry kept with the build: made afresh in each private home it takes seconds,

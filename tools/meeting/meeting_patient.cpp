@@ -65,6 +65,10 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "no private media address: run inside scripts/media-namespace\n";
         return 2;
     }
+    if (const std::optional<QString> outside = platform::media::MediaPeer::outsidePrivateNetwork()) {
+        QTextStream(stderr) << *outside << '\n';
+        return 2;
+    }
     if (const std::optional<QString> reason = platform::media::MediaPeer::unavailableReason()) {
         QTextStream(stderr) << *reason << '\n';
         return 2;
