@@ -263,6 +263,9 @@ void JanusCall::trickle(qint64 handle, MediaPeer* peer)
 
 void JanusCall::onPublisherEvent(const QJsonObject& data)
 {
+    // The room itself is gone: whoever closed it closed the meeting for everyone in it.
+    if (data.value(QStringLiteral("videoroom")).toString() == QLatin1String("destroyed"))
+        return finish(End::Closed, QStringLiteral("the meeting was closed"));
     // The feed watched is gone: `leaving` after a leave, `unpublished` (twice) when its session ends.
     for (const char* key : { "leaving", "unpublished" }) {
         const QJsonValue gone = data.value(QLatin1String(key));

@@ -17,7 +17,8 @@ namespace platform::media {
 // One party of a meeting in a Janus video room: the signalling over Janus's WebSocket API, the party's
 // own picture and sound published into the room, and the other party's received as soon as it
 // publishes. The call ends, once, when the other party leaves or vanishes, when the server is gone,
-// or when the received picture stops: a meeting never stays on a frozen picture.
+// when the room is closed, or when the received picture stops: a meeting never stays on a frozen
+// picture.
 class JanusCall final : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
     };
 
     // Why the call ended.
-    enum class End { PeerLeft, ServerGone, MediaStopped, MediaFailed, Left };
+    enum class End { PeerLeft, Closed, ServerGone, MediaStopped, MediaFailed, Left };
     Q_ENUM(End)
 
     explicit JanusCall(const Options& options, QObject* parent = nullptr);

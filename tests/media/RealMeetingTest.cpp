@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,39 @@ private:
     QStringList m_events;
     double m_level = -1;
 };
+
+// Closes a room as its owner would, through Janus's API on a connection of its own.
+bool destroyRoom(const QUrl& server, qint64 room)
+{
+    QWebSocket socket;
+    QJsonObject last;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived,
+        [&last](const QString& text) { last = QJsonDocument::fromJson(text.toUtf8()).object(); });
+    QWebSocketHandshakeOptions handshake;
+    handshake.setSubprotocols({ QStringLiteral("janus-protocol") });
+    socket.open(QNetworkRequest(server), handshake);
+    if (!harness::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+        return false;
+    auto request = [&](QJsonObject message) {
+        last = {};
+        message.insert(QStringLiteral("transaction"), QStringLiteral("t"));
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        return harness::waitUntil(
+            [&] { return last.value(QStringLiteral("janus")).toString() == QLatin1String("success"); });
+    };
+    if (!request({ { QStringLiteral("janus"), QStringLiteral("create") } }))
+        return false;
+    const qint64 session = last.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
+    if (!request({ { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("session_id"), session },
+            { QStringLiteral("plugin"), QStringLiteral("janus.plugin.videoroom") } }))
+        return false;
+    const qint64 handle = last.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
+    return request({ { QStringLiteral("janus"), QStringLiteral("message") }, { QStringLiteral("session_id"), session },
+        { QStringLiteral("handle_id"), handle },
+        { QStringLiteral("body"),
+            QJsonObject {
+                { QStringLiteral("request"), QStringLiteral("destroy") }, { QStringLiteral("room"), room } } } });
+}
 
 class RealMeeting : public ::testing::Test {
 protected:
@@ -192,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, RealMeetingEnding,
             MeetingJoinResult::Success },
         // A frozen patient keeps its connection: only the stopped picture tells.
         Ending { "PatientFreezes", [](Patient& p, harness::JanusServer&) { p.signal(SIGSTOP); },
+            MeetingJoinResult::Success },
+        // The meeting's room closed by its owner: the meeting is over for everyone in it.
+        Ending { "RoomClosed", [](Patient&, harness::JanusServer& j) { ASSERT_TRUE(destroyRoom(j.url(), 860000011)); },
             MeetingJoinResult::Success },
         Ending {
             "ServerKilled", [](Patient&, harness::JanusServer& j) { j.kill(); }, MeetingJoinResult::NetworkError }),
