@@ -1,6 +1,9 @@
 // The video consultations of the demo: meeting requests and their states on the second host, the
 // meeting the local meeting kit joins and follows, the advice phrases, the quick consultation
 // requests, and the control path under /standin/ by which a person (or a script) plays the patient.
+// With a real meeting server (QUORDOCTOR_MEETING_SERVER, and the demo patient program in
+// QUORDOCTOR_MEETING_PATIENT), the patient's joining starts that program in the meeting's room and the
+// meeting's end stops it, so that the doctor sees and hears a real patient.
 
 #include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
@@ -8,6 +11,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
@@ -150,6 +154,7 @@ private:
             return;
         m.ended = true;
         m.state = MeetingRequestState::Closed;
+        stopPatient(m.meetingId);
         const qint64 seconds = m.joined ? m.talk.elapsed() / 1000 : 0;
         m_service.addVideoOrder(m.doctorId, m.token, m.tenant, m.patient, seconds,
             status.value_or(seconds >= kCompletedFromSeconds ? kCompleted : kRefunded));
@@ -177,8 +182,10 @@ private:
         m->agreed = true;
         const QString token = m->token;
         QTimer::singleShot(m_joinDelayMs, &m_context, [this, token] {
-            if (MeetingRequest* later = byToken(token); later && later->state == MeetingRequestState::Pending)
+            if (MeetingRequest* later = byToken(token); later && later->state == MeetingRequestState::Pending) {
                 later->state = MeetingRequestState::Ready;
+                startPatient(*later);
+            }
         });
         return ok();
     }
@@ -327,6 +334,7 @@ private:
         if (!m || !m->agreed || m->state != MeetingRequestState::Pending)
             return control(409, { { QStringLiteral("error"), QStringLiteral("not agreed by the doctor") } });
         m->state = MeetingRequestState::Ready;
+        startPatient(*m);
         return control(200, { { QStringLiteral("state"), m->state } });
     }
     Answer end(const RecordedRequest& r)
@@ -367,7 +375,40 @@ private:
         return control(200, {});
     }
 
+    // The demo patient program joins the meeting's room on the real meeting server, when there is one;
+    // the talk runs from then on, as the hosted service counts it from both parties being in.
+    void startPatient(MeetingRequest& m)
+    {
+        const QString program = qEnvironmentVariable("QUORDOCTOR_MEETING_PATIENT");
+        const QString server = qEnvironmentVariable("QUORDOCTOR_MEETING_SERVER");
+        if (program.isEmpty() || server.isEmpty() || m_patients.contains(m.meetingId))
+            return;
+        auto* patient = new QProcess(&m_context);
+        QStringList arguments { QStringLiteral("--server"), server, QStringLiteral("--room"), m.meetingId };
+        if (const QString name = m.patient.value(QStringLiteral("name")).toString(); !name.isEmpty())
+            arguments << QStringLiteral("--display") << name;
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            arguments << QStringLiteral("--window");
+        patient->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        patient->setStandardOutputFile(QProcess::nullDevice());
+        patient->start(program, arguments);
+        m_patients.insert(m.meetingId, patient);
+        if (!m.joined) {
+            m.joined = true;
+            m.talk.start();
+        }
+    }
+    void stopPatient(const QString& meetingId)
+    {
+        if (QProcess* patient = m_patients.take(meetingId)) {
+            patient->terminate();
+            patient->waitForFinished(3000);
+            delete patient;
+        }
+    }
+
     DemoService& m_service;
+    QHash<QString, QProcess*> m_patients;
     // What the delayed steps are bound to: they do not outlive the service.
     QObject m_context;
     QJsonObject m_fixture;
