@@ -5,7 +5,6 @@
 #include "Platform/Config.h"
 #include "Platform/Services.h"
 #include "Platform/net/UrlPolicy.h"
-#include "Session/AccountTool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +23,7 @@ bool looksLikeSignature(const QString& text)
 
 } // namespace merchant_signer_detail
 
-void MerchantSigner::sign(const QString& orderText, SignBlock done)
+void MerchantSigner::sign(const QString& orderText, const std::optional<QVariant>& accessToken, SignBlock done)
 {
     namespace d = merchant_signer_detail;
     QNetworkAccessManager& nam = BaseRequest::shared().networkAccessManager();
@@ -35,7 +34,7 @@ void MerchantSigner::sign(const QString& orderText, SignBlock done)
         return;
     }
     RequestParams params;
-    params.add(QStringLiteral("access_token"), AccountTool::token());
+    params.add(QStringLiteral("access_token"), accessToken);
     params.add(QStringLiteral("content"), QVariant(orderText));
     QNetworkRequest request(signer);
     request.setHeader(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -14,9 +15,10 @@ public:
 
     using SignBlock = std::function<void(const std::optional<QString>& signature)>;
 
-    // Asks for the signature of the order text; `done` runs once on the GUI thread, with nothing when
-    // no service is configured or the signing failed. Nothing is shown either way.
-    static void sign(const QString& orderText, SignBlock done);
+    // Asks for the signature of the order text for the signed-in user of the token; `done` runs once on
+    // the GUI thread, with nothing when no service is configured or the signing failed. Nothing is
+    // shown either way.
+    static void sign(const QString& orderText, const std::optional<QVariant>& accessToken, SignBlock done);
     // The Base64 signature as the order text carries it: every character but letters, digits and
     // "-._~" percent-encoded, so "+", "/" and "=" become %2B, %2F and %3D.
     static QString urlEncoded(const QString& signature);

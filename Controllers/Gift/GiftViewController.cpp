@@ -50,6 +50,8 @@ void GiftViewController::viewDidLoad()
     backBtn();
     hideTabbar();
     setCustomLabP(QString::fromUtf8(kTitle));
+    // The page scrolls below the bar: a scroll view here has no automatic inset for it.
+    setSubViewExternNone();
     initUI();
 }
 
@@ -59,7 +61,7 @@ void GiftViewController::initUI()
     const QSize screen = platform::MainScreen::main().bounds();
     const int w = screen.width();
     m_bgScrollView = new QScrollArea(view());
-    m_bgScrollView->setGeometry(0, 0, w, screen.height());
+    m_bgScrollView->setGeometry(0, 0, w, screen.height() - 64);
     m_bgScrollView->setFrameShape(QFrame::NoFrame);
     m_bgScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bgScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

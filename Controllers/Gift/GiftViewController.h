@@ -5,15 +5,12 @@
 #include "Models/DocGiftGetModel.h"
 #include "Models/DocGiftModel.h"
 #include "Models/DoctorInfoModel.h"
+#include "Platform/ui/Button.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <optional>
-
-namespace platform {
-class Button;
-} // namespace platform
 
 // "免费领取礼品": the crystal desk card for one gift, previewed with the doctor's data. An unclaimed
 // gift leads on to the example and the request form; a claimed one shows how far its request has got.

@@ -67,7 +67,8 @@ void SHAddressViewController::viewDidLoad()
     setSubViewExternNone();
     hideKeyboardByTapGesture();
     m_addressView = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_addressView->setGeometry(view()->rect());
+    const QSize screen = platform::MainScreen::main().bounds();
+    m_addressView->setGeometry(0, 0, screen.width(), screen.height() - 64);
     m_addressView->registerCell(
         QString::fromLatin1(SHAddressTableViewCell::kReuseIdentifier), [] { return new SHAddressTableViewCell; });
     m_addressView->registerCell(

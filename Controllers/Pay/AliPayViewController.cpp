@@ -9,6 +9,7 @@
 #include "Platform/ui/Image.h"
 #include "Platform/ui/KeyboardType.h"
 #include "Platform/ui/MainScreen.h"
+#include "Session/AccountTool.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -49,6 +50,8 @@ void AliPayViewController::viewDidLoad()
     backBtn();
     setCustomLabP(QString::fromUtf8(kTitle));
     setSubViewExternNone();
+    // A tap beside the field ends the amount's editing.
+    hideKeyboardByTapGesture();
     _index = 0;
     const QSize screen = platform::MainScreen::main().bounds();
     m_baseTable = new platform::TableView(platform::TableView::Style::Grouped, view());
@@ -141,7 +144,7 @@ void AliPayViewController::nextAction()
     }
     const QString order = orderText(generateTradeNO(), *fee);
     const platform::Retained<AliPayViewController> self(this);
-    MerchantSigner::sign(order, [self, order](const std::optional<QString>& signature) {
+    MerchantSigner::sign(order, AccountTool::token(), [self, order](const std::optional<QString>& signature) {
         // Without a signature nothing goes to the payment service, and nothing is shown.
         if (!self || !signature)
             return;
@@ -169,7 +172,10 @@ platform::TableViewCell* AliPayViewController::cellForRowAtIndexPath(
     namespace d = ali_pay_detail;
     platform::TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(d::kReuseIdentifier), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    // The amount row and the method rows share their reuse identifier: each takes what the other left.
     if (indexPath.section == 0) {
+        if (m_field && m_field->parentWidget() == cell->contentView())
+            m_field->hide();
         const bool balance = indexPath.row == 0;
         cell->imageView()->setPixmap(
             platform::imageNamed(balance ? QStringLiteral("accountbalance") : QStringLiteral("alipay")));
@@ -182,6 +188,9 @@ platform::TableViewCell* AliPayViewController::cellForRowAtIndexPath(
                                                        : platform::TableViewCell::AccessoryType::None);
         return cell;
     }
+    cell->imageView()->clear();
+    cell->detailTextLabel()->clear();
+    cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);
     cell->textLabel()->setText(QStringLiteral("金额"));
     if (!m_field)
         makeField();

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Platform/ui/Button.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <optional>
-
-namespace platform {
-class Button;
-} // namespace platform
 
 // "支付": pick the balance or the payment service, type an amount, and "下一步" hands an order signed
 // by the merchant's signing service to the payment kit. The order always goes to the payment service,

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -99,8 +100,10 @@ TEST_F(DemoGiftTest, TheMerchantSignsForSignedInUsersAndThePaymentServiceChecksI
     forged.replace("1.00", "9.00");
     const std::pair<QString, const char*> orders[] = { { good, "9000" }, { forged, "4000" }, { order, "4000" } };
     for (const auto& [sent, status] : orders) {
-        const Reply paid = post(DemoMerchant::kPayPath, { { "order", sent } }, false);
-        EXPECT_EQ(paid.answer.value_or(QJsonObject()).value("resultStatus").toString(), status) << sent.toStdString();
+        standin::RecordedRequest paying;
+        paying.fields << qMakePair(QStringLiteral("order"), sent);
+        const QJsonObject paid = QJsonDocument::fromJson(merchant->payAnswer(paying).body).object();
+        EXPECT_EQ(paid.value("resultStatus").toString(), status) << sent.toStdString();
     }
 }
 

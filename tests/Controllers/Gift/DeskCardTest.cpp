@@ -47,6 +47,9 @@ TEST_F(DeskCardTest, TheClaimPageSendsNothingAndLeadsOnOnlyForAnApprovedDoctor)
     ASSERT_TRUE(desk->exampBtn() && desk->nextStepBtn());
     EXPECT_EQ(desk->nextStepBtn()->y(), desk->exampBtn()->geometry().bottom() + 1 + 10);
 
+    desk->bgScrollView()->ensureWidgetVisible(desk->nextStepBtn());
+    harness::processEvents();
+    harness::screenshot(window, "desk-card-claim-buttons");
     harness::tap(desk->nextStepBtn());
     harness::processEvents();
     EXPECT_TRUE(harness::hintHudTexts().contains("您的信息当前未审核通过，无法领取水晶摆台。"));

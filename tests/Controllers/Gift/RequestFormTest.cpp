@@ -10,11 +10,22 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 
 namespace gifttest {
 namespace {
 
 using Form = SHAddressViewController;
+
+// Types any text as a keyboard would: one key press a character (QTest's key clicks know ASCII only).
+void typeKeys(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
 
 class RequestFormTest : public GiftTest {
 protected:
@@ -45,7 +56,7 @@ protected:
     {
         SHAddressTableViewCell* cell = row(form, section, r);
         ASSERT_TRUE(cell);
-        harness::typeText(cell->rightTextF, text);
+        typeKeys(cell->rightTextF, text);
     }
     void tapRowOf(Form* form, int section, int r = 0)
     {
@@ -86,7 +97,7 @@ TEST_F(RequestFormTest, SubmittingChecksTheValuesInOrderAndSendsThemAsTyped)
     Services::notifications().addObserver(QString::fromLatin1(GiftStyle::K_Notyfication_ChangeGoodAt), &owner,
         [&](const platform::Notification&) { ++notices; });
     server().on("/api/gift/create", Answer::envelope(request(0)));
-    harness::typeText(goodAtRow(form)->goodAtTextView, "心血管");
+    typeKeys(goodAtRow(form)->goodAtTextView, "心血管");
     clearHuds();
     tapRowOf(form, Form::kSubmitSection);
     ASSERT_TRUE(waitForRequests("/api/gift/create", 1));

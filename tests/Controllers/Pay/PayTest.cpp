@@ -90,6 +90,7 @@ protected:
         page = new AliPayViewController;
         nav->pushViewController(page, false);
         harness::processEvents();
+        ASSERT_TRUE(harness::waitUntil([&] { return page->field() && page->nextButton(); }));
     }
 
     void typeAmount(const QString& text)
