@@ -71,7 +71,8 @@ void GiftViewController::initUI()
     RemoteImage::setImage(m_personalImg->headImgView, docModel.avatar, QStringLiteral("doctor_108.png"));
     RemoteImage::setImage(m_personalImg->ewmImgView,
         quordoctorApi::getServerApi(QStringLiteral("/api/qrcode/")) + QString::number(docModel.id),
-        QStringLiteral("two-dimensionalcode130@3x.png"));
+        // The bundle keeps this picture at 1x and @2x; the loader picks the density.
+        QStringLiteral("two-dimensionalcode130.png"));
     m_personalImg->setDocNameStr(docModel.realname);
     m_personalImg->positionLab->setText(d::orMissing(docModel.title, "职务未设置"));
     m_personalImg->hospitalLab->setText(d::orMissing(docModel.hospital, "医疗机构未设置"));

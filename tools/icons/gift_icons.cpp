@@ -24,7 +24,7 @@ const QColor kBlue(0, 160, 233);
 
 // The crystal card: a green field lit from the top left, a white band at the bottom for the good-at
 // text, and two faint facets as the glass's edge.
-void cardBackground(QPainter& p, const QSizeF& size, qreal bandTop)
+void cardBackground(QPainter& p, const QSizeF& size, qreal bandTop, qreal bandBottom)
 {
     QLinearGradient g(QPointF(0, 0), QPointF(size.width(), size.height()));
     g.setColorAt(0, kLightGreen);
@@ -47,14 +47,14 @@ void cardBackground(QPainter& p, const QSizeF& size, qreal bandTop)
     edge.closeSubpath();
     p.drawPath(edge);
     p.setBrush(QColor(255, 255, 255, 235));
-    p.drawRoundedRect(QRectF(12, bandTop, size.width() - 24, size.height() - bandTop - 12), 6, 6);
+    p.drawRoundedRect(QRectF(12, bandTop, size.width() - 24, bandBottom - bandTop), 6, 6);
 }
 
 // A finished card as an example: the same card with a doctor's data and a QR code's place.
 void exampleCard(QPainter& p)
 {
     const QSizeF size(320, 504);
-    cardBackground(p, size, 330);
+    cardBackground(p, size, 330, size.height() - 12);
     p.setBrush(QColor(255, 255, 255, 60));
     p.drawEllipse(QRectF(30, 34, 70, 70));
     p.setPen(Qt::white);
@@ -98,9 +98,9 @@ int main(int argc, char* argv[])
     QDir().mkpath(dir);
     bool ok = true;
     ok &= save(dir, QStringLiteral("card_bg"), QSizeF(320, 410),
-        [](QPainter& p) { cardBackground(p, QSizeF(320, 410), 226); });
+        [](QPainter& p) { cardBackground(p, QSizeF(320, 410), 226, 326); });
     ok &= save(dir, QStringLiteral("preview_bg"), QSizeF(280, 397),
-        [](QPainter& p) { cardBackground(p, QSizeF(280, 397), 2 * 397 / 3.0 - 4); });
+        [](QPainter& p) { cardBackground(p, QSizeF(280, 397), 2 * 397 / 3.0 - 4, 385); });
     ok &= save(dir, QStringLiteral("example_card"), QSizeF(320, 504), exampleCard);
     // The payment rows' marks, 30 × 30: the balance as a green purse, the payment service in its blue.
     ok &= save(dir, QStringLiteral("accountbalance"), QSizeF(30, 30), [](QPainter& p) {
