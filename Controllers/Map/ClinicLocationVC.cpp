@@ -3,6 +3,7 @@
 #include "Controllers/Map/AddLocationController.h"
 #include "Controllers/Map/LocationCell.h"
 #include "Controllers/Map/MapNotifications.h"
+#include "Controllers/Utils/AreaList.h"
 #include "Controllers/Utils/ProgressHud+Add.h"
 #include "Models/PublishState.h"
 #include "Network/ClinicEditRequest.h"
@@ -32,22 +33,7 @@ constexpr qint64 kCloseDelayMs = 1000;
 const QString kChina = QStringLiteral("中国");
 const QString kCountryTitle = QStringLiteral("选择国别");
 
-// The entries of an area-list dictionary, by its keys "0", "1", … in order; each entry is a
-// dictionary of one key, the name, over its contents.
-QList<QPair<QString, QJsonValue>> entriesOf(const QJsonObject& dict)
-{
-    QList<QPair<QString, QJsonValue>> out;
-    for (int i = 0;; ++i) {
-        const QJsonValue v = dict.value(QString::number(i));
-        if (!v.isObject())
-            break;
-        const QJsonObject one = v.toObject();
-        if (one.size() != 1)
-            break;
-        out.append({ one.begin().key(), one.begin().value() });
-    }
-    return out;
-}
+using AreaList::entriesOf;
 
 // The backdrop closes the picker on a tap of its own, not on a tap on the wheel.
 class BackdropTaps final : public platform::GestureRecognizerDelegate {
@@ -104,10 +90,7 @@ void ClinicLocationVC::changeBackModel(const QVariant& object)
 
 QJsonObject ClinicLocationVC::loadAreaList()
 {
-    QFile f(QStringLiteral(":/area/area.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return AreaList::load();
 }
 
 QStringList ClinicLocationVC::fourTitles()

@@ -15,6 +15,8 @@ bool padHas(KeyboardType type, QChar c)
 {
     if (c.isDigit() && c.unicode() < 128)
         return true;
+    if (type == KeyboardType::PhonePad)
+        return c == u'+' || c == u'*' || c == u'#';
     return type == KeyboardType::DecimalPad && c == u'.';
 }
 
@@ -56,6 +58,7 @@ void setKeyboardType(QLineEdit* field, KeyboardType type)
     }
     field->setInputMethodHints(type == KeyboardType::NumberPad ? Qt::ImhDigitsOnly
             : type == KeyboardType::DecimalPad                 ? Qt::ImhFormattedNumbersOnly
+            : type == KeyboardType::PhonePad                   ? Qt::ImhDialableCharactersOnly
                                                                : Qt::ImhNone);
 }
 

@@ -1,5 +1,6 @@
 #include "standin/DemoService.h"
 #include "standin/DemoAnswers.h"
+#include "standin/DemoMerchant.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,6 +182,7 @@ void DemoService::install(StandInServer& server)
     installChatList(server);
     installPersonInfo(server);
     installClinicDrawers(server);
+    installGift(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
@@ -705,6 +707,10 @@ bool DemoService::writeAppConfig(const QString& path, const QString& baseUrl) co
         const QJsonObject values = group.value().toObject();
         for (auto it = values.begin(); it != values.end(); ++it)
             ini += it.key().toUtf8() + " = " + it.value().toString().toUtf8() + "\n";
+        // The merchant's signing service and the payment service are paths of this service.
+        if (group.key() == QLatin1String("payment"))
+            ini += "signer = " + baseUrl.toUtf8() + DemoMerchant::kSignPath + "\ngateway = " + baseUrl.toUtf8()
+                + DemoMerchant::kPayPath + "\n";
     }
     if (f.write(ini) != ini.size()) {
         f.cancelWriting();

@@ -14,6 +14,7 @@
 namespace standin {
 
 class DemoMeeting;
+class DemoMerchant;
 class DemoWallet;
 
 // The demo service behind the local run: accounts, their records and the edits made during the run,
@@ -50,6 +51,10 @@ public:
     // `quordoctor --push` payload unless an outlet takes them (the running app's command channel).
     using PushOutlet = std::function<void(const QJsonObject& payload)>;
     void setPushOutlet(PushOutlet outlet) { m_pushOutlet = std::move(outlet); }
+
+    // The merchant that signs payment orders and the payment service that checks them; without one,
+    // neither path answers. Set before install.
+    void setMerchant(std::shared_ptr<DemoMerchant> merchant) { m_merchant = std::move(merchant); }
 
 private:
     // Who a token was granted to, and for which of the account's roles.
@@ -289,6 +294,18 @@ private:
     bool runsClinic(qint64 managerId, qint64 clinicId) const;
     QString realnameFor(const Session& session, const RecordedRequest& request) const;
     void setAccountField(const Session& session, const QString& key, const QJsonValue& value);
+
+    // The desk-card gifts and each doctor's requests for them, and the merchant (DemoGift.cpp).
+    void installGift(StandInServer& server);
+    std::optional<QJsonObject> giftWithId(qint64 id) const;
+    Answer giftList(const Session& session, const RecordedRequest& request);
+    Answer giftDetails(const Session& session, const RecordedRequest& request);
+    Answer createGiftRequest(const Session& session, const RecordedRequest& request);
+    Answer setGiftState(const Session& session, const RecordedRequest& request);
+    Answer merchantSign(const Session& session, const RecordedRequest& request);
+    QJsonArray m_gifts;
+    QHash<QString, QJsonObject> m_giftRequests; // by "<doctor id>/<gift id>"
+    std::shared_ptr<DemoMerchant> m_merchant;
 
     QJsonObject m_config;
     QJsonArray m_accounts;

@@ -1,3 +1,4 @@
+#include "standin/DemoMerchant.h"
 #include "standin/DemoService.h"
 #include "standin/StandInServer.h"
 
@@ -26,10 +27,22 @@ int main(int argc, char* argv[])
         QStringLiteral("port") });
     parser.addOption({ QStringLiteral("write-config"),
         QStringLiteral("Write the app's configuration file for this service to <path>."), QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("merchant-key"),
+        QStringLiteral(
+            "The merchant's RSA key file, made there at the first start (default: the service's data folder)."),
+        QStringLiteral("path") });
     parser.process(app);
 
     standin::StandInServer server;
     standin::DemoService demo;
+    const QString keyPath = parser.isSet(QStringLiteral("merchant-key")) ? parser.value(QStringLiteral("merchant-key"))
+                                                                         : standin::DemoMerchant::defaultKeyPath();
+    std::shared_ptr<standin::DemoMerchant> merchant = standin::DemoMerchant::open(keyPath);
+    if (!merchant) {
+        QTextStream(stderr) << "quordoctor-standin: cannot read or make the merchant key at " << keyPath << "\n";
+        return 1;
+    }
+    demo.setMerchant(merchant);
     demo.install(server);
     // Pushes reach the running app as `quordoctor --push` hands them over; with no app running they
     // are printed instead.
