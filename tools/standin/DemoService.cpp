@@ -181,6 +181,7 @@ void DemoService::install(StandInServer& server)
     installChatList(server);
     installPersonInfo(server);
     installClinicDrawers(server);
+    installMembership(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }
