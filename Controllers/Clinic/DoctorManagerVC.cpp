@@ -229,10 +229,7 @@ void DoctorManagerVC::previewAction()
     web->setFlag(QString::fromLatin1(WebViewController::kShareFlag));
     web->setDocInfoModel(m_docInfoModel);
     web->setWebUrlString(previewUrl());
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(web, true);
-    else
-        delete web;
+    pushScreen(web);
 }
 
 void DoctorManagerVC::cancelBtnAction()
@@ -333,7 +330,11 @@ void DoctorManagerVC::openEditor(const std::shared_ptr<DocSevListModel>& service
                 self->headerRereshing();
         };
     }
-    platform::ViewController* screen = maker(input);
+    pushScreen(maker(input));
+}
+
+void DoctorManagerVC::pushScreen(platform::ViewController* screen)
+{
     if (!screen)
         return;
     if (platform::NavigationController* nav = navigationController())
@@ -352,13 +353,7 @@ void DoctorManagerVC::addserver()
     input.clinicID = stored(SessionKeys::clinic_ID);
     if (!m_dataList.isEmpty())
         input.beforeModelAry = m_dataList;
-    platform::ViewController* screen = maker(input);
-    if (!screen)
-        return;
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    pushScreen(maker(input));
 }
 
 void DoctorManagerVC::changedDoctor(const QVariant& object)
@@ -565,13 +560,7 @@ void DoctorManagerVC::didSelectRowAtIndexPath(platform::TableView* tableView, co
     switch (indexPath.section) {
     case 0: {
         const PersonInfoMaker& maker = personInfoMaker();
-        platform::ViewController* screen = maker ? maker(m_docInfoModel) : nullptr;
-        if (!screen)
-            return;
-        if (platform::NavigationController* nav = navigationController())
-            nav->pushViewController(screen, true);
-        else
-            screen->deleteLater();
+        pushScreen(maker ? maker(m_docInfoModel) : nullptr);
         return;
     }
     case 1:

@@ -132,6 +132,7 @@ protected:
 
 private:
     void observe();
+    void pushScreen(platform::ViewController* screen);
     void buildStateViews();
     void sendCreate(const QString& serviceId);
     void openEditor(const std::shared_ptr<DocSevListModel>& service, bool fromRow);
