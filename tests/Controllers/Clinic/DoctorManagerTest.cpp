@@ -64,15 +64,16 @@ protected:
         idle();
         return page;
     }
-    QString rowText(int section, int row, bool detail = false)
+    platform::TableViewCell* cell(int section, int row)
     {
-        platform::TableViewCell* cell = page->baseTable()->cellForRowAtIndexPath({ section, row });
-        if (!cell)
-            return QStringLiteral("<none>");
-        if (detail)
-            return cell->detailTextLabel()->text();
-        auto* label = cell->findChild<QLabel*>(QStringLiteral("shareState"));
-        return label ? label->text() : cell->textLabel()->text();
+        return page->baseTable()->cellForRowAtIndexPath({ section, row });
+    }
+    QString rowText(int section, int row) { return cell(section, row)->textLabel()->text(); }
+    QString detailText(int section, int row) { return cell(section, row)->detailTextLabel()->text(); }
+    QString shareState()
+    {
+        auto* label = cell(3, 1)->findChild<QLabel*>(QStringLiteral("shareState"));
+        return label ? label->text() : QStringLiteral("<none>");
     }
 
     struct Opened {
@@ -178,8 +179,10 @@ TEST_F(DoctorManagerTest, ABoundDoctorsSectionsShareRowAndDividendSwitch)
     EXPECT_EQ(page->heightForHeaderInSection(page->baseTable(), 1), 0);
     EXPECT_EQ(page->viewForHeaderInSection(page->baseTable(), 1), nullptr);
     EXPECT_EQ(page->heightForHeaderInSection(page->baseTable(), 2), 40);
+    ASSERT_TRUE(cell(3, 0) && cell(4, 1));
     EXPECT_EQ(rowText(3, 0), "预览医生详情");
-    EXPECT_EQ(rowText(4, 0, true), "否");
+    EXPECT_EQ(rowText(4, 1), "取消绑定");
+    EXPECT_EQ(detailText(4, 0), "否");
     shot(QStringLiteral("doctor_page_bound"));
 
     // The flag read false: a tap turns it on, and the next turns it off.
@@ -188,12 +191,12 @@ TEST_F(DoctorManagerTest, ABoundDoctorsSectionsShareRowAndDividendSwitch)
     idle();
     EXPECT_EQ(requests(kDividends).last().field("dividends"), "1");
     EXPECT_FALSE(requests(kDividends).last().has("action"));
-    EXPECT_EQ(rowText(4, 0, true), "是");
+    EXPECT_EQ(detailText(4, 0), "是");
     server().on(kDividends, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
     page->didSelectRowAtIndexPath(page->baseTable(), { 4, 0 });
     idle();
     EXPECT_EQ(requests(kDividends).last().field("dividends"), "0");
-    EXPECT_EQ(rowText(4, 0, true), "是");
+    EXPECT_EQ(detailText(4, 0), "是");
 
     // The share row follows the doctor's audit state.
     for (const qint64 publish : { 0, 5, 10, 18, 15, 20 }) {
@@ -201,7 +204,7 @@ TEST_F(DoctorManagerTest, ABoundDoctorsSectionsShareRowAndDividendSwitch)
         page->docInfoModel()->publish = publish;
         page->baseTable()->reloadData();
         const bool shareable = publish == 15 || publish == 20;
-        EXPECT_EQ(rowText(3, 1), shareable ? "" : "审核通过前无法分享");
+        EXPECT_EQ(shareState(), shareable ? "" : "审核通过前无法分享");
         page->shareClick();
         settle(50);
         EXPECT_EQ(bool(page->sheet() && page->sheet()->isOpen()), shareable);

@@ -87,11 +87,13 @@ protected:
         });
         harness::screenshot(window, name);
     }
+    // The screen's own fields, in order (without the version every request carries).
     static QStringList fieldsOf(const RecordedRequest& request)
     {
         QStringList pairs;
         for (const auto& [key, value] : request.fields)
-            pairs << key + QLatin1Char('=') + value;
+            if (key != QLatin1String("ver"))
+                pairs << key + QLatin1Char('=') + value;
         return pairs;
     }
 
