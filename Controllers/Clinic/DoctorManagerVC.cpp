@@ -122,6 +122,8 @@ void DoctorManagerVC::viewDidLoad()
     case BindingState::Invited:
         m_stateLab->setText(QString::fromUtf8(kInvitedText));
         m_stateLab->show();
+        // Alone, the withdrawal takes the place of the missing re-invitation.
+        m_cancelBand->move(m_cancelBand->x(), m_previewBtn->y());
         m_cancelBand->show();
         break;
     case BindingState::Refused:
