@@ -4,6 +4,9 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Chat/ChatListViewController.h"
 #include "Controllers/Chat/ChatViewController.h"
+#include "Controllers/Clinic/AddDoctorVC.h"
+#include "Controllers/Clinic/ClinicManagerVC.h"
+#include "Controllers/Clinic/DoctorManagerVC.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
@@ -15,6 +18,7 @@
 #include "Controllers/Orders/List/PageNViewController.h"
 #include "Controllers/PersonInfo/PersonInfoViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
+#include "Controllers/Services/AddServerController.h"
 #include "Controllers/Services/ChangeCostViewController.h"
 #include "Controllers/Services/CustomServiceVC.h"
 #include "Controllers/Services/DivideIntoViewController.h"
@@ -165,6 +169,7 @@ BaseTabBarViewController* MainUI::tabBar()
     connectServicePages();
     connectWalletPages();
     connectPersonInfo();
+    connectClinicMembership();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)
@@ -187,4 +192,37 @@ platform::DrawerController* MainUI::build(bool isDoctor, bool selectProfileTab)
     drawer->setOpenDrawerGestureModeMask(platform::DrawerController::OpenPanningNavigationBar);
     drawer->setCloseDrawerGestureModeMask(platform::DrawerController::CloseAll);
     return drawer;
+}
+
+void MainUI::connectClinicMembership()
+{
+    const auto invitation = [](unsigned type) {
+        return [type](std::shared_ptr<ClinicModel> clinic) -> platform::ViewController* {
+            auto* screen = new AddDoctorVC;
+            screen->setType(type);
+            screen->setClinicModel(std::move(clinic));
+            return screen;
+        };
+    };
+    QRVCloudClinicVc::setAddDoctorMaker(invitation(AddDoctorVC::Doctor));
+    ClinicManagerVC::setAddManagerMaker(invitation(AddDoctorVC::Manager));
+    QRVCloudClinicVc::setDoctorPageMaker(
+        [](qint64 state, std::shared_ptr<DoctorInfoModel> doctor, std::shared_ptr<ClinicModel> clinic) {
+            return new DoctorManagerVC(state, std::move(doctor), std::move(clinic));
+        });
+    DoctorManagerVC::setPersonInfoMaker([](std::shared_ptr<DoctorInfoModel> doctor) {
+        auto* page = new PersonInfoViewController;
+        page->setDocMaIdentify(DoctorManagerVC::kManagerIdentify);
+        page->setDocInfoModel(std::move(doctor));
+        return page;
+    });
+    DoctorManagerVC::setAddServerMaker([](const DoctorManagerVC::AddServerInput& input) {
+        auto* page = new AddServerController;
+        page->setDoctorID(input.doctorID);
+        page->setClinicID(input.clinicID);
+        page->setTag_2016(input.tag_2016);
+        if (input.beforeModelAry)
+            page->setBeforeModelAry(*input.beforeModelAry);
+        return page;
+    });
 }

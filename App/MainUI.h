@@ -26,4 +26,6 @@ public:
     static void connectWalletPages();
     // Connects the profile tab's header to the account's information page.
     static void connectPersonInfo();
+    // Connects the clinic tab and the managers list to the membership screens.
+    static void connectClinicMembership();
 };

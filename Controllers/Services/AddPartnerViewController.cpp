@@ -5,6 +5,7 @@
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
+#include "Controllers/Utils/InviteForm.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/SessionKeys.h"
@@ -20,8 +21,6 @@
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Session/AccountTool.h"
-
-#include <QRegularExpression>
 
 namespace add_partner_detail {
 
@@ -104,26 +103,16 @@ void AddPartnerViewController::initUI()
 
 bool AddPartnerViewController::shouldChangeMobile(int, int length, const QString& replacement)
 {
-    const int current = m_mobileField ? int(m_mobileField->text().size()) : 0;
-    const int next = current - length + int(replacement.size());
-    // Only a change that makes the text longer is held to the limit, so that a long number taken from
-    // the address book can still be shortened.
-    if (next > current && next > kMobileLength) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongHint));
-        return false;
-    }
-    for (const QChar c : replacement)
-        if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsHint));
-            return false;
-        }
-    return true;
+    const std::optional<QString> refused
+        = InviteForm::refusal(m_mobileField ? int(m_mobileField->text().size()) : 0, length, replacement, true);
+    if (refused)
+        showMbHudWithInfo(*refused);
+    return !refused;
 }
 
 bool AddPartnerViewController::isMobileNumber(const QString& mobile)
 {
-    static const QRegularExpression rule(QStringLiteral("^1\\d{10}$"));
-    return rule.match(mobile).hasMatch();
+    return InviteForm::isMobileNumber(mobile);
 }
 
 void AddPartnerViewController::btnClick()
@@ -163,11 +152,10 @@ void AddPartnerViewController::add_address()
 
 void AddPartnerViewController::pickedPhone(const QString& fullName, const QString& phone)
 {
-    QString number = phone;
-    number.remove(u'-');
+    const QString number = InviteForm::cleanedPhone(phone);
     m_nameField->setText(fullName);
     m_mobileField->setText(number);
-    if (number.size() == kMobileLength) {
+    if (InviteForm::isPickable(number)) {
         if (m_picker)
             m_picker->dismissViewController(true);
         return;
@@ -240,27 +228,28 @@ void AddPartnerViewController::choseAtIndex(int index)
 
 void AddPartnerViewController::sendFriendsContent()
 {
-    PageShare::sendWeChat(false, invitationText(), [this](const QString& text) { showMbHudWithInfo(text); });
+    sendTo(InviteForm::WeChat);
 }
 
 void AddPartnerViewController::sendSMSContent()
 {
-    auto& composer = platform::Services::get<platform::SmsComposer>();
-    if (!composer.canSendText())
-        return;
-    // The composer may end after the screen has gone.
-    QPointer<AddPartnerViewController> guard(this);
-    composer.compose(invitationText(), { m_mobileField ? m_mobileField->text() : QString() },
-        [guard](platform::MessageComposeResult result) {
-            const QString text = PageShare::smsResultMessage(result);
-            if (guard && !text.isEmpty())
-                guard->showMbHudWithInfo(text);
-        });
+    sendTo(InviteForm::Sms);
 }
 
 void AddPartnerViewController::QQ()
 {
-    handleSendResult(PageShare::sendQQ(invitationText()));
+    sendTo(InviteForm::QQ);
+}
+
+void AddPartnerViewController::sendTo(int target)
+{
+    // The SMS composer may end after the screen has gone.
+    const QPointer<AddPartnerViewController> guard(this);
+    InviteForm::send(
+        target, invitationText(), m_mobileField ? m_mobileField->text() : QString(), [guard](const QString& text) {
+            if (guard)
+                guard->showMbHudWithInfo(text);
+        });
 }
 
 void AddPartnerViewController::handleSendResult(int sendResult)

@@ -88,6 +88,7 @@ private:
     void initUI();
     void askToInvite();
     void requestInvitation();
+    void sendTo(int target);
     void showSheet();
     qint64 serviceId() const;
 

@@ -77,6 +77,12 @@ void ServiceViewController::setScreenMaker(ServiceKind::Page page, ScreenMaker m
     screenMakers()[page] = std::move(maker);
 }
 
+ServiceViewController::ScreenMaker ServiceViewController::screenMaker(ServiceKind::Page page)
+{
+    const auto found = screenMakers().find(page);
+    return found == screenMakers().end() ? ScreenMaker() : found->second;
+}
+
 ServiceViewController::ServiceViewController(QWidget* parent)
     : BaseViewController(parent)
 {

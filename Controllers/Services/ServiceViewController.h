@@ -55,6 +55,8 @@ public:
     // a maker opens nothing.
     using ScreenMaker = std::function<platform::ViewController*(const PageInput& input)>;
     static void setScreenMaker(ServiceKind::Page page, ScreenMaker maker);
+    // The maker installed for the page, for the other lists of a doctor's services; empty when none.
+    static ScreenMaker screenMaker(ServiceKind::Page page);
 
     explicit ServiceViewController(QWidget* parent = nullptr);
     ~ServiceViewController() override;

@@ -128,6 +128,12 @@ void ContactPickerViewController::choosePerson(int index)
         return;
     m_person = index;
     const AddressBookPerson& person = m_people->at(index);
+    // Nothing of such a person can be chosen: the caller hears of the choice without a number.
+    if (person.phones.isEmpty()) {
+        if (m_onPhoneChosen)
+            m_onPhoneChosen(fullName(person), QString());
+        return;
+    }
     auto* phones = new List([this](int phone) { choosePhone(phone); });
     const QString name = fullName(person);
     phones->setTitle(name.isEmpty() ? QString::fromUtf8(kNoNameText) : name);

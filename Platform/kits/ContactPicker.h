@@ -11,8 +11,9 @@ namespace platform {
 
 // The phone's contact picker, presented modally: it lists the people of the address book, then the
 // phone numbers of the chosen person, and hands the person's full name and the chosen number to the
-// caller. It stays open after a choice: the caller dismisses it when it takes the number, and leaves
-// it open when it refuses one. "取消" closes it. A refused or missing address book lists nobody.
+// caller (a person without numbers is handed over with an empty number). It stays open after a choice: the caller
+// dismisses it when it takes the number, and leaves it open when it refuses one. "取消" closes it. A refused or missing
+// address book lists nobody.
 class ContactPickerViewController final : public NavigationController {
     Q_OBJECT
 public:

@@ -183,6 +183,7 @@ void DemoService::install(StandInServer& server)
     installPersonInfo(server);
     installClinicDrawers(server);
     installGift(server);
+    installMembership(server);
     for (const QString& page : m_helpPages.keys())
         server.on(QStringLiteral("/help/") + page, [this, page](const RecordedRequest&) { return helpPage(page); });
 }

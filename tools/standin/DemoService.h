@@ -283,6 +283,19 @@ private:
     // The same service under the name "localhost", so that its texts differ from the API host's.
     static QString secondHostFor(const QString& baseUrl);
 
+    // Managers, doctors' invitations and the dividend flag of a clinic's members (DemoMembership.cpp).
+    void installMembership(StandInServer& server);
+    std::optional<qint64> runClinicOf(const Session& session, const RecordedRequest& request) const;
+    std::optional<qsizetype> invitationOf(
+        const Session& session, const RecordedRequest& request, std::initializer_list<qint64> states) const;
+    Answer managerDelete(const Session& session, const RecordedRequest& request);
+    Answer managerAdd(const Session& session, const RecordedRequest& request);
+    Answer managerInvite(const Session& session, const RecordedRequest& request);
+    Answer clinicDoctorInvite(const Session& session, const RecordedRequest& request);
+    Answer clinicDoctorRepeatInvite(const Session& session, const RecordedRequest& request);
+    Answer clinicDoctorDeleteInvite(const Session& session, const RecordedRequest& request);
+    Answer doctorDividends(const Session& session, const RecordedRequest& request);
+
     qint64 doctorIdOf(const Session& session) const;
     qint64 managerIdOf(const Session& session) const;
     std::optional<QJsonObject> doctor(qint64 id) const;
