@@ -4,6 +4,7 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Chat/ChatListViewController.h"
 #include "Controllers/Chat/ChatViewController.h"
+#include "Controllers/Clinic/ClinicPreviewViewController.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
@@ -160,11 +161,23 @@ void MainUI::connectPersonInfo()
         });
 }
 
+void MainUI::connectClinicPage()
+{
+    QRVCloudClinicVc::setClinicPageMaker(
+        [](std::shared_ptr<ClinicModel> clinic, const QList<DoctorInfoModel>& doctors) {
+            auto* page = new ClinicPreviewViewController;
+            page->setClinicModel(std::move(clinic));
+            page->setDocArray(doctors);
+            return static_cast<platform::ViewController*>(page);
+        });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
     connectWalletPages();
     connectPersonInfo();
+    connectClinicPage();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)

@@ -26,4 +26,6 @@ public:
     static void connectWalletPages();
     // Connects the profile tab's header to the account's information page.
     static void connectPersonInfo();
+    // Connects the clinic tab's header row to the clinic's page.
+    static void connectClinicPage();
 };
