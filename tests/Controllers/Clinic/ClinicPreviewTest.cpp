@@ -304,7 +304,7 @@ TEST_F(ClinicPreviewTest, TheUploadedAvatarIsSavedWithTheWholeRecordOnce)
     EXPECT_EQ(saved.field("clinic_id"), "301");
     EXPECT_EQ(page->clinicModel()->avatar, uploaded());
     EXPECT_EQ(requestsTo(kInfo), 0) << "a kept avatar needs no reload";
-    EXPECT_TRUE(huds().filter("网络过慢").isEmpty());
+    EXPECT_TRUE(huds().filter(QStringLiteral("网络过慢")).isEmpty());
 }
 
 TEST_F(ClinicPreviewTest, ARefusedAvatarSaveSaysSoAndShowsWhatTheServerHolds)
@@ -432,6 +432,7 @@ TEST_F(ClinicPreviewTest, ShareTextsPreviewAndOneSheetAtATime)
     harness::processEvents();
     EXPECT_EQ(page->shareSheet(), sheet.data()) << "a second tap while the sheet is open does nothing";
 
+    kits().wechat->installed = true;
     page->choseAtIndex(PageShare::WeChatSession);
     ASSERT_EQ(kits().wechat->sent.size(), 1);
     EXPECT_EQ(kits().wechat->sent[0].text, page->shareText());
