@@ -203,8 +203,10 @@ TEST_F(ClinicPreviewTest, AuditLocks)
                 EXPECT_TRUE(bottomMessageShows(c.text));
             } else {
                 EXPECT_TRUE(hudShows(QString::fromUtf8(c.text)));
-                if (c.publish == 5)
+                if (c.publish == 5) {
+                    settle(300);
                     harness::screenshot(window, QStringLiteral("clinic_page_lock_message"));
+                }
             }
             settle(4000);
         };
