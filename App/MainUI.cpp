@@ -7,6 +7,7 @@
 #include "Controllers/Clinic/AddDoctorVC.h"
 #include "Controllers/Clinic/ClinicManagerVC.h"
 #include "Controllers/Clinic/DoctorManagerVC.h"
+#include "Controllers/Clinic/ClinicPreviewViewController.h"
 #include "Controllers/Clinic/LeftViewController.h"
 #include "Controllers/Clinic/ManagerLeftVC.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
@@ -164,12 +165,28 @@ void MainUI::connectPersonInfo()
         });
 }
 
+void MainUI::connectClinicPage()
+{
+    QRVCloudClinicVc::setClinicPageMaker(
+        [](std::shared_ptr<ClinicModel> clinic, const QList<DoctorInfoModel>& doctors) {
+            auto* page = new ClinicPreviewViewController;
+            page->setClinicModel(std::move(clinic));
+            page->setDocArray(doctors);
+            return static_cast<platform::ViewController*>(page);
+        });
+    ClinicPreviewViewController::setManagersPageMaker(
+        [](std::shared_ptr<ClinicModel> clinic) -> platform::ViewController* {
+            return new ClinicManagerVC(std::move(clinic));
+        });
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();
     connectWalletPages();
     connectPersonInfo();
     connectClinicMembership();
+    connectClinicPage();
     installScreenMakers();
     return new BaseTabBarViewController([](bool isDoctor) {
         platform::ViewController* third = isDoctor ? static_cast<platform::ViewController*>(new ServiceViewController)

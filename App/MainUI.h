@@ -28,4 +28,6 @@ public:
     static void connectPersonInfo();
     // Connects the clinic tab and the managers list to the membership screens.
     static void connectClinicMembership();
+    // Connects the clinic tab's header row to the clinic's page, and its managers row to their list.
+    static void connectClinicPage();
 };

@@ -6,15 +6,27 @@
 #include <optional>
 
 // The whole-record save of a clinic: POST to kPath, answered with the saved clinic (ClinicModel).
-// Each sender lists its own pairs; these are the lists of the address editors.
+// Every clinic editor re-sends the whole record; the senders differ in the order of the pairs, in
+// whether they name the clinic first, send `country` and `clinic_id` last, and in what they send
+// as `publish`.
 struct ClinicEditRequest final {
     static constexpr auto kPath = "/api/clinic/edit";
 
-    // The map picker's list: `clinic_id` right after the token, no `country`.
-    static RequestParams mapPickerParams(const ClinicModel& clinic, const std::optional<QVariant>& token);
+    enum class Sender {
+        RecordPage, // the clinic page's avatar save and its submission
+        PhoneEditor,
+        Introduction, // `clinic_id` right after the token, and only there
+        MapPicker, // `clinic_id` right after the token, no `country`
+        Audit, // `clinic_id` right after the token; `publish` is the state applied for
+    };
+
+    static RequestParams params(Sender sender, const ClinicModel& clinic, const std::optional<QVariant>& token);
+
+    // The state an audit submission applies for: changing an approved record (18), the changed
+    // record's review (20), else the record's review (5).
+    static QString auditPublish(qint64 publish);
+
     // The record page's list (every field, `clinic_id` last), as the address form and the pin editor
     // send it: without `clinic_id` the service could not tell which of a manager's clinics changes.
     static RequestParams recordParams(const ClinicModel& clinic, const std::optional<QVariant>& token);
-    // The audit's list: every field, `clinic_id` right after the token.
-    static RequestParams auditParams(const ClinicModel& clinic, const std::optional<QVariant>& token);
 };

@@ -58,11 +58,8 @@ ReviewDetailsViC::StateTexts ReviewDetailsViC::textsFor(qint64 flag)
 
 QString ReviewDetailsViC::nextCode(qint64 publish)
 {
-    if (publish == PublishState::Approved)
-        return QStringLiteral("18");
-    if (publish == PublishState::ChangeAllowed)
-        return QStringLiteral("20");
-    return QStringLiteral("5");
+    // Services and doctors' records move through the audit as a clinic's does.
+    return ClinicEditRequest::auditPublish(publish);
 }
 
 std::optional<QString> ReviewDetailsViC::clinicProblem(const ClinicModel& clinic)
@@ -243,9 +240,8 @@ void ReviewDetailsViC::send(const QString& code)
 {
     const std::optional<QVariant> token = AccountTool::token();
     if (m_isFlags == QLatin1String(kClinicKind) && m_clinicModel) {
-        RequestParams params = ClinicEditRequest::auditParams(*m_clinicModel, token);
-        params.set(QStringLiteral("publish"), code);
-        post(m_isFlags, QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(), params);
+        post(m_isFlags, QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
+            ClinicEditRequest::params(ClinicEditRequest::Sender::Audit, *m_clinicModel, token));
     } else if (m_isFlags == QLatin1String(kServiceKind) && m_docServiceModel) {
         std::optional<ServiceEditRequest::Save> save
             = ServiceEditRequest::build(ServiceEditRequest::Sender::Audit, *m_docServiceModel, token);

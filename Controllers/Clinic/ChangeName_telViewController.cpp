@@ -58,14 +58,13 @@ void ChangeName_telViewController::save()
 {
     endEditing();
     // Saved exactly as typed: the service keeps an empty phone as the clinic having none.
-    if (m_clinicModel.project.isNull())
-        m_clinicModel.project = QLatin1String("");
     if (m_cellState == kPhone)
         m_clinicModel.phone = m_textField->text();
     else
         m_clinicModel.name = m_textField->text();
     post(QString::fromLatin1(change_name_tel_detail::kTagChange), QString::fromLatin1(ClinicEditRequest::kPath),
-        RecordClass::of<ClinicModel>(), ClinicEditRequest::recordParams(m_clinicModel, AccountTool::token()));
+        RecordClass::of<ClinicModel>(),
+        ClinicEditRequest::params(ClinicEditRequest::Sender::PhoneEditor, m_clinicModel, AccountTool::token()));
 }
 
 void ChangeName_telViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,

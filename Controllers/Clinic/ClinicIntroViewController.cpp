@@ -168,16 +168,8 @@ void ClinicIntroViewController::save()
     if (!m_clinicModel)
         return;
     m_clinicModel->descriptions = text;
-    // The introduction names its clinic right after the token.
-    const RequestParams record = ClinicEditRequest::recordParams(*m_clinicModel, AccountTool::token());
-    RequestParams params;
-    params.add(QStringLiteral("access_token"), AccountTool::token());
-    params.add(QStringLiteral("clinic_id"), QVariant(m_clinicModel->id));
-    for (const RequestParams::Pair& pair : record.pairs())
-        if (!params.contains(pair.first))
-            params.add(pair.first, pair.second);
     post(QString::fromLatin1(kTagClinic), QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
-        params);
+        ClinicEditRequest::params(ClinicEditRequest::Sender::Introduction, *m_clinicModel, AccountTool::token()));
 }
 
 void ClinicIntroViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,

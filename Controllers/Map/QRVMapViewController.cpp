@@ -505,7 +505,8 @@ void QRVMapViewController::saveAddress()
     if (m_clinicModel) {
         m_clinicModel->address = text;
         post(QString::fromLatin1(kTagChangeClinic), QString::fromLatin1(ClinicEditRequest::kPath),
-            RecordClass::of<ClinicModel>(), ClinicEditRequest::mapPickerParams(*m_clinicModel, token));
+            RecordClass::of<ClinicModel>(),
+            ClinicEditRequest::params(ClinicEditRequest::Sender::MapPicker, *m_clinicModel, token));
     } else if (m_doctorInfoModel) {
         m_doctorInfoModel->address = text;
         post(QString::fromLatin1(kTagChangeDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
