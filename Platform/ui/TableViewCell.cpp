@@ -228,7 +228,9 @@ void TableViewCell::layoutSubviews()
             m_textLabel->setGeometry(x, 0, std::max(0, (right - x) * 3 / 5), h);
             break;
         case Style::Subtitle:
-            m_textLabel->setGeometry(x, h / 2 - 21, std::max(0, right - x), 22);
+            // Without a subtitle the title stands in the middle of the row, as the platform's own cell does.
+            m_subtitleShown = m_detailTextLabel && !m_detailTextLabel->text().isEmpty();
+            m_textLabel->setGeometry(x, m_subtitleShown ? h / 2 - 21 : (h - 22) / 2, std::max(0, right - x), 22);
             break;
         }
     }
@@ -283,6 +285,10 @@ void TableViewCell::paintAccessory(QPainter& p)
 
 void TableViewCell::paintEvent(QPaintEvent*)
 {
+    // A label says nothing when its text changes: the subtitle's coming or going is seen here.
+    if (m_style == Style::Subtitle && m_textLabel
+        && m_subtitleShown != (m_detailTextLabel && !m_detailTextLabel->text().isEmpty()))
+        layoutSubviews();
     QPainter p(this);
     // A row chosen in several-choice editing shows its filled circle, not the selection background.
     const bool lit = ((m_selected && !m_editing) || m_highlighted) && m_selectionStyle != SelectionStyle::None;

@@ -78,6 +78,7 @@ private:
     int accessoryWidth() const;
 
     Style m_style;
+    bool m_subtitleShown = false;
     QString m_reuseIdentifier;
     QWidget* m_contentView;
     QLabel* m_textLabel = nullptr;

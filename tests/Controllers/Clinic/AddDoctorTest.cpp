@@ -122,7 +122,12 @@ TEST_F(AddDoctorTest, TheFieldsTakeElevenCharactersAndTheMobileDigitsOnly)
     EXPECT_EQ(screen->docNameF()->text().size(), 11);
     EXPECT_TRUE(huds().contains("不能输入更多"));
     settle(2000);
+    // The length rule is looked at first: a pasted number written with dashes is too long already.
     typeChar(screen->docTelF(), QStringLiteral("138-0000-0005"));
+    EXPECT_EQ(screen->docTelF()->text(), "");
+    EXPECT_TRUE(huds().contains("不能输入更多"));
+    settle(2000);
+    typeChar(screen->docTelF(), QStringLiteral("138-0000"));
     EXPECT_EQ(screen->docTelF()->text(), "");
     EXPECT_TRUE(huds().contains("请输入0~9数字"));
     typeChar(screen->docTelF(), QStringLiteral("13800000005"));
