@@ -134,37 +134,12 @@ RequestParams AddDoctorVC::personParams() const
 void AddDoctorVC::addressBook()
 {
     hideKeyBoard();
-    if (m_picker)
-        return;
-    auto* picker = new platform::ContactPickerViewController;
-    m_picker = picker;
-    picker->setOnPhoneChosen([this](const QString& fullName, const QString& phone) { pickedPhone(fullName, phone); });
-    presentViewController(picker, true);
-}
-
-void AddDoctorVC::pickedPhone(const QString& fullName, const QString& phone)
-{
-    const QString number = InviteForm::cleanedPhone(phone);
-    m_docNameF->setText(fullName);
-    m_docTelF->setText(number);
-    if (!phone.isEmpty() && InviteForm::isPickable(number)) {
-        if (m_picker)
-            m_picker->dismissViewController(true);
-        return;
-    }
-    platform::AlertView::show(QString::fromUtf8(InviteForm::kPickerErrorTitle),
-        QString::fromUtf8(InviteForm::kPickerErrorText), QStringLiteral("确定"), {});
+    InviteForm::pickContact(this, m_picker, m_docNameF, m_docTelF);
 }
 
 void AddDoctorVC::openHelp()
 {
-    auto* web = new WebViewController;
-    web->setWebTitle(QString::fromUtf8(kHelpTitle));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kHelpPath)));
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(web, true);
-    else
-        delete web;
+    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), QString::fromLatin1(kHelpPath));
 }
 
 void AddDoctorVC::askToInvite()

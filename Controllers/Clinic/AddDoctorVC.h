@@ -81,8 +81,6 @@ public:
     void verifyAction();
     void addressBook();
     void openHelp();
-    // A number chosen in the contact picker; the picker closes when it is a mobile number.
-    void pickedPhone(const QString& fullName, const QString& phone);
 
     void choseAtIndex(int index) override;
 

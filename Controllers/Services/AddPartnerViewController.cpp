@@ -142,37 +142,12 @@ void AddPartnerViewController::btnClick()
 void AddPartnerViewController::add_address()
 {
     hideKeyBoard();
-    if (m_picker)
-        return;
-    auto* picker = new platform::ContactPickerViewController;
-    m_picker = picker;
-    picker->setOnPhoneChosen([this](const QString& fullName, const QString& phone) { pickedPhone(fullName, phone); });
-    presentViewController(picker, true);
-}
-
-void AddPartnerViewController::pickedPhone(const QString& fullName, const QString& phone)
-{
-    const QString number = InviteForm::cleanedPhone(phone);
-    m_nameField->setText(fullName);
-    m_mobileField->setText(number);
-    if (InviteForm::isPickable(number)) {
-        if (m_picker)
-            m_picker->dismissViewController(true);
-        return;
-    }
-    platform::AlertView::show(
-        QString::fromUtf8(kPickerErrorTitle), QString::fromUtf8(kPickerErrorText), QStringLiteral("确定"), {});
+    InviteForm::pickContact(this, m_picker, m_nameField, m_mobileField);
 }
 
 void AddPartnerViewController::openHelp()
 {
-    auto* web = new WebViewController;
-    web->setWebTitle(QString::fromUtf8(kHelpTitle));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kHelpPath)));
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(web, true);
-    else
-        delete web;
+    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), QString::fromLatin1(kHelpPath));
 }
 
 void AddPartnerViewController::askToInvite()

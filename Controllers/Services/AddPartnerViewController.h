@@ -31,8 +31,6 @@ public:
     static constexpr auto kExistsHint = "合伙人已存在";
     static constexpr auto kTooLongHint = "不能输入更多";
     static constexpr auto kDigitsHint = "请输入0~9数字";
-    static constexpr auto kPickerErrorTitle = "错误提示";
-    static constexpr auto kPickerErrorText = "请选择正确手机号";
     static constexpr auto kUnregisteredText
         = "您输入的合伙人尚未注册，无法被邀请到您的云诊所，赶快向TA发送您的邀请信息吧!";
     static constexpr auto kInviteTitle = "邀请TA加入";
@@ -68,8 +66,6 @@ public:
     void btnClick();
     void add_address();
     void openHelp();
-    // A number chosen in the contact picker; the picker closes when it is a mobile number.
-    void pickedPhone(const QString& fullName, const QString& phone);
 
     void choseAtIndex(int index) override;
     void sendFriendsContent();

@@ -2,8 +2,15 @@
 
 #include "Controllers/Utils/PageShare.h"
 
+#include <QPointer>
 #include <QString>
 #include <optional>
+
+class QLineEdit;
+namespace platform {
+class ContactPickerViewController;
+class ViewController;
+} // namespace platform
 
 // The name and mobile fields of the screens that invite a person (a partner, a doctor, a manager),
 // and the sending of the invitation text to the invitation panel's targets.
@@ -25,6 +32,13 @@ struct InviteForm final {
     static QString cleanedPhone(const QString& phone);
     // Whether a cleaned number may close the address-book picker.
     static bool isPickable(const QString& cleaned) { return cleaned.size() == kMaxLength; }
+
+    // Presents the address-book picker over `screen` unless `picker` already shows one. The chosen person
+    // fills both fields; a mobile number closes the picker, anything else leaves it open with the error alert.
+    static void pickContact(platform::ViewController* screen, QPointer<platform::ContactPickerViewController>& picker,
+        QLineEdit* nameField, QLineEdit* mobileField);
+    // Pushes the help page of an invitation screen on its navigation stack.
+    static void openHelp(platform::ViewController* screen, const QString& title, const QString& path);
 
     // Sends the text to the target: WeChat as a chat message, SMS to the one recipient, QQ as text.
     // `showInfo` shows WeChat missing, the QQ kit's refusals and the composer's outcome.
