@@ -63,10 +63,12 @@ TEST(ClinicEditRequest, EachSendersPairsInOrder)
         EXPECT_EQ(RequestParams::textOf(p.value("clinic_id")), "301");
         EXPECT_EQ(RequestParams::textOf(p.value("physical")), "1");
         EXPECT_EQ(RequestParams::textOf(p.value("latitude")), "39.924120");
-        if (c.project)
+        if (c.project) {
             EXPECT_EQ(p.value("project"), QVariant(QString::fromUtf8(c.project)));
-        if (c.sender != Sender::Audit)
+        }
+        if (c.sender != Sender::Audit) {
             EXPECT_EQ(p.value("publish").typeId(), QMetaType::LongLong) << "the record's state goes as a number";
+        }
     }
     // Without a token only the token's pair is missing.
     EXPECT_EQ(keysOf(ClinicEditRequest::params(Sender::RecordPage, clinicRecord(10), std::nullopt)),

@@ -153,8 +153,9 @@ TEST_F(ClinicPreviewTest, AuditRowAndTheStateHandedToTheSubmission)
         ASSERT_TRUE(audit);
         EXPECT_EQ(audit->titleL()->text(), "提交审核");
         EXPECT_EQ(audit->stateLab()->text(), QString::fromUtf8(c.text));
-        if (c.colour.isValid())
+        if (c.colour.isValid()) {
             EXPECT_EQ(audit->stateLab()->palette().color(QPalette::WindowText), c.colour);
+        }
         EXPECT_EQ(page->rowValue(IP { 1, 1 }), QString::fromUtf8(c.shareRow));
         if (c.publish == 0 || c.publish == 15) {
             settle(1000);
@@ -211,8 +212,9 @@ TEST_F(ClinicPreviewTest, AuditLocks)
             settle(4000);
         };
         tap(page, 0, 5);
-        if (c.phone == Opens)
+        if (c.phone == Opens) {
             EXPECT_TRUE(qobject_cast<ChangeName_telViewController*>(top()));
+        }
         check(c.phone, "phone");
         page->imageChange();
         harness::processEvents();
