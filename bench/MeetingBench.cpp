@@ -141,6 +141,11 @@ void BM_MeetingRealParty(benchmark::State& state)
     platform::JanusMeetingKit kit(options);
     NullDelegate delegate;
     kit.setDelegate(&delegate, &delegate);
+    // As the app joins: its camera and sound on.
+    platform::MeetingSettings settings = kit.settings();
+    settings.audioMutedOnJoin = false;
+    settings.videoMutedOnJoin = false;
+    kit.setSettings(settings);
     harness::waitUntil([&] { return kit.hasMeetingService(); });
     QElapsedTimer sinceJoin;
     sinceJoin.start();

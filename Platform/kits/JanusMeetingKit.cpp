@@ -71,6 +71,7 @@ void JanusMeetingKit::joinMeeting(const QString& meetingNumber, const QString& d
     options.frameTimeoutMs = m_options.frameTimeoutMs;
     m_audioPaused = m_settings.audioMutedOnJoin;
     options.audioMuted = m_audioPaused;
+    options.source.videoMuted = m_settings.videoMutedOnJoin;
     auto* call = new media::JanusCall(options, this);
     m_call = call;
     connect(call, &media::JanusCall::joined, this, [this, call] {

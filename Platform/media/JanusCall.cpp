@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
+#include <utility>
 
 namespace platform::media {
 
 namespace {
 const QString kPlugin = QStringLiteral("janus.plugin.videoroom");
 constexpr int kRoomExists = 427;
+constexpr int kCloseTimeoutMs = 5000;
 // Janus's ids reach 2^53: the largest integer a JSON number carries exactly.
 constexpr qint64 kLargestRoom = (qint64(1) << 53) - 1;
 
@@ -381,4 +383,65 @@ void JanusCall::finish(End why, const QString& detail)
     emit ended(why, detail);
 }
 
+void JanusCall::closeRoom(const QUrl& server, qint64 room, QObject* context,
+    std::function<void(bool closed, const QString& why)> done)
+{
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, context);
+    socket->setProxy(QNetworkProxy::NoProxy);
+    // The steps' replies come in order on this connection: session, handle, then the room's own answer.
+    struct Steps {
+        qint64 session = 0;
+        qint64 handle = 0;
+        bool over = false;
+    };
+    auto steps = std::make_shared<Steps>();
+    const auto conclude = [socket, steps, done](bool closed, const QString& why) {
+        if (std::exchange(steps->over, true))
+            return;
+        socket->disconnect();
+        socket->close();
+        socket->deleteLater();
+        done(closed, why);
+    };
+    const auto send = [socket, steps](QJsonObject message) {
+        message.insert(QStringLiteral("transaction"), QStringLiteral("close"));
+        if (steps->session)
+            message.insert(QStringLiteral("session_id"), steps->session);
+        if (steps->handle)
+            message.insert(QStringLiteral("handle_id"), steps->handle);
+        socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    };
+    QObject::connect(socket, &QWebSocket::connected, socket,
+        [send] { send({ { QStringLiteral("janus"), QStringLiteral("create") } }); });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [steps, send, conclude, room](const QString& text) {
+        const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+        const QString kind = message.value(QStringLiteral("janus")).toString();
+        if (kind == QLatin1String("ack"))
+            return;
+        if (kind != QLatin1String("success"))
+            return conclude(false, errorText(message));
+        const qint64 id = message.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
+        if (!steps->session) {
+            steps->session = id;
+            return send({ { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("plugin"), kPlugin } });
+        }
+        if (!steps->handle) {
+            steps->handle = id;
+            return send({ { QStringLiteral("janus"), QStringLiteral("message") },
+                { QStringLiteral("body"),
+                    QJsonObject { { QStringLiteral("request"), QStringLiteral("destroy") },
+                        { QStringLiteral("room"), room } } } });
+        }
+        const QJsonObject data = pluginData(message);
+        conclude(data.value(QStringLiteral("videoroom")).toString() == QLatin1String("destroyed"),
+            data.value(QStringLiteral("error")).toString());
+    });
+    QObject::connect(socket, &QWebSocket::disconnected, socket,
+        [conclude] { conclude(false, QStringLiteral("the meeting server closed the connection")); });
+    QTimer::singleShot(kCloseTimeoutMs, socket,
+        [conclude] { conclude(false, QStringLiteral("the meeting server did not answer")); });
+    QWebSocketHandshakeOptions handshake;
+    handshake.setSubprotocols({ QStringLiteral("janus-protocol") });
+    socket->open(QNetworkRequest(server), handshake);
+}
 } // namespace platform::media

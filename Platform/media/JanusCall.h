@@ -55,6 +55,11 @@ public:
 
     static bool isRoomNumber(const QString& meetingNumber, qint64* room);
 
+    // Closes a room as its owner would, on a connection of its own: everyone in it is told that the
+    // meeting is over. `done` learns whether the server closed it (and why not), unless `context` went first.
+    static void closeRoom(const QUrl& server, qint64 room, QObject* context,
+        std::function<void(bool closed, const QString& why)> done);
+
 signals:
     void joined();
     // `roomMissing`: the server refused the room itself, else the server could not be reached.

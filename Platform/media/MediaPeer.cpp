@@ -438,9 +438,10 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
                                 .arg(source.height)
                                 .arg(source.framesPerSecond)
                                 .toLatin1();
-    QByteArray video = source.cameraDevice.isEmpty()
-        ? QByteArray("videotestsrc is-live=true pattern=ball background-color=0xff37474f")
-        : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
+    // A muted picture is still sent, black, so that the other party's frozen-picture check holds.
+    QByteArray video = source.videoMuted ? QByteArray("videotestsrc is-live=true pattern=black")
+        : source.cameraDevice.isEmpty()  ? QByteArray("videotestsrc is-live=true pattern=ball background-color=0xff37474f")
+                                         : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
             + "\" ! videoconvert ! videoscale ! videorate";
     QByteArray audio = source.microphone ? QByteArray("autoaudiosrc")
         : source.tone                    ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.3")
@@ -454,7 +455,7 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
         + audio
         + " ! audioconvert ! audioresample ! volume name=vol ! queue ! opusenc ! rtpopuspay "
           "! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000 ! wb. ";
-    if (source.preview)
+    if (source.preview && !source.videoMuted)
         description += "t. ! queue leaky=downstream max-size-buffers=1 ! videoscale ! video/x-raw,width=160,height=120 "
                        "! videoconvert ! video/x-raw,format=BGRx "
                        "! appsink name=preview sync=false max-buffers=1 drop=true";

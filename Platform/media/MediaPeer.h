@@ -25,6 +25,8 @@ struct SourceOptions {
     int framesPerSecond = 30;
     // A small copy of the sent picture for the sender's own preview.
     bool preview = true;
+    // The camera stays closed: the picture sent is black and there is no preview.
+    bool videoMuted = false;
 };
 
 // One WebRTC connection of a party (GStreamer's webrtcbin): either it publishes the party's picture

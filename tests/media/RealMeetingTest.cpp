@@ -11,8 +11,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
-#include <QWebSocket>
-#include <QWebSocketHandshakeOptions>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -44,6 +42,8 @@ public:
                 m_events << event;
                 if (event == QLatin1String("level"))
                     m_level = line.value(QStringLiteral("rms")).toDouble();
+                else if (event == QLatin1String("stats"))
+                    m_brightness = line.value(QStringLiteral("brightness")).toInt();
             }
         });
         m_process.start();
@@ -58,6 +58,8 @@ public:
     }
     bool saw(const QString& event) const { return m_events.contains(event); }
     double level() const { return m_level; }
+    // The last second's received picture: -1 before any.
+    int brightness() const { return m_brightness; }
     void send(const QByteArray& line) { m_process.write(line); }
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
     QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
@@ -66,39 +68,18 @@ private:
     QProcess m_process;
     QStringList m_events;
     double m_level = -1;
+    int m_brightness = -1;
 };
 
-// Closes a room as its owner would, through Janus's API on a connection of its own.
-bool destroyRoom(const QUrl& server, qint64 room)
+// Closes a room as the stand-in service does when a consultation ends: the patient program's --close-room.
+bool closeRoom(const QUrl& server, qint64 room)
 {
-    QWebSocket socket;
-    QJsonObject last;
-    QObject::connect(&socket, &QWebSocket::textMessageReceived,
-        [&last](const QString& text) { last = QJsonDocument::fromJson(text.toUtf8()).object(); });
-    QWebSocketHandshakeOptions handshake;
-    handshake.setSubprotocols({ QStringLiteral("janus-protocol") });
-    socket.open(QNetworkRequest(server), handshake);
-    if (!harness::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
-        return false;
-    auto request = [&](QJsonObject message) {
-        last = {};
-        message.insert(QStringLiteral("transaction"), QStringLiteral("t"));
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-        return harness::waitUntil(
-            [&] { return last.value(QStringLiteral("janus")).toString() == QLatin1String("success"); });
-    };
-    if (!request({ { QStringLiteral("janus"), QStringLiteral("create") } }))
-        return false;
-    const qint64 session = last.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
-    if (!request({ { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("session_id"), session },
-            { QStringLiteral("plugin"), QStringLiteral("janus.plugin.videoroom") } }))
-        return false;
-    const qint64 handle = last.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
-    return request({ { QStringLiteral("janus"), QStringLiteral("message") }, { QStringLiteral("session_id"), session },
-        { QStringLiteral("handle_id"), handle },
-        { QStringLiteral("body"),
-            QJsonObject {
-                { QStringLiteral("request"), QStringLiteral("destroy") }, { QStringLiteral("room"), room } } } });
+    QProcess closer;
+    closer.start(QStringLiteral(QUORDOCTOR_MEETING_PATIENT),
+        { QStringLiteral("--server"), server.toString(), QStringLiteral("--room"), QString::number(room),
+            QStringLiteral("--close-room") });
+    return harness::waitUntil([&] { return closer.state() == QProcess::NotRunning; }, 10000)
+        && closer.exitStatus() == QProcess::NormalExit && closer.exitCode() == 0;
 }
 
 class RealMeeting : public ::testing::Test {
@@ -124,6 +105,7 @@ protected:
         m_kit->setDelegate(&m_recorder, &m_recorder);
         platform::MeetingSettings settings = m_kit->settings();
         settings.audioMutedOnJoin = false;
+        settings.videoMutedOnJoin = false;
         m_kit->setSettings(settings);
         ASSERT_TRUE(harness::waitUntil([this] { return m_kit->hasMeetingService(); }));
     }
@@ -178,6 +160,8 @@ TEST_F(RealMeeting, DoctorAndPatientSeeAndHearEachOtherAndAPausedDoctorIsSilent)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(view->rect().contains(preview->geometry()));
     harness::screenshot(m_window.get(), QStringLiteral("real_meeting"));
+    // The doctor's moving picture reaches the patient: not the black of a muted camera.
+    EXPECT_TRUE(harness::waitUntil([&] { return patient->brightness() > 30; }, 5000)) << patient->brightness();
 
     // The doctor's tone reaches the patient; paused, silence does; resumed, the tone again.
     ASSERT_TRUE(harness::waitUntil([&] { return patient->level() > 0.05; }, 10000));
@@ -192,6 +176,19 @@ TEST_F(RealMeeting, DoctorAndPatientSeeAndHearEachOtherAndAPausedDoctorIsSilent)
     m_kit->joinMeeting(QStringLiteral("860000002"), QStringLiteral("李医生"));
     ASSERT_TRUE(harness::waitUntil([this] { return !m_recorder.results.isEmpty(); }));
     EXPECT_EQ(m_recorder.results, QList<int> { MeetingJoinResult::AlreadyInMeeting });
+}
+
+TEST_F(RealMeeting, APictureMutedOnJoiningIsSentBlack)
+{
+    platform::MeetingSettings settings = m_kit->settings();
+    settings.videoMutedOnJoin = true;
+    m_kit->setSettings(settings);
+    std::unique_ptr<Patient> patient;
+    joinWithPatient(QStringLiteral("860000003"), patient);
+    // Black, but still sent: the patient's meeting does not take it for a frozen picture.
+    ASSERT_TRUE(harness::waitUntil([&] { return patient->brightness() >= 0; }, 10000));
+    EXPECT_LT(patient->brightness(), 10);
+    EXPECT_FALSE(patient->saw(QStringLiteral("ended")));
 }
 
 // How the meeting ends from the patient's or the server's side, and what a next join then gives.
@@ -229,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RealMeetingEnding,
         Ending { "PatientFreezes", [](Patient& p, harness::JanusServer&) { p.signal(SIGSTOP); },
             MeetingJoinResult::Success },
         // The meeting's room closed by its owner: the meeting is over for everyone in it.
-        Ending { "RoomClosed", [](Patient&, harness::JanusServer& j) { ASSERT_TRUE(destroyRoom(j.url(), 860000011)); },
+        Ending { "RoomClosed", [](Patient&, harness::JanusServer& j) { ASSERT_TRUE(closeRoom(j.url(), 860000011)); },
             MeetingJoinResult::Success },
         Ending {
             "ServerKilled", [](Patient&, harness::JanusServer& j) { j.kill(); }, MeetingJoinResult::NetworkError }),

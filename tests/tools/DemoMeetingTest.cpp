@@ -8,7 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 using standin::DemoService;
@@ -136,6 +139,44 @@ TEST_F(DemoMeetingTest, AnInvitationRunsAsAMeetingTheKitFollowsAndEndsAsAnOrder)
     EXPECT_EQ(item.value("type").toInt(), 5);
     EXPECT_EQ(item.value("status").toInt(), 18);
     EXPECT_EQ(item.value("appointment").toObject().value("request_token").toString(), request);
+}
+
+// With a real meeting server the patient program joins the meeting's room, and the consultation's end
+// closes the room, which ends the doctor's meeting even if the patient never came.
+TEST_F(DemoMeetingTest, WithAMeetingServerThePatientProgramJoinsAndTheEndClosesTheRoom)
+{
+    QTemporaryDir dir;
+    const QString calls = dir.filePath("calls");
+    const QString program = dir.filePath("patient");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" + calls.toUtf8()
+        + "'\ncase \"$*\" in *--close-room*) exit 0 ;; esac\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUORDOCTOR_MEETING_PATIENT", program.toUtf8());
+    qputenv("QUORDOCTOR_MEETING_SERVER", "ws://127.0.0.1:9");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("QUORDOCTOR_MEETING_PATIENT");
+        qunsetenv("QUORDOCTOR_MEETING_SERVER");
+    });
+    const auto lines = [&] {
+        QFile f(calls);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+
+    const ControlReply invited = control("/standin/invite");
+    const QString request = invited.body.value("request_token").toString();
+    const QString room = "--server ws://127.0.0.1:9 --room " + invited.body.value("meeting_id").toString();
+    EXPECT_EQ(call("/quordoc/meeting/agree", { { "request_token", request } }).status, 200);
+    EXPECT_EQ(control("/standin/join").http, 200);
+    ASSERT_TRUE(harness::waitUntil([&] { return lines().size() == 1; }));
+    EXPECT_TRUE(lines()[0].startsWith(room + " --display 欧阳晓明")) << lines()[0].toStdString();
+
+    EXPECT_EQ(call("/quordoc/meeting/end", { { "request_token", request } }).status, 200);
+    ASSERT_TRUE(harness::waitUntil([&] { return lines().size() == 2; }));
+    EXPECT_EQ(lines()[1], room + " --close-room");
 }
 
 TEST_F(DemoMeetingTest, CancelWithdrawAndTheQuickRequests)

@@ -4,10 +4,12 @@
 // keeps the media off the machine's network (scripts/media-namespace gives its address).
 //
 //   quordoctor-meeting-patient --room 860000001 [--server ws://127.0.0.1:8188] [--window] [--report]
+//   quordoctor-meeting-patient --room 860000001 [--server ws://127.0.0.1:8188] --close-room
 //
-// A line "leave" on the standard input leaves the meeting as a person would.
-// --report writes one JSON object a line: joined, the first frame, a second's frame count and latency,
-// the received sound's level every tenth of a second, and why the meeting ended.
+// A line "leave" on the standard input leaves the meeting as a person would. With --close-room it only
+// closes the room, as the service does when a consultation ends, and exits 0 once the server did.
+// --report writes one JSON object a line: joined, the first frame, a second's frame count, latency and
+// the last frame's mean brightness (0…255), the received sound's level every tenth of a second, and why the meeting ended.
 
 #include "Platform/media/FrameStamp.h"
 #include "Platform/media/JanusCall.h"
@@ -36,6 +38,19 @@ void report(bool enabled, const QJsonObject& line)
     static QTextStream out(stdout);
     out << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
 }
+
+// -1 without a picture; a muted camera's picture is black.
+int meanBrightness(const QImage& frame)
+{
+    if (frame.isNull())
+        return -1;
+    const QImage small = frame.scaled(32, 24).convertToFormat(QImage::Format_Grayscale8);
+    qint64 sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            sum += small.constScanLine(y)[x];
+    return int(sum / (small.width() * small.height()));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,12 +68,23 @@ int main(int argc, char** argv)
         QStringLiteral("name"), QStringLiteral("患者") });
     parser.addOption({ QStringLiteral("window"), QStringLiteral("Show what is received.") });
     parser.addOption({ QStringLiteral("report"), QStringLiteral("Write what happens as JSON lines.") });
+    parser.addOption({ QStringLiteral("close-room"), QStringLiteral("Only close the meeting's room.") });
     parser.process(*app);
 
     JanusCall::Options options;
     if (!JanusCall::isRoomNumber(parser.value(QStringLiteral("room")), &options.room)) {
         QTextStream(stderr) << "a meeting id of digits is needed (--room)\n";
         return 2;
+    }
+    options.server = QUrl(parser.value(QStringLiteral("server")));
+    // Closing the room is signalling only: no media, so no namespace is needed for it.
+    if (parser.isSet(QStringLiteral("close-room"))) {
+        JanusCall::closeRoom(options.server, options.room, app.get(), [&app](bool closed, const QString& why) {
+            if (!closed)
+                QTextStream(stderr) << "the room was not closed: " << why << '\n';
+            app->exit(closed ? 0 : 1);
+        });
+        return app->exec();
     }
     options.mediaAddress = qEnvironmentVariable("QUORDOCTOR_MEDIA_ADDRESS");
     if (options.mediaAddress.isEmpty()) {
@@ -73,7 +99,6 @@ int main(int argc, char** argv)
         QTextStream(stderr) << *reason << '\n';
         return 2;
     }
-    options.server = QUrl(parser.value(QStringLiteral("server")));
     options.display = parser.value(QStringLiteral("display"));
     options.source.tone = true;
     options.source.stampFrames = true;
@@ -98,12 +123,14 @@ int main(int argc, char** argv)
     qint64 latencySum = 0;
     int stamped = 0;
     bool first = true;
+    QImage last;
     QTimer second;
     second.setInterval(1000);
     QObject::connect(&second, &QTimer::timeout, [&] {
         report(reporting,
             { { QStringLiteral("event"), QStringLiteral("stats") }, { QStringLiteral("frames"), frames },
-                { QStringLiteral("latency_ms"), stamped ? double(latencySum) / stamped : -1.0 } });
+                { QStringLiteral("latency_ms"), stamped ? double(latencySum) / stamped : -1.0 },
+                { QStringLiteral("brightness"), meanBrightness(last) } });
         frames = 0;
         latencySum = 0;
         stamped = 0;
@@ -120,6 +147,7 @@ int main(int argc, char** argv)
     QObject::connect(&call, &JanusCall::remoteFrame, [&](const QImage& frame) {
         if (view)
             view->setRemoteFrame(frame);
+        last = frame;
         ++frames;
         if (const std::optional<qint64> stamp = FrameStamp::read(frame)) {
             latencySum += FrameStamp::elapsed(*stamp, QDateTime::currentMSecsSinceEpoch());

@@ -3,7 +3,8 @@
 // requests, and the control path under /standin/ by which a person (or a script) plays the patient.
 // With a real meeting server (QUORDOCTOR_MEETING_SERVER, and the demo patient program in
 // QUORDOCTOR_MEETING_PATIENT), the patient's joining starts that program in the meeting's room and the
-// meeting's end stops it, so that the doctor sees and hears a real patient.
+// meeting's end stops it and closes the room, so that the doctor sees and hears a real patient and the
+// doctor's meeting ends with the consultation even when the patient never came.
 
 #include "standin/DemoAnswers.h"
 #include "standin/DemoService.h"
@@ -153,7 +154,10 @@ private:
         if (m.ended)
             return;
         m.ended = true;
+        const bool roomOpen = m.state == MeetingRequestState::Ready;
         m.state = MeetingRequestState::Closed;
+        if (roomOpen)
+            closeRoom(m.meetingId);
         stopPatient(m.meetingId);
         const qint64 seconds = m.joined ? m.talk.elapsed() / 1000 : 0;
         m_service.addVideoOrder(m.doctorId, m.token, m.tenant, m.patient, seconds,
@@ -377,10 +381,13 @@ private:
 
     // The demo patient program joins the meeting's room on the real meeting server, when there is one;
     // the talk runs from then on, as the hosted service counts it from both parties being in.
+    static QString patientProgram() { return qEnvironmentVariable("QUORDOCTOR_MEETING_PATIENT"); }
+    static QString meetingServer() { return qEnvironmentVariable("QUORDOCTOR_MEETING_SERVER"); }
+
     void startPatient(MeetingRequest& m)
     {
-        const QString program = qEnvironmentVariable("QUORDOCTOR_MEETING_PATIENT");
-        const QString server = qEnvironmentVariable("QUORDOCTOR_MEETING_SERVER");
+        const QString program = patientProgram();
+        const QString server = meetingServer();
         if (program.isEmpty() || server.isEmpty() || m_patients.contains(m.meetingId))
             return;
         auto* patient = new QProcess(&m_context);
@@ -397,6 +404,24 @@ private:
             m.joined = true;
             m.talk.start();
         }
+    }
+    // Whoever is still in the room is told that the meeting is over, the doctor above all.
+    void closeRoom(const QString& meetingId)
+    {
+        const QString program = patientProgram();
+        const QString server = meetingServer();
+        if (program.isEmpty() || server.isEmpty())
+            return;
+        auto* closer = new QProcess(&m_context);
+        closer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        closer->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(closer, &QProcess::finished, closer, &QObject::deleteLater);
+        QObject::connect(closer, &QProcess::errorOccurred, closer, [closer](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                closer->deleteLater();
+        });
+        closer->start(program,
+            { QStringLiteral("--server"), server, QStringLiteral("--room"), meetingId, QStringLiteral("--close-room") });
     }
     void stopPatient(const QString& meetingId)
     {
