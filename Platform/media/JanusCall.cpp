@@ -383,8 +383,8 @@ void JanusCall::finish(End why, const QString& detail)
     emit ended(why, detail);
 }
 
-void JanusCall::closeRoom(const QUrl& server, qint64 room, QObject* context,
-    std::function<void(bool closed, const QString& why)> done)
+void JanusCall::closeRoom(
+    const QUrl& server, qint64 room, QObject* context, std::function<void(bool closed, const QString& why)> done)
 {
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, context);
     socket->setProxy(QNetworkProxy::NoProxy);
@@ -411,35 +411,38 @@ void JanusCall::closeRoom(const QUrl& server, qint64 room, QObject* context,
             message.insert(QStringLiteral("handle_id"), steps->handle);
         socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     };
-    QObject::connect(socket, &QWebSocket::connected, socket,
-        [send] { send({ { QStringLiteral("janus"), QStringLiteral("create") } }); });
-    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [steps, send, conclude, room](const QString& text) {
-        const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-        const QString kind = message.value(QStringLiteral("janus")).toString();
-        if (kind == QLatin1String("ack"))
-            return;
-        if (kind != QLatin1String("success"))
-            return conclude(false, errorText(message));
-        const qint64 id = message.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
-        if (!steps->session) {
-            steps->session = id;
-            return send({ { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("plugin"), kPlugin } });
-        }
-        if (!steps->handle) {
-            steps->handle = id;
-            return send({ { QStringLiteral("janus"), QStringLiteral("message") },
-                { QStringLiteral("body"),
-                    QJsonObject { { QStringLiteral("request"), QStringLiteral("destroy") },
-                        { QStringLiteral("room"), room } } } });
-        }
-        const QJsonObject data = pluginData(message);
-        conclude(data.value(QStringLiteral("videoroom")).toString() == QLatin1String("destroyed"),
-            data.value(QStringLiteral("error")).toString());
+    QObject::connect(socket, &QWebSocket::connected, socket, [send] {
+        send({ { QStringLiteral("janus"), QStringLiteral("create") } });
     });
+    QObject::connect(
+        socket, &QWebSocket::textMessageReceived, socket, [steps, send, conclude, room](const QString& text) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            const QString kind = message.value(QStringLiteral("janus")).toString();
+            if (kind == QLatin1String("ack"))
+                return;
+            if (kind != QLatin1String("success"))
+                return conclude(false, errorText(message));
+            const qint64 id = message.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger();
+            if (!steps->session) {
+                steps->session = id;
+                return send(
+                    { { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("plugin"), kPlugin } });
+            }
+            if (!steps->handle) {
+                steps->handle = id;
+                return send({ { QStringLiteral("janus"), QStringLiteral("message") },
+                    { QStringLiteral("body"),
+                        QJsonObject { { QStringLiteral("request"), QStringLiteral("destroy") },
+                            { QStringLiteral("room"), room } } } });
+            }
+            const QJsonObject data = pluginData(message);
+            conclude(data.value(QStringLiteral("videoroom")).toString() == QLatin1String("destroyed"),
+                data.value(QStringLiteral("error")).toString());
+        });
     QObject::connect(socket, &QWebSocket::disconnected, socket,
         [conclude] { conclude(false, QStringLiteral("the meeting server closed the connection")); });
-    QTimer::singleShot(kCloseTimeoutMs, socket,
-        [conclude] { conclude(false, QStringLiteral("the meeting server did not answer")); });
+    QTimer::singleShot(
+        kCloseTimeoutMs, socket, [conclude] { conclude(false, QStringLiteral("the meeting server did not answer")); });
     QWebSocketHandshakeOptions handshake;
     handshake.setSubprotocols({ QStringLiteral("janus-protocol") });
     socket->open(QNetworkRequest(server), handshake);

@@ -57,8 +57,8 @@ public:
 
     // Closes a room as its owner would, on a connection of its own: everyone in it is told that the
     // meeting is over. `done` learns whether the server closed it (and why not), unless `context` went first.
-    static void closeRoom(const QUrl& server, qint64 room, QObject* context,
-        std::function<void(bool closed, const QString& why)> done);
+    static void closeRoom(
+        const QUrl& server, qint64 room, QObject* context, std::function<void(bool closed, const QString& why)> done);
 
 signals:
     void joined();

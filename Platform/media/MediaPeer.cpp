@@ -440,8 +440,9 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
                                 .toLatin1();
     // A muted picture is still sent, black, so that the other party's frozen-picture check holds.
     QByteArray video = source.videoMuted ? QByteArray("videotestsrc is-live=true pattern=black")
-        : source.cameraDevice.isEmpty()  ? QByteArray("videotestsrc is-live=true pattern=ball background-color=0xff37474f")
-                                         : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
+        : source.cameraDevice.isEmpty()
+        ? QByteArray("videotestsrc is-live=true pattern=ball background-color=0xff37474f")
+        : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
             + "\" ! videoconvert ! videoscale ! videorate";
     QByteArray audio = source.microphone ? QByteArray("autoaudiosrc")
         : source.tone                    ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.3")

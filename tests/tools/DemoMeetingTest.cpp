@@ -3,12 +3,12 @@
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>

@@ -9,7 +9,8 @@
 // A line "leave" on the standard input leaves the meeting as a person would. With --close-room it only
 // closes the room, as the service does when a consultation ends, and exits 0 once the server did.
 // --report writes one JSON object a line: joined, the first frame, a second's frame count, latency and
-// the last frame's mean brightness (0…255), the received sound's level every tenth of a second, and why the meeting ended.
+// the last frame's mean brightness (0…255), the received sound's level every tenth of a second, and why the meeting
+// ended.
 
 #include "Platform/media/FrameStamp.h"
 #include "Platform/media/JanusCall.h"

@@ -421,7 +421,8 @@ private:
                 closer->deleteLater();
         });
         closer->start(program,
-            { QStringLiteral("--server"), server, QStringLiteral("--room"), meetingId, QStringLiteral("--close-room") });
+            { QStringLiteral("--server"), server, QStringLiteral("--room"), meetingId,
+                QStringLiteral("--close-room") });
     }
     void stopPatient(const QString& meetingId)
     {
