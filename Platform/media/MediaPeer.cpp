@@ -441,7 +441,7 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
     // A muted picture is still sent, black, so that the other party's frozen-picture check holds.
     QByteArray video = source.videoMuted ? QByteArray("videotestsrc is-live=true pattern=black")
         : source.cameraDevice.isEmpty()
-        ? QByteArray("videotestsrc is-live=true pattern=ball background-color=0xff37474f")
+        ? "videotestsrc is-live=true pattern=ball background-color=" + QByteArray::number(source.testBackground)
         : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
             + "\" ! videoconvert ! videoscale ! videorate";
     QByteArray audio = source.microphone ? QByteArray("autoaudiosrc")

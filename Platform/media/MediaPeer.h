@@ -15,6 +15,8 @@ namespace platform::media {
 struct SourceOptions {
     // The camera's device file; empty: a moving test picture.
     QString cameraDevice;
+    // The test picture's background (ARGB), so that each party's picture is told apart.
+    quint32 testBackground = 0xff37474f;
     // The default audio input; otherwise silence, or a tone when `tone` is set.
     bool microphone = false;
     bool tone = false;

@@ -172,7 +172,7 @@ TEST_F(DemoMeetingTest, WithAMeetingServerThePatientProgramJoinsAndTheEndClosesT
     EXPECT_EQ(call("/quordoc/meeting/agree", { { "request_token", request } }).status, 200);
     EXPECT_EQ(control("/standin/join").http, 200);
     ASSERT_TRUE(harness::waitUntil([&] { return lines().size() == 1; }));
-    EXPECT_TRUE(lines()[0].startsWith(room + " --display 欧阳晓明")) << lines()[0].toStdString();
+    EXPECT_TRUE(lines()[0].startsWith(room + " --name 欧阳晓明")) << lines()[0].toStdString();
 
     EXPECT_EQ(call("/quordoc/meeting/end", { { "request_token", request } }).status, 200);
     ASSERT_TRUE(harness::waitUntil([&] { return lines().size() == 2; }));

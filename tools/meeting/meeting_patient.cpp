@@ -1,6 +1,6 @@
 // The demo patient of a real video meeting: joins the meeting's room on the local Janus server,
-// sends a moving test picture with its send time painted into every frame and a tone, and shows (or
-// reports) what it receives from the doctor. It runs only inside the private network namespace that
+// sends a moving test picture (with its send time painted into every frame when reporting) and a tone,
+// and shows (or reports) what it receives from the doctor. It runs only inside the private network namespace that
 // keeps the media off the machine's network (scripts/media-namespace gives its address).
 //
 //   quordoctor-meeting-patient --room 860000001 [--server ws://127.0.0.1:8188] [--window] [--report]
@@ -9,8 +9,8 @@
 // A line "leave" on the standard input leaves the meeting as a person would. With --close-room it only
 // closes the room, as the service does when a consultation ends, and exits 0 once the server did.
 // --report writes one JSON object a line: joined, the first frame, a second's frame count, latency and
-// the last frame's mean brightness (0…255), the received sound's level every tenth of a second, and why the meeting
-// ended.
+// the last frame's mean brightness (0…255), the received sound's level every tenth of a second, and why
+// the meeting ended.
 
 #include "Platform/media/FrameStamp.h"
 #include "Platform/media/JanusCall.h"
@@ -65,7 +65,8 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("server"), QStringLiteral("The meeting server's WebSocket address."),
         QStringLiteral("url"), QStringLiteral("ws://127.0.0.1:8188") });
     parser.addOption({ QStringLiteral("room"), QStringLiteral("The meeting id."), QStringLiteral("id") });
-    parser.addOption({ QStringLiteral("display"), QStringLiteral("The patient's name in the room."),
+    // Not --display: with a window, QApplication takes that for the X display to open.
+    parser.addOption({ QStringLiteral("name"), QStringLiteral("The patient's name in the room."),
         QStringLiteral("name"), QStringLiteral("患者") });
     parser.addOption({ QStringLiteral("window"), QStringLiteral("Show what is received.") });
     parser.addOption({ QStringLiteral("report"), QStringLiteral("Write what happens as JSON lines.") });
@@ -100,12 +101,14 @@ int main(int argc, char** argv)
         QTextStream(stderr) << *reason << '\n';
         return 2;
     }
-    options.display = parser.value(QStringLiteral("display"));
+    options.display = parser.value(QStringLiteral("name"));
     options.source.tone = true;
-    options.source.stampFrames = true;
+    options.source.testBackground = 0xff33691e;
+    const bool reporting = parser.isSet(QStringLiteral("report"));
+    // The send time in the picture is for measuring; a person watching sees the plain picture.
+    options.source.stampFrames = reporting;
     options.source.preview = window;
     options.playAudio = false;
-    const bool reporting = parser.isSet(QStringLiteral("report"));
 
     JanusCall call(options);
     std::unique_ptr<QWidget> screen;

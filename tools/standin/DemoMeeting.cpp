@@ -393,7 +393,7 @@ private:
         auto* patient = new QProcess(&m_context);
         QStringList arguments { QStringLiteral("--server"), server, QStringLiteral("--room"), m.meetingId };
         if (const QString name = m.patient.value(QStringLiteral("name")).toString(); !name.isEmpty())
-            arguments << QStringLiteral("--display") << name;
+            arguments << QStringLiteral("--name") << name;
         if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             arguments << QStringLiteral("--window");
         patient->setProcessChannelMode(QProcess::ForwardedErrorChannel);

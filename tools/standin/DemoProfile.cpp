@@ -22,7 +22,8 @@ void DemoService::installProfile(StandInServer& server)
 // The token ends: a later request with it is refused as expired.
 Answer DemoService::logOut(const Session&, const RecordedRequest& request)
 {
-    m_tokens.remove(request.field(QStringLiteral("access_token")));
+    m_tokens.remove(tokenKey(request.field(QStringLiteral("access_token"))));
+    saveSessions();
     return profileOk();
 }
 

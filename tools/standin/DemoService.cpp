@@ -2,6 +2,7 @@
 #include "standin/DemoAnswers.h"
 #include "standin/DemoMerchant.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -203,10 +204,54 @@ std::optional<DemoService::Session> DemoService::sessionOf(const RecordedRequest
     const QString token = request.field(QStringLiteral("access_token"));
     if (token.isEmpty())
         return std::nullopt;
-    const auto it = m_tokens.constFind(token);
+    const auto it = m_tokens.constFind(tokenKey(token));
     if (it == m_tokens.constEnd())
         return std::nullopt;
     return *it;
+}
+
+QString DemoService::tokenKey(const QString& token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void DemoService::setSessionStore(const QString& path)
+{
+    m_sessionStore = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const QString username = entry.value(QStringLiteral("username")).toString();
+        // Accounts are found again by name: one registered during an earlier run is gone.
+        for (int i = 0; i < m_accounts.size(); ++i)
+            if (!username.isEmpty()
+                && m_accounts[i].toObject().value(QStringLiteral("username")).toString() == username) {
+                m_tokens.insert(it.key(), Session { i, entry.value(QStringLiteral("doctor")).toBool() });
+                break;
+            }
+    }
+}
+
+void DemoService::saveSessions() const
+{
+    if (m_sessionStore.isEmpty())
+        return;
+    QJsonObject stored;
+    for (auto it = m_tokens.constBegin(); it != m_tokens.constEnd(); ++it)
+        stored.insert(it.key(),
+            QJsonObject { { QStringLiteral("username"),
+                              m_accounts[it->account].toObject().value(QStringLiteral("username")).toString() },
+                { QStringLiteral("doctor"), it->asDoctor } });
+    QDir().mkpath(QFileInfo(m_sessionStore).absolutePath());
+    QSaveFile file(m_sessionStore);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    file.commit();
 }
 
 Answer DemoService::grant(const RecordedRequest& request)
@@ -232,7 +277,8 @@ Answer DemoService::grant(const RecordedRequest& request)
         if (password.isEmpty() || account.value(QStringLiteral("password")).toString() != password)
             break;
         const QString token = newToken();
-        m_tokens.insert(token, Session { i, client == kDoctorClient });
+        m_tokens.insert(tokenKey(token), Session { i, client == kDoctorClient });
+        saveSessions();
         return Answer::json(QJsonObject { { QStringLiteral("access_token"), token },
             { QStringLiteral("expires_in"), QString::number(kTokenLifetimeSeconds) },
             { QStringLiteral("token_type"), QStringLiteral("Bearer") } });

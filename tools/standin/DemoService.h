@@ -55,6 +55,9 @@ public:
     // The merchant that signs payment orders and the payment service that checks them; without one,
     // neither path answers. Set before install.
     void setMerchant(std::shared_ptr<DemoMerchant> merchant) { m_merchant = std::move(merchant); }
+    // Sessions survive a restart, as a real server's do, when kept in a file: only their tokens'
+    // hashes, owner-only. The signed-in app of an earlier run then goes on where it was.
+    void setSessionStore(const QString& path);
 
 private:
     // Who a token was granted to, and for which of the account's roles.
@@ -66,6 +69,8 @@ private:
 
     void route(StandInServer& server, const QString& path, SessionHandler handler);
     std::optional<Session> sessionOf(const RecordedRequest& request) const;
+    static QString tokenKey(const QString& token);
+    void saveSessions() const;
 
     Answer grant(const RecordedRequest& request);
     Answer doctorInfo(const Session& session, const RecordedRequest& request);
@@ -334,7 +339,9 @@ private:
     QJsonArray m_friendRequests;
     QJsonObject m_newRecords;
     QJsonObject m_helpPages;
+    // By the token's hash (tokenKey).
     QHash<QString, Session> m_tokens;
+    QString m_sessionStore;
     QStringList m_pendingQrCodes;
     QList<SmsCode> m_smsCodes;
     qint64 m_nextSmsCodeId = 1;

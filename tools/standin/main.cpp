@@ -8,15 +8,22 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <vector>
 
 // The local stand-in service: answers the app's REST interface on loopback from the demo fixtures.
 int main(int argc, char* argv[])
 {
     // The demo draws its pictures (documents, emblems) with text, which needs a GUI application;
-    // the service itself shows nothing, so no display is needed.
+    // the service itself shows nothing, so no display is needed. Asked for on the command line, not in
+    // the environment, which the demo patient's window inherits.
+    std::vector<char*> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+        arguments.insert(arguments.end(), { platformOption, offscreen });
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QGuiApplication app(count, arguments.data());
     QCoreApplication::setApplicationName(QStringLiteral("quordoctor-standin"));
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -31,6 +38,8 @@ int main(int argc, char* argv[])
         QStringLiteral(
             "The merchant's RSA key file, made there at the first start (default: the service's data folder)."),
         QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("sessions"),
+        QStringLiteral("Keep the sign-ins in <path>, so that they survive a restart."), QStringLiteral("path") });
     parser.process(app);
 
     standin::StandInServer server;
@@ -44,6 +53,8 @@ int main(int argc, char* argv[])
     }
     demo.setMerchant(merchant);
     demo.install(server);
+    if (parser.isSet(QStringLiteral("sessions")))
+        demo.setSessionStore(parser.value(QStringLiteral("sessions")));
     // Pushes reach the running app as `quordoctor --push` hands them over; with no app running they
     // are printed instead.
     platform::CommandChannel channel;
