@@ -3,6 +3,7 @@
 // namespace can be made the tests skip: media never runs in the machine's own network.
 
 #include "JanusServer.h"
+#include "Platform/Reachability.h"
 #include "Platform/kits/JanusMeetingKit.h"
 #include "Platform/media/FrameStamp.h"
 #include "Platform/media/MeetingVideoView.h"
@@ -258,6 +259,16 @@ TEST(RealMeetingJoin, MeetingIdsThatNameNoRoomAndAnUnreachableServerFail)
     EXPECT_EQ(recorder.results, QList<int> { MeetingJoinResult::NetworkError });
     EXPECT_EQ(kit.meetingView(), nullptr);
     EXPECT_TRUE(recorder.states.isEmpty());
+}
+
+// The app holds its requests while the system reports no network: the run's private namespace, where
+// the app runs beside the meeting server, must count as connected.
+TEST(PrivateNetwork, CountsAsConnected)
+{
+    if (harness::JanusServer::mediaAddress().isEmpty())
+        GTEST_SKIP() << "not inside a private network namespace";
+    platform::SystemReachability reachability;
+    EXPECT_NE(reachability.status(), platform::Reachability::Status::NotReachable);
 }
 
 TEST(FrameStampTest, ReadsBackWhatWasPaintedAndNothingFromAPlainPicture)
