@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QWidget>
@@ -122,6 +123,8 @@ void BM_MeetingRealParty(benchmark::State& state)
     options.server = janus.url();
     options.mediaAddress = harness::JanusServer::mediaAddress();
     options.playAudio = false;
+    // A tone, so that pausing the doctor's sound is heard as silence.
+    options.source.tone = true;
     // The patient is in the room and sending first: the doctor joins an ongoing meeting, as after
     // accepting an invitation, and the first frame is counted from the doctor's join.
     QProcess patient;
@@ -191,6 +194,38 @@ void BM_MeetingRealParty(benchmark::State& state)
     state.counters["fps"] = frames / wall;
     state.counters["latency_ms"] = stamped ? double(latencySum) / stamped : -1;
     state.counters["first_frame_ms"] = double(firstFrameMs);
+
+    // Pausing the doctor's sound: how long until the patient hears silence (it reports its level
+    // every tenth of a second).
+    double level = -1;
+    const auto readLevels = [&] {
+        patientReport += patient.readAllStandardOutput();
+        for (qsizetype end = patientReport.indexOf('\n'); end >= 0; end = patientReport.indexOf('\n')) {
+            const QJsonObject line = QJsonDocument::fromJson(patientReport.left(end)).object();
+            patientReport.remove(0, end + 1);
+            if (line.value(QStringLiteral("event")).toString() == QLatin1String("level"))
+                level = line.value(QStringLiteral("rms")).toDouble();
+        }
+    };
+    double pauseToSilenceMs = -1;
+    if (harness::waitUntil(
+            [&] {
+                readLevels();
+                return level > 0.05;
+            },
+            5000)) {
+        QElapsedTimer sincePause;
+        kit.pauseMeetingAudio(true);
+        sincePause.start();
+        if (harness::waitUntil(
+                [&] {
+                    readLevels();
+                    return level >= 0 && level < 0.001;
+                },
+                5000))
+            pauseToSilenceMs = double(sincePause.elapsed());
+    }
+    state.counters["pause_to_silence_ms"] = pauseToSilenceMs;
     patient.kill();
     patient.waitForFinished(5000);
 }
