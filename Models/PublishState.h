@@ -56,6 +56,21 @@ struct PublishState final {
         }
     }
 
+    // The audit screen's `flag` for a record's code: the code itself where the screen knows it.
+    static qint64 auditFlag(qint64 code)
+    {
+        switch (code) {
+        case NotSubmitted:
+        case UnderReview:
+        case Rejected:
+        case Approved:
+        case ChangeAllowed:
+            return code;
+        default:
+            return ChangeUnderReview;
+        }
+    }
+
     // The code the audit screen sends next; none where it offers no button.
     static std::optional<qint64> nextCode(qint64 code)
     {

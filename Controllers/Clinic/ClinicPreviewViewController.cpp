@@ -127,20 +127,6 @@ std::optional<ClinicPreviewViewController::AuditLook> ClinicPreviewViewControlle
     }
 }
 
-qint64 ClinicPreviewViewController::submissionFlag(qint64 publish)
-{
-    switch (publish) {
-    case PublishState::NotSubmitted:
-    case PublishState::UnderReview:
-    case PublishState::Rejected:
-    case PublishState::Approved:
-    case PublishState::ChangeAllowed:
-        return publish;
-    default:
-        return PublishState::ChangeUnderReview;
-    }
-}
-
 bool ClinicPreviewViewController::maySharePublish(qint64 publish)
 {
     return publish == PublishState::Approved || publish == PublishState::ChangeUnderReview;
@@ -539,7 +525,7 @@ void ClinicPreviewViewController::didSelectRowAtIndexPath(
         auto* review = new ReviewDetailsViC;
         review->setClinicModel(std::make_shared<ClinicModel>(*m_clinicModel));
         review->setIsFlags(QString::fromLatin1(ReviewDetailsViC::kClinicKind));
-        review->setFlag(submissionFlag(m_clinicModel->publish));
+        review->setFlag(PublishState::auditFlag(m_clinicModel->publish));
         pushScreen(review);
     }
 }

@@ -57,8 +57,6 @@ public:
         QColor color;
     };
     static std::optional<AuditLook> auditLook(qint64 publish);
-    // The state handed to the submission screen.
-    static qint64 submissionFlag(qint64 publish);
     static bool maySharePublish(qint64 publish);
 
     explicit ClinicPreviewViewController(QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Models/PublishState.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -320,7 +321,7 @@ void OrderDiagnoseViewController::didSelectRowAtIndexPath(
         shareClick();
         break;
     case Row::Audit:
-        openEditor(ServicePage::Editor::Audit, ServicePage::auditFlag(m_record->publish));
+        openEditor(ServicePage::Editor::Audit, PublishState::auditFlag(m_record->publish));
         break;
     case Row::Online:
         onlineOfoffline(ServicePage::switchedOnline(m_record->online));

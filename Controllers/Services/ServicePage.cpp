@@ -88,20 +88,6 @@ QColor ServicePage::auditColor(qint64 publish)
     }
 }
 
-qint64 ServicePage::auditFlag(qint64 publish)
-{
-    switch (publish) {
-    case PublishState::NotSubmitted:
-    case PublishState::UnderReview:
-    case PublishState::Rejected:
-    case PublishState::Approved:
-    case PublishState::ChangeAllowed:
-        return publish;
-    default:
-        return PublishState::ChangeUnderReview;
-    }
-}
-
 QString ServicePage::timesText(const QString& times)
 {
     return QString::fromUtf8(times.isEmpty() ? kNotSet : kSet);

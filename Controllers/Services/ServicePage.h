@@ -58,8 +58,6 @@ public:
     // outside the table.
     static QString auditText(qint64 publish);
     static QColor auditColor(qint64 publish);
-    // The audit screen's `flag` for the record's code: the code itself where the screen knows it.
-    static qint64 auditFlag(qint64 publish);
     static QString timesText(const QString& times);
     static QString divideText(const QVariantList& dividend);
     // The profit-share text after a notification's object: a new member, or the whole member list;

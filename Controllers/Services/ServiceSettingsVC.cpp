@@ -6,6 +6,7 @@
 #include "Controllers/Services/VideoSevCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/ClinicServeModel.h"
+#include "Models/PublishState.h"
 #include "Network/ServiceDeleteRequest.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
@@ -338,7 +339,7 @@ void ServiceSettingsVC::didSelectRowAtIndexPath(platform::TableView* tableView, 
         openEditor(ServicePage::Editor::Divide);
         break;
     case Row::Audit:
-        openEditor(ServicePage::Editor::Audit, ServicePage::auditFlag(fields().publish), ServicePage::kAppointType);
+        openEditor(ServicePage::Editor::Audit, PublishState::auditFlag(fields().publish), ServicePage::kAppointType);
         break;
     case Row::Online:
         switchTapped();
