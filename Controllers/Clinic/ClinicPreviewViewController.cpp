@@ -25,12 +25,11 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Platform/ui/RoundedPictureView.h"
 #include "Session/AccountTool.h"
 
 #include <QJsonObject>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <iterator>
 
 namespace clinic_preview_detail {
@@ -64,25 +63,15 @@ ClinicPreviewViewController::ManagersPageMaker& managersMaker()
 
 // The clinic's avatar: a picture with slightly rounded corners that runs the page's avatar action when
 // tapped.
-class ClinicAvatar final : public QLabel {
+class ClinicAvatar final : public platform::RoundedPictureView {
 public:
     ClinicAvatar(QWidget* parent, std::function<void()> tapped)
-        : QLabel(parent)
+        : RoundedPictureView(kAvatarRadius, parent)
         , m_tapped(std::move(tapped))
     {
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), kAvatarRadius, kAvatarRadius);
-        p.setClipPath(clip);
-        p.drawPixmap(rect(), pixmap());
-    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (rect().contains(event->position().toPoint()) && m_tapped)

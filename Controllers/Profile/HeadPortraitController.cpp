@@ -15,10 +15,10 @@
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Platform/ui/RoundedPictureView.h"
 
 #include <QBuffer>
 #include <QPainter>
-#include <QPainterPath>
 
 using platform::Services;
 
@@ -27,31 +27,6 @@ namespace {
 const QColor kHintOrange(221, 98, 45);
 const QColor kHintGrey(112, 112, 112);
 const QColor kExampleGreen(34, 172, 56);
-
-// The avatar, cut to its corner radius.
-class AvatarView final : public QLabel {
-public:
-    AvatarView(qreal radius, QWidget* parent)
-        : QLabel(parent)
-        , m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.setClipPath(clip);
-        p.drawPixmap(rect(), pixmap());
-    }
-
-private:
-    qreal m_radius;
-};
 
 platform::RemoteImageLoader& imageLoader()
 {
@@ -125,7 +100,8 @@ void HeadPortraitController::viewDidLoad()
     // The bar is not over the content here: the avatar keeps its distance from the screen's top.
     const int top = 84 - 64;
     const bool clinic = m_type == QLatin1String("clinic");
-    auto* icon = new AvatarView(clinic ? 3 : kAvatarSide / 2.0, this);
+    // The avatar, cut to its corner radius.
+    auto* icon = new platform::RoundedPictureView(clinic ? 3 : kAvatarSide / 2.0, this);
     icon->setGeometry((W - kAvatarSide) / 2, top, kAvatarSide, kAvatarSide);
     icon->setAccessibleName(QStringLiteral("头像"));
     QString placeholder = QStringLiteral("admAddDefault");
