@@ -26,10 +26,10 @@
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/ProgressHud.h"
 #include "Platform/ui/RoundedPictureView.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 #include "Session/AccountTool.h"
 
 #include <QJsonObject>
-#include <QMouseEvent>
 #include <iterator>
 
 namespace clinic_preview_detail {
@@ -60,27 +60,6 @@ ClinicPreviewViewController::ManagersPageMaker& managersMaker()
     static ClinicPreviewViewController::ManagersPageMaker maker;
     return maker;
 }
-
-// The clinic's avatar: a picture with slightly rounded corners that runs the page's avatar action when
-// tapped.
-class ClinicAvatar final : public platform::RoundedPictureView {
-public:
-    ClinicAvatar(QWidget* parent, std::function<void()> tapped)
-        : RoundedPictureView(kAvatarRadius, parent)
-        , m_tapped(std::move(tapped))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_tapped)
-            m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 QString setOrUnset(bool set)
 {
@@ -161,7 +140,9 @@ void ClinicPreviewViewController::viewDidLoad()
 
     auto* header = new QWidget;
     header->resize(screen.width(), kHeaderHeight);
-    auto* avatar = new d::ClinicAvatar(header, [this] { imageChange(); });
+    // The clinic's avatar: a picture with slightly rounded corners that runs the avatar action when tapped.
+    auto* avatar = new platform::RoundedPictureView(d::kAvatarRadius, header);
+    platform::onTap(avatar, this, [this] { imageChange(); });
     avatar->setGeometry((screen.width() - kAvatarSide) / 2, d::kAvatarTop, kAvatarSide, kAvatarSide);
     avatar->setAccessibleName(QStringLiteral("诊所头像"));
     avatar->setCursor(Qt::PointingHandCursor);

@@ -25,10 +25,10 @@
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/ProgressHud.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 #include "Session/AccountTool.h"
 
 #include <QJsonObject>
-#include <QMouseEvent>
 
 namespace person_info_detail {
 
@@ -43,26 +43,6 @@ constexpr int kLowerHudFontSize = 16;
 constexpr auto kChangedClinicInfo = "changedClinicInfo";
 constexpr auto kChangeAvatar = "changeAvatar";
 constexpr auto kChangeDocInfo = "changeDocInfo";
-
-// The avatar of the header: a round picture that runs the page's avatar action when tapped.
-class TappableAvatar final : public QLabel {
-public:
-    TappableAvatar(QWidget* parent, std::function<void()> tapped)
-        : QLabel(parent)
-        , m_tapped(std::move(tapped))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_tapped)
-            m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 QString doctorTitle(int row)
 {
@@ -144,7 +124,9 @@ QWidget* PersonInfoViewController::makeHeader(const QString& address, const QStr
     const int w = platform::MainScreen::main().width();
     auto* header = new QWidget;
     header->resize(w, kHeaderHeight);
-    auto* avatar = new person_info_detail::TappableAvatar(header, [this] { avatarTapped(); });
+    // The avatar of the header: a round picture that runs the page's avatar action when tapped.
+    auto* avatar = new QLabel(header);
+    platform::onTap(avatar, this, [this] { avatarTapped(); });
     avatar->setGeometry((w - kAvatarSide) / 2, 20, kAvatarSide, kAvatarSide);
     avatar->setScaledContents(true);
     avatar->setAccessibleName(QStringLiteral("头像"));

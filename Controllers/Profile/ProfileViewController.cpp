@@ -350,12 +350,7 @@ QWidget* ProfileViewController::viewForHeaderInSection(platform::TableView*, int
             m_managerHeaderView = view;
             header = view;
         }
-        auto* tap = new platform::TapGestureRecognizer(header);
-        connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-            if (r->state() == platform::GestureRecognizer::Recognized)
-                openPersonInfo();
-        });
-        tap->attach(header);
+        platform::onTap(header, this, [this] { openPersonInfo(); });
         return header;
     }
     if (m_isDoctor && section == 1 && showsBanner()) {

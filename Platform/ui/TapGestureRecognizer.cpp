@@ -44,4 +44,15 @@ void TapGestureRecognizer::touchEnded(const Touch&)
         setState(Recognized);
 }
 
+TapGestureRecognizer* onTap(QWidget* view, QObject* context, std::function<void()> action)
+{
+    auto* tap = new TapGestureRecognizer(view);
+    QObject::connect(tap, &GestureRecognizer::triggered, context, [action = std::move(action)](GestureRecognizer* r) {
+        if (r->state() == GestureRecognizer::Recognized)
+            action();
+    });
+    tap->attach(view);
+    return tap;
+}
+
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "Platform/ui/GestureRecognizer.h"
 
+#include <functional>
+
 namespace platform {
 
 // A single tap: down and up without moving further than a finger's slop. A tap on a control inside
@@ -17,5 +19,8 @@ protected:
     void touchMoved(const Touch& touch) override;
     void touchEnded(const Touch& touch) override;
 };
+
+// A tap recognizer attached to `view` (which owns it) that runs `action` at every tap while `context` lives.
+TapGestureRecognizer* onTap(QWidget* view, QObject* context, std::function<void()> action);
 
 } // namespace platform

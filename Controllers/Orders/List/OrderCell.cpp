@@ -52,12 +52,7 @@ OrderCell::OrderCell(QWidget* parent)
     phoneImg = picture(content, 0, QStringLiteral("拨打电话"));
     phoneImg->setPixmap(platform::imageNamed(QStringLiteral("phone")));
     phoneImg->setGeometry(s - 40, 0, kPhoneSide, kPhoneSide);
-    auto* tap = new platform::TapGestureRecognizer(phoneImg);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            callRing();
-    });
-    tap->attach(phoneImg);
+    platform::onTap(phoneImg, this, [this] { callRing(); });
     doctorLabInfo = label(content, 14, kNameColor, false);
     OrderRowText::makeRichLabel(doctorLabInfo);
     doctorLabInfo->resize(s - 20, 17);

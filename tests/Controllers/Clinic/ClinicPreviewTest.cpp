@@ -216,7 +216,13 @@ TEST_F(ClinicPreviewTest, AuditLocks)
             EXPECT_TRUE(qobject_cast<ChangeName_telViewController*>(top()));
         }
         check(c.phone, "phone");
-        page->imageChange();
+        // The avatar is tapped as a person would.
+        QWidget* avatar = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->accessibleName() == QStringLiteral("诊所头像"))
+                avatar = w;
+        ASSERT_TRUE(avatar);
+        harness::tap(avatar);
         harness::processEvents();
         if (c.avatar == Opens) {
             auto* portrait = qobject_cast<HeadPortraitController*>(top());
