@@ -318,12 +318,7 @@ void ClinicPreviewViewController::shareClick()
 
 void ClinicPreviewViewController::choseAtIndex(int index)
 {
-    // The SMS composer may finish after the page has gone.
-    const QPointer<ClinicPreviewViewController> guard(this);
-    PageShare::send(index, shareText(), previewUrl(), [guard](const QString& text) {
-        if (guard)
-            guard->showMbHudWithInfo(text);
-    });
+    PageShare::send(index, shareText(), previewUrl(), PageShare::hudOn(this));
 }
 
 void ClinicPreviewViewController::change()

@@ -277,13 +277,8 @@ void DoctorManagerVC::shareClick()
 
 void DoctorManagerVC::choseAtIndex(int index)
 {
-    // The SMS composer may finish after the page has gone.
-    const QPointer<DoctorManagerVC> guard(this);
     const QString link = shareUrl();
-    PageShare::send(index, PageShare::doctorText(link), link, [guard](const QString& text) {
-        if (guard)
-            guard->showMbHudWithInfo(text);
-    });
+    PageShare::send(index, PageShare::doctorText(link), link, PageShare::hudOn(this));
 }
 
 void DoctorManagerVC::switchDoctorServiceDividends()

@@ -256,12 +256,7 @@ void FriendsDetailsVC::sendFriendsContent()
 
 void FriendsDetailsVC::sendSMSContent()
 {
-    // The composer may end after the screen has gone.
-    QPointer<FriendsDetailsVC> guard(this);
-    PageShare::sendSms(getShareConten(), [guard](const QString& text) {
-        if (guard)
-            guard->showMbHudWithInfo(text);
-    });
+    PageShare::sendSms(getShareConten(), PageShare::hudOn(this));
 }
 
 void FriendsDetailsVC::QQ()

@@ -295,12 +295,7 @@ void PersonInfoViewController::share()
 
 void PersonInfoViewController::choseAtIndex(int index)
 {
-    // The SMS composer may finish after the page has gone.
-    const QPointer<PersonInfoViewController> guard(this);
-    PageShare::send(index, shareText(), previewUrl(), [guard](const QString& text) {
-        if (guard)
-            guard->showMbHudWithInfo(text);
-    });
+    PageShare::send(index, shareText(), previewUrl(), PageShare::hudOn(this));
 }
 
 std::optional<GetIdentityImageModel> PersonInfoViewController::getIdentityImgInArrayWithType(qint64 type) const

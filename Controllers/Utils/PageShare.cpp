@@ -1,9 +1,12 @@
 #include "Controllers/Utils/PageShare.h"
 
+#include "Controllers/Base/BaseViewController.h"
 #include "Models/BindingState.h"
 #include "Platform/Services.h"
 #include "Platform/kits/QQKit.h"
 #include "Platform/kits/WeChatKit.h"
+
+#include <QPointer>
 
 // The texts mix full-width and half-width punctuation as the service's pages always have.
 QString PageShare::doctorText(const QString& pageUrl)
@@ -135,4 +138,12 @@ void PageShare::send(int index, const QString& shareStr, const QString& pageUrl,
     default:
         break;
     }
+}
+
+PageShare::ShowInfo PageShare::hudOn(BaseViewController* page)
+{
+    return [guard = QPointer<BaseViewController>(page)](const QString& text) {
+        if (guard)
+            guard->showMbHudWithInfo(text);
+    };
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class BaseViewController;
+
 // Sharing a page of the service (a doctor's home page, a clinic, a service): the texts every screen
 // that shares these pages sends, and the sending itself to the targets of the page-share panel.
 class PageShare final {
@@ -25,6 +27,9 @@ public:
     // Sends the share text to the target (any other index does nothing); `showInfo` shows what the
     // person should know: WeChat missing, the QQ kit's refusals, the SMS composer's outcome.
     static void send(int index, const QString& shareStr, const QString& pageUrl, const ShowInfo& showInfo);
+    // Shows the outcome in the page's HUD while the page is there: the SMS composer may finish after
+    // the page has gone.
+    static ShowInfo hudOn(BaseViewController* page);
     static void sendWeChat(bool moments, const QString& shareStr, const ShowInfo& showInfo);
     static void sendSms(const QString& shareStr, const ShowInfo& showInfo);
     // Text to QQ, and the page as a link to QZone (its address also as the preview picture's); both
