@@ -28,7 +28,7 @@
 
 namespace {
 
-const QColor kHudBackground(27, 27, 27);
+const QColor kBaseHudBackground(27, 27, 27);
 constexpr qint64 kCustomLabHudStayMs = 2000;
 constexpr qint64 kCustomLabHudFadeMs = 500;
 constexpr int kCustomLabHudMaxTextHeight = 1000;
@@ -90,7 +90,7 @@ QWidget* windowOf(QWidget* screen)
 void showLoadingHud()
 {
     auto& hud = platform::Services::statusHud();
-    hud.setBackgroundColor(kHudBackground);
+    hud.setBackgroundColor(kBaseHudBackground);
     hud.setForegroundColor(Qt::white);
     hud.showLoading(QString::fromUtf8(BaseViewController::kLoadingText), platform::StatusHud::Mask::Black);
 }

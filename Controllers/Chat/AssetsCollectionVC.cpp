@@ -1,5 +1,6 @@
 #include "Controllers/Chat/AssetsCollectionVC.h"
 
+#include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
@@ -10,25 +11,17 @@
 namespace {
 
 const QString kCellID = QStringLiteral("cellID");
-const QColor kHairline(210, 210, 210);
-const QColor kGreen(34, 173, 56);
+const QColor kAssetsHairline(210, 210, 210);
+const QColor kAssetsGreen(34, 173, 56);
 
-void hairline(QWidget* parent, const QRect& frame)
+void assetsHairline(QWidget* parent, const QRect& frame)
 {
     auto* line = new QWidget(parent);
     line->setGeometry(frame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kHairline);
+    palette.setColor(QPalette::Window, kAssetsHairline);
     line->setPalette(palette);
-}
-
-void fillBackground(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 qreal cellSide()
@@ -95,8 +88,8 @@ void AssetsCollectionVC::createAtView()
     m_atView = new QWidget(view());
     m_atView->setGeometry(0, 0, s, 55);
     fillBackground(m_atView, QColor(248, 248, 248));
-    hairline(m_atView, QRect(0, 0, s, 1));
-    hairline(m_atView, QRect(0, 54, s, 1));
+    assetsHairline(m_atView, QRect(0, 0, s, 1));
+    assetsHairline(m_atView, QRect(0, 54, s, 1));
 
     auto* avatar = new QLabel(m_atView);
     avatar->setGeometry(40, 10, 35, 35);
@@ -107,12 +100,12 @@ void AssetsCollectionVC::createAtView()
     auto* at = new QLabel(QStringLiteral("@"), m_atView);
     at->setGeometry(10, 10, 30, 30);
     at->move(10, avatar->geometry().center().y() - 15);
-    at->setStyleSheet(QStringLiteral("color: %1;").arg(kGreen.name()));
+    at->setStyleSheet(QStringLiteral("color: %1;").arg(kAssetsGreen.name()));
 
     auto* cancel = new platform::Button(m_atView);
     cancel->setGeometry(s - 43, 10, 35, 35);
     cancel->setTitle(QStringLiteral("取消"));
-    cancel->setTitleColor(kGreen);
+    cancel->setTitleColor(kAssetsGreen);
     QFont font = cancel->font();
     font.setPixelSize(14);
     cancel->setTitleFont(font);
@@ -120,7 +113,7 @@ void AssetsCollectionVC::createAtView()
 
     const int rows = int((m_images.size() + 3) / 4);
     if (rows > 0)
-        hairline(view(), QRect(0, 0, s, 1));
+        assetsHairline(view(), QRect(0, 0, s, 1));
     m_atView->setVisible(m_isReply);
 
     const qreal side = cellSide();

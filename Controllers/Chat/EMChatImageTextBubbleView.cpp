@@ -17,7 +17,7 @@ const QColor kReplyGreen(34, 172, 56);
 const QColor kReplyLine(210, 210, 210);
 constexpr qsizetype kNoIndex = std::numeric_limits<qsizetype>::max();
 
-qreal screenWidth()
+qreal bubbleScreenWidth()
 {
     return platform::MainScreen::main().width();
 }
@@ -25,13 +25,13 @@ qreal screenWidth()
 // L: the widest a text runs.
 qreal textWidthLimit()
 {
-    return screenWidth() - 120;
+    return bubbleScreenWidth() - 120;
 }
 
 // c: one picture's side, four to a row in the text's width.
 qreal pictureSide()
 {
-    return (screenWidth() - 120 - 15) / 4;
+    return (bubbleScreenWidth() - 120 - 15) / 4;
 }
 
 bool isGroupReceived(const MessageModel& model)

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kHeadImageSize = 48;
-constexpr int kMargin = 5;
+constexpr int kBubbleMargin = 5;
 
 } // namespace
 
@@ -83,10 +83,10 @@ void EMChatViewBaseCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     QRect head = m_headImageView->geometry();
-    head.moveLeft(m_isSender ? contentView()->width() - head.width() - kMargin : kMargin);
+    head.moveLeft(m_isSender ? contentView()->width() - head.width() - kBubbleMargin : kBubbleMargin);
     m_headImageView->setGeometry(head);
     m_nameLabel->adjustSize();
-    m_nameLabel->move(head.center().x() + 1 - m_nameLabel->width() / 2, head.bottom() + 1 + kMargin);
+    m_nameLabel->move(head.center().x() + 1 - m_nameLabel->width() / 2, head.bottom() + 1 + kBubbleMargin);
 }
 
 void EMChatViewBaseCell::headImagePressed()

@@ -18,9 +18,9 @@ using platform::Services;
 
 namespace {
 
-constexpr auto kTagDoctor = "doctor";
-constexpr auto kTagClinic = "clinic";
-constexpr auto kChangedClinicInfo = "changedClinicInfo";
+constexpr auto kTagIntroDoctor = "doctor";
+constexpr auto kTagIntroClinic = "clinic";
+constexpr auto kIntroChangedClinicInfo = "changedClinicInfo";
 
 const QColor kBorder(210, 210, 210);
 const QColor kHint(187, 187, 187);
@@ -161,27 +161,28 @@ void ClinicIntroViewController::save()
             m_docModel->descriptions = text;
         else
             m_docModel->winning = text;
-        postWithDic(QString::fromLatin1(kTagDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
+        postWithDic(QString::fromLatin1(kTagIntroDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
             RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(*m_docModel, AccountTool::token()));
         return;
     }
     if (!m_clinicModel)
         return;
     m_clinicModel->descriptions = text;
-    post(QString::fromLatin1(kTagClinic), QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
+    post(QString::fromLatin1(kTagIntroClinic), QString::fromLatin1(ClinicEditRequest::kPath),
+        RecordClass::of<ClinicModel>(),
         ClinicEditRequest::params(ClinicEditRequest::Sender::Introduction, *m_clinicModel, AccountTool::token()));
 }
 
 void ClinicIntroViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
-    if (tag != QLatin1String(kTagDoctor) && tag != QLatin1String(kTagClinic))
+    if (tag != QLatin1String(kTagIntroDoctor) && tag != QLatin1String(kTagIntroClinic))
         return;
     if (status != 200) {
         showMbHudWithInfo(QStringLiteral("网络过慢，请稍候重试"));
         return;
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
+    Services::notifications().post(QString::fromLatin1(kIntroChangedClinicInfo), QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
 }

@@ -11,7 +11,7 @@ namespace treat_item_detail {
 
 constexpr auto kTagProject = "project";
 constexpr auto kTagChange = "change";
-constexpr auto kChangedClinicInfo = "changedClinicInfo";
+constexpr auto kTreatChangedClinicInfo = "changedClinicInfo";
 
 } // namespace treat_item_detail
 
@@ -131,7 +131,7 @@ void TreatItemViewController::onRequestFinished(const QString& tag, const BaseIn
     platform::Services::statusHud().showSuccess(QStringLiteral("操作成功"));
     m_clinicModel->project = m_nameStr;
     m_projectArr = m_nameStr.isEmpty() ? QStringList() : m_nameStr.split(QLatin1Char(','));
-    platform::Services::notifications().post(QString::fromLatin1(kChangedClinicInfo),
+    platform::Services::notifications().post(QString::fromLatin1(kTreatChangedClinicInfo),
         QVariant::fromValue(std::static_pointer_cast<BaseInfo>(m_clinicModel)));
     popAfter(kCloseDelayMs);
 }

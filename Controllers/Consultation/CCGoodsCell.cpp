@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 
 namespace {
 
@@ -18,8 +18,8 @@ CCGoodsCell::CCGoodsCell()
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kIdentifier))
 {
     setSelectionStyle(SelectionStyle::None);
-    m_drugLab = plainLabel(contentView(), QString(), S::kMedicineName);
-    m_madeInLab = plainLabel(contentView(), QString(), S::kMedicineMaker);
+    m_drugLab = plainLabel(contentView(), QString(), MS::kMedicineName);
+    m_madeInLab = plainLabel(contentView(), QString(), MS::kMedicineMaker);
     m_adjustBtn = new platform::NumberStepper(contentView());
     connect(m_adjustBtn, &platform::NumberStepper::valueChanged, this, &CCGoodsCell::countChanged);
 }

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 using platform::IndexPath;
 using platform::TableView;
 
@@ -20,8 +20,8 @@ CTRightTableCell::CTRightTableCell()
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kIdentifier))
 {
     setSelectionStyle(SelectionStyle::None);
-    m_drugName = plainLabel(contentView(), QString(), S::kMedicineName);
-    m_madeInLab = plainLabel(contentView(), QString(), S::kMedicineMaker);
+    m_drugName = plainLabel(contentView(), QString(), MS::kMedicineName);
+    m_madeInLab = plainLabel(contentView(), QString(), MS::kMedicineMaker);
     // Ticking is done by the row; the box only shows the tick and lets the touch through to the row.
     m_addBtn = new platform::Button(contentView());
     m_addBtn->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 using platform::IndexPath;
 using platform::TableView;
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kIndicatorWidth = 3;
 constexpr int kNameMargin = 8;
-constexpr int kFirstHeader = 10;
+constexpr int kDockFirstHeader = 10;
 constexpr int kThinHeader = 0; // 0.01 on the phone: no visible gap
 
 } // namespace
@@ -22,12 +22,12 @@ CTDockCell::CTDockCell()
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kIdentifier))
 {
     setSelectionStyle(SelectionStyle::None);
-    m_contentLab = plainLabel(contentView(), QString(), S::kCategory);
+    m_contentLab = plainLabel(contentView(), QString(), MS::kCategory);
     m_showView = new QWidget(contentView());
     fillBackground(m_showView, AppStyle::kGreen);
     m_showView->hide();
     m_lineView = new QWidget(contentView());
-    fillBackground(m_lineView, S::kHairline);
+    fillBackground(m_lineView, MS::kHairline);
 }
 
 void CTDockCell::setClassMod(const TypeListMod& category)
@@ -79,7 +79,10 @@ public:
             return t.m_template->fittedHeight(tableView->width());
         });
     }
-    int heightForHeaderInSection(TableView*, int section) override { return section == 0 ? kFirstHeader : kThinHeader; }
+    int heightForHeaderInSection(TableView*, int section) override
+    {
+        return section == 0 ? kDockFirstHeader : kThinHeader;
+    }
     int heightForFooterInSection(TableView*, int) override { return 0; }
     void didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) override { t.selectCategory(indexPath); }
 

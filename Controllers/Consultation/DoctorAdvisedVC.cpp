@@ -20,7 +20,7 @@
 using platform::IndexPath;
 using platform::Services;
 using platform::TableView;
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 
 namespace {
 
@@ -36,12 +36,12 @@ int buildPatientBlock(QWidget* parent, const ZoomMod* zoom)
     const Tenant tenant = zoom ? zoom->tenant : Tenant();
     if (parent) {
         imageView(parent, QStringLiteral("doctor_108"), QRect(10, 10, 80, 60));
-        plainLabel(parent, name.isEmpty() ? QStringLiteral("姓名") : name, S::kCaption, QRect(100, 10, kW - 110, 20));
-        plainLabel(parent, zoom && zoom->patient.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"), S::kCaption,
+        plainLabel(parent, name.isEmpty() ? QStringLiteral("姓名") : name, MS::kCaption, QRect(100, 10, kW - 110, 20));
+        plainLabel(parent, zoom && zoom->patient.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"), MS::kCaption,
             QRect(100, 40, 20, 20));
-        plainLabel(
-            parent, QStringLiteral("%1岁").arg(zoom ? zoom->patient.age : 0), S::kCaption, QRect(130, 40, kW - 60, 20));
-        plainLabel(parent, tenant.name.isEmpty() ? QStringLiteral("药房名称") : tenant.name, S::kPharmacy,
+        plainLabel(parent, QStringLiteral("%1岁").arg(zoom ? zoom->patient.age : 0), MS::kCaption,
+            QRect(130, 40, kW - 60, 20));
+        plainLabel(parent, tenant.name.isEmpty() ? QStringLiteral("药房名称") : tenant.name, MS::kPharmacy,
             QRect(10, 80, kW - 20, 20));
     }
     int y = 105;
@@ -51,15 +51,15 @@ int buildPatientBlock(QWidget* parent, const ZoomMod* zoom)
         : std::min(wrappedTextHeight(AppStyle::systemFont(17), address, kW - 20, 100),
             2 * QFontMetrics(AppStyle::systemFont(17)).lineSpacing());
     if (parent)
-        plainLabel(parent, address, S::kPharmacyAddress, QRect(10, y, kW - 20, addressHeight));
+        plainLabel(parent, address, MS::kPharmacyAddress, QRect(10, y, kW - 20, addressHeight));
     y += addressHeight + 5;
     if (parent)
-        plainLabel(parent, QStringLiteral("电话：%1").arg(tenant.phone), S::kPharmacy, QRect(10, y, kW - 20, 20));
+        plainLabel(parent, QStringLiteral("电话：%1").arg(tenant.phone), MS::kPharmacy, QRect(10, y, kW - 20, 20));
     y += 20 + 10;
     if (parent) {
         auto* line = new QWidget(parent);
         line->setGeometry(0, y, kW, 1);
-        fillBackground(line, S::kHairline);
+        fillBackground(line, MS::kHairline);
     }
     return y + 10;
 }
@@ -68,7 +68,7 @@ int adviceRowHeight(const std::optional<QString>& advice)
 {
     if (!advice || advice->isEmpty())
         return kPlainRowHeight;
-    return wrappedTextHeight(AppStyle::systemFont(S::kAdviceFont), *advice, kW - 30, 1000) + 30;
+    return wrappedTextHeight(AppStyle::systemFont(MS::kAdviceFont), *advice, kW - 30, 1000) + 30;
 }
 
 } // namespace
@@ -94,7 +94,7 @@ public:
             QLabel* text = cell->textLabel();
             text->setTextFormat(Qt::PlainText);
             text->setWordWrap(true);
-            text->setFont(AppStyle::systemFont(S::kAdviceFont));
+            text->setFont(AppStyle::systemFont(MS::kAdviceFont));
             if (indexPath.section == 0)
                 text->setText(s.m_advMsg && !s.m_advMsg->isEmpty() ? *s.m_advMsg : QStringLiteral("未填写医嘱"));
             else
@@ -131,11 +131,11 @@ public:
             fillBackground(block, Qt::white);
             const int height = buildPatientBlock(block, s.m_zoomModel.get());
             block->setGeometry(0, 0, kW, height);
-            plainLabel(header, QStringLiteral("医嘱"), S::kCaption, QRect(15, height, kW - 30, kSectionCaptionHeight));
+            plainLabel(header, QStringLiteral("医嘱"), MS::kCaption, QRect(15, height, kW - 30, kSectionCaptionHeight));
             return header;
         }
-        plainLabel(header, QStringLiteral("建议用药"), S::kCaption, QRect(15, 0, 75, kSectionCaptionHeight));
-        plainLabel(header, QStringLiteral("不建议用药"), S::kCaption, QRect(kW - 100, 0, 90, kSectionCaptionHeight));
+        plainLabel(header, QStringLiteral("建议用药"), MS::kCaption, QRect(15, 0, 75, kSectionCaptionHeight));
+        plainLabel(header, QStringLiteral("不建议用药"), MS::kCaption, QRect(kW - 100, 0, 90, kSectionCaptionHeight));
         auto* box = new platform::Button(header);
         box->setGeometry(kW - 135, 5, 30, 30);
         box->setImage(platform::imageNamed(

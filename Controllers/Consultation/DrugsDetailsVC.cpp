@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 
 namespace {
 
@@ -37,7 +37,7 @@ void DrugsDetailsVC::initFristView()
     fillBackground(m_card, Qt::white);
     m_card->setStyleSheet(QStringLiteral("#drugCard { background: white; border-radius: 3px; }"));
 
-    QLabel* header = plainLabel(m_card, QStringLiteral("   %1").arg(QStringLiteral("药品名称")), S::kCardHeader,
+    QLabel* header = plainLabel(m_card, QStringLiteral("   %1").arg(QStringLiteral("药品名称")), MS::kCardHeader,
         QRect(0, 0, kCardWidth, kHeaderHeight));
     fillBackground(header, AppStyle::kGreen);
     auto* close = imageButton(
@@ -46,7 +46,7 @@ void DrugsDetailsVC::initFristView()
 
     const QString text
         = m_medModel && !m_medModel->descriptions.isEmpty() ? m_medModel->descriptions : QStringLiteral("暂无介绍");
-    m_body = plainLabel(m_card, text, S::kCardBody);
+    m_body = plainLabel(m_card, text, MS::kCardBody);
     const int screenHeight = height();
     const int fitted = m_medModel && !m_medModel->descriptions.isEmpty()
         ? wrappedTextHeight(m_body->font(), m_medModel->descriptions, kBodyWidth, screenHeight - 100)

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 using platform::IndexPath;
 using platform::TableView;
 
@@ -128,7 +128,7 @@ void GoodsView::removeEntry(const std::shared_ptr<MedicineMod>& medicine)
 void GoodsView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QColor backdrop = S::kSheetBackdrop;
+    QColor backdrop = MS::kSheetBackdrop;
     backdrop.setAlphaF(float(m_alpha));
     p.fillRect(rect(), backdrop);
 }

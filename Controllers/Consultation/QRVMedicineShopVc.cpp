@@ -14,7 +14,7 @@
 #include <QJsonArray>
 #include <QLabel>
 
-namespace S = MedicineStyle;
+namespace MS = MedicineStyle;
 
 namespace {
 
@@ -90,18 +90,18 @@ void QRVMedicineShopVc::setUpBottomView()
     fillBackground(m_goodsBackView, Qt::white);
     auto* line = new QWidget(m_goodsBackView);
     line->setGeometry(0, 0, AppStyle::kScreenWidth, 1);
-    fillBackground(line, S::kHairline);
+    fillBackground(line, MS::kHairline);
 
     m_goodsBtn = imageButton(m_goodsBackView, QStringLiteral("medicine_cart"), QStringLiteral("已选药品"),
         QRect(15, (kBottomBarHeight - kCartSide) / 2, kCartSide, kCartSide));
     connect(m_goodsBtn, &QAbstractButton::clicked, this, [this] { goodsAction(); });
     m_badgeLab = plainLabel(
-        m_goodsBackView, QString(), S::kBadge, QRect(15 + kCartSide - kBadgeSide / 2 - 2, 2, kBadgeSide, kBadgeSide));
+        m_goodsBackView, QString(), MS::kBadge, QRect(15 + kCartSide - kBadgeSide / 2 - 2, 2, kBadgeSide, kBadgeSide));
     m_badgeLab->setObjectName(QStringLiteral("badgeLab"));
     m_badgeLab->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3); border-radius: %4px;")
-                                  .arg(S::kOrange.red())
-                                  .arg(S::kOrange.green())
-                                  .arg(S::kOrange.blue())
+                                  .arg(MS::kOrange.red())
+                                  .arg(MS::kOrange.green())
+                                  .arg(MS::kOrange.blue())
                                   .arg(kBadgeSide / 2));
 
     m_countLab = new QLabel(m_goodsBackView);
@@ -111,7 +111,7 @@ void QRVMedicineShopVc::setUpBottomView()
     m_countLab->setGeometry(
         kCartSide + 25, 0, AppStyle::kScreenWidth - 2 * (kCartSide + 25) - (kNextWidth - kCartSide), kBottomBarHeight);
 
-    m_nextBtn = textButton(m_goodsBackView, QStringLiteral("下一步"), S::kNextButton,
+    m_nextBtn = textButton(m_goodsBackView, QStringLiteral("下一步"), MS::kNextButton,
         QRect(AppStyle::kScreenWidth - kNextWidth - 15, (kBottomBarHeight - kNextHeight) / 2, kNextWidth, kNextHeight));
     connect(m_nextBtn, &QAbstractButton::clicked, this, [this] { nextAction(); });
     refreshBottomBar();
@@ -177,19 +177,19 @@ void QRVMedicineShopVc::refreshBottomBar()
         // Our own text with a number: no outside text reaches the rich text.
         m_countLab->setText(QStringLiteral("<span style=\"font-size:%1px; color:rgb(%3,%4,%5)\">已选择"
                                            "<span style=\"font-size:%2px; font-weight:bold\">%6</span>件药品</span>")
-                                .arg(S::kCountFont)
-                                .arg(S::kCountNumberFont)
-                                .arg(S::kOrange.red())
-                                .arg(S::kOrange.green())
-                                .arg(S::kOrange.blue())
+                                .arg(MS::kCountFont)
+                                .arg(MS::kCountNumberFont)
+                                .arg(MS::kOrange.red())
+                                .arg(MS::kOrange.green())
+                                .arg(MS::kOrange.blue())
                                 .arg(entries));
     } else {
         m_countLab->setText(
             QStringLiteral("<span style=\"font-size:%1px; color:rgb(%2,%3,%4)\">还未添加建议用药</span>")
-                .arg(S::kCountFont)
-                .arg(S::kQuiet.red())
-                .arg(S::kQuiet.green())
-                .arg(S::kQuiet.blue()));
+                .arg(MS::kCountFont)
+                .arg(MS::kQuiet.red())
+                .arg(MS::kQuiet.green())
+                .arg(MS::kQuiet.blue()));
     }
 }
 

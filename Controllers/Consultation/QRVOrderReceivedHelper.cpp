@@ -10,7 +10,7 @@ using platform::Services;
 
 namespace {
 
-std::optional<QString> textOf(const QJsonValue& v)
+std::optional<QString> answerTextOf(const QJsonValue& v)
 {
     if (v.isString())
         return v.toString();
@@ -47,14 +47,14 @@ void QRVOrderReceivedHelper::handleOrderReceivingMessage(const QJsonObject& user
     const QString countKey = QString::fromLatin1(kCountKey) + doctorId;
     const QString alertKey = QString::fromLatin1(kAlertContentKey) + doctorId;
     const QString timeKey = QString::fromLatin1(kTimeKey) + doctorId;
-    const std::optional<QString> time = textOf(extras.value(QStringLiteral("time")));
+    const std::optional<QString> time = answerTextOf(extras.value(QStringLiteral("time")));
     // The same push delivered twice is counted once.
     if (time && defaults.contains(timeKey) && defaults.stringForKey(timeKey) == *time)
         return;
     const qint64 count = defaults.contains(countKey) ? defaults.integerForKey(countKey) : 0;
     defaults.setObject(countKey, count + 1);
-    storeOrRemove(
-        defaults, alertKey, textOf(userInfo.value(QStringLiteral("aps")).toObject().value(QStringLiteral("alert"))));
+    storeOrRemove(defaults, alertKey,
+        answerTextOf(userInfo.value(QStringLiteral("aps")).toObject().value(QStringLiteral("alert"))));
     storeOrRemove(defaults, timeKey, time);
     defaults.synchronize();
     Services::notifications().post(QString::fromLatin1(k_Notyfication_OrderReceived));

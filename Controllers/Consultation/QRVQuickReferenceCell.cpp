@@ -16,7 +16,7 @@ namespace S = ConsultationStyle;
 namespace {
 
 constexpr int kHead = 50;
-constexpr int kTextLeft = 72;
+constexpr int kQuickTextLeft = 72;
 
 platform::RemoteImageLoader& imageLoader()
 {
@@ -25,7 +25,7 @@ platform::RemoteImageLoader& imageLoader()
     return *loader;
 }
 
-const LabelStyle kName { .fontSize = 16, .color = QColor(51, 51, 51) };
+const LabelStyle kQuickName { .fontSize = 16, .color = QColor(51, 51, 51) };
 const LabelStyle kService { .fontSize = 14, .color = QColor(112, 112, 112) };
 const LabelStyle kTime { .fontSize = 12, .color = QColor(153, 153, 153) };
 const LabelStyle kTip { .fontSize = 14, .color = S::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter };
@@ -47,9 +47,9 @@ QRVQuickReferenceCell::QRVQuickReferenceCell(QWidget* parent)
     m_headImage = ::imageView(
         content, QStringLiteral("user_24"), QRect(12, (kHeight - kHead) / 2, kHead, kHead), QStringLiteral("患者头像"));
     LayerBorder::apply(m_headImage, 0, Qt::transparent, kHead / 2.0);
-    m_nameLabel = plainLabel(content, QString(), kName, QRect(kTextLeft, 12, 200, 22));
-    m_serverNameLabel = plainLabel(content, QString(), kService, QRect(kTextLeft, 36, 160, 18));
-    m_timeLabel = plainLabel(content, QString(), kTime, QRect(kTextLeft, 56, 200, 16));
+    m_nameLabel = plainLabel(content, QString(), kQuickName, QRect(kQuickTextLeft, 12, 200, 22));
+    m_serverNameLabel = plainLabel(content, QString(), kService, QRect(kQuickTextLeft, 36, 160, 18));
+    m_timeLabel = plainLabel(content, QString(), kTime, QRect(kQuickTextLeft, 56, 200, 16));
     m_tipLabel = plainLabel(content, QString(), kTip, QRect(width - 112, 12, 100, 20));
     m_quickBtn = textButton(content, QStringLiteral("接诊"), kQuick, QRect(width - 82, 40, 70, 28));
     LayerBorder::apply(m_quickBtn, 1, AppStyle::kGreen, 2);

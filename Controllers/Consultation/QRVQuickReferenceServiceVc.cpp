@@ -19,7 +19,7 @@ using platform::Services;
 namespace S = ConsultationStyle;
 
 namespace {
-constexpr int kNavigationHeight = 64;
+constexpr int kQuickNavigationHeight = 64;
 constexpr int kNoticeFont = 17;
 } // namespace
 
@@ -40,7 +40,7 @@ void QRVQuickReferenceServiceVc::viewDidLoad()
     center.addObserver(QString::fromLatin1(Notification_CancelOrder), this,
         [this](const auto&) { showNotice(QString::fromUtf8(kCancelledNotice)); });
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
-    m_tableView->setGeometry(0, 0, AppStyle::kScreenWidth, AppStyle::kScreenHeight - kNavigationHeight);
+    m_tableView->setGeometry(0, 0, AppStyle::kScreenWidth, AppStyle::kScreenHeight - kQuickNavigationHeight);
     m_tableView->registerCell(
         QString::fromLatin1(QRVQuickReferenceCell::kReuseIdentifier), [] { return new QRVQuickReferenceCell; });
     m_tableView->setDataSource(this);

@@ -17,7 +17,7 @@ namespace {
 constexpr int kTitleBar = 44;
 const LabelStyle kTitle { .color = Qt::white };
 const LabelStyle kMessage { .color = QColor(51, 51, 51), .alignment = Qt::AlignCenter, .wordWrap = true };
-const ButtonStyle kConfirm { .titleColor = S::kLineGreen, .background = Qt::white, .cornerRadius = 3 };
+const ButtonStyle kTipConfirm { .titleColor = S::kLineGreen, .background = Qt::white, .cornerRadius = 3 };
 } // namespace
 
 QRVQuickReferenceTipView::QRVQuickReferenceTipView(const QRect& frame, QWidget* parent)
@@ -36,7 +36,7 @@ QRVQuickReferenceTipView::QRVQuickReferenceTipView(const QRect& frame, QWidget* 
     fillBackground(body, Qt::white);
     m_message = plainLabel(body, QString(), kMessage, QRect(10, 10, body->width() - 20, 42));
     m_confirm = textButton(
-        body, QStringLiteral("确定"), kConfirm, QRect((body->width() - 86) / 2, body->height() - 20 - 30, 86, 30));
+        body, QStringLiteral("确定"), kTipConfirm, QRect((body->width() - 86) / 2, body->height() - 20 - 30, 86, 30));
     LayerBorder::apply(m_confirm, 1, S::kLineGreen, 3);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirmClick(); });
 }

@@ -73,7 +73,7 @@ private:
     ShouldReturn m_shouldReturn;
 };
 
-QWidget* hairline(QWidget* parent, const QRectF& frame)
+QWidget* addFriendsHairline(QWidget* parent, const QRectF& frame)
 {
     auto* line = new QWidget(parent);
     line->setGeometry(frame.toAlignedRect());
@@ -134,7 +134,7 @@ void AddFriendsVC::initSearchUI()
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setFont(AppStyle::systemFont(16));
     m_searchField = field;
-    hairline(searchRow, QRectF(0, 43.5, W, 0.5));
+    addFriendsHairline(searchRow, QRectF(0, 43.5, W, 0.5));
 
     auto* bookRow = new QWidget(this);
     bookRow->setGeometry(0, 44, W, 44);
@@ -146,7 +146,7 @@ void AddFriendsVC::initSearchUI()
     open->setGeometry(0, 0, W, 44);
     open->setAccessibleName(QStringLiteral("通过手机通讯录添加好友"));
     connect(open, &platform::Button::clicked, this, [this] { addBookBtnClick(); });
-    hairline(bookRow, QRectF(0, 43.5, W, 0.5));
+    addFriendsHairline(bookRow, QRectF(0, 43.5, W, 0.5));
 }
 
 void AddFriendsVC::addTableView()

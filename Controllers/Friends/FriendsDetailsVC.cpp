@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr auto kPlaceholder = "docDefault";
+constexpr auto kFriendPlaceholder = "docDefault";
 
 // Removes the local conversations with the requester once the greeting's send has ended: removing
 // them while the kit still sends the message would race the kit's own store. It outlives the screen,
@@ -170,7 +170,7 @@ void FriendsDetailsVC::initUI()
     m_action = m_invite;
 
     if (m_flag == kFlagAddressBook) {
-        RemoteImage::setImage(m_avatarView, m_bookModel.avatar, QString::fromLatin1(kPlaceholder));
+        RemoteImage::setImage(m_avatarView, m_bookModel.avatar, QString::fromLatin1(kFriendPlaceholder));
         m_nameLabel->setText(m_bookModel.realname);
         m_phoneLabel->setText(phoneText(m_bookModel.mobile));
     }
@@ -180,7 +180,7 @@ void FriendsDetailsVC::initUI()
         m_action = greenButton(QStringLiteral("添加为好友"), &FriendsDetailsVC::reviewBtnClick3);
     }
     if (m_flag == kFlagAdd) {
-        RemoteImage::setImage(m_avatarView, m_avatar, QString::fromLatin1(kPlaceholder));
+        RemoteImage::setImage(m_avatarView, m_avatar, QString::fromLatin1(kFriendPlaceholder));
         m_nameLabel->setText(m_name);
         m_phoneLabel->setText(phoneText(m_mobile));
         compactLayout();
@@ -190,7 +190,7 @@ void FriendsDetailsVC::initUI()
         m_action = greenButton(QStringLiteral("添加为好友"), &FriendsDetailsVC::reviewBtnClick4);
     } else if (m_flag == kFlagAgree) {
         compactLayout();
-        RemoteImage::setImage(m_avatarView, m_model.shownAvatar(m_userId), QString::fromLatin1(kPlaceholder));
+        RemoteImage::setImage(m_avatarView, m_model.shownAvatar(m_userId), QString::fromLatin1(kFriendPlaceholder));
         m_nameLabel->setText(m_model.shownRealname(m_userId));
         m_phoneLabel->setText(phoneText(m_model.shownMobile(m_userId)));
         m_messageLabel->setText(QStringLiteral("对方给我留言:"));

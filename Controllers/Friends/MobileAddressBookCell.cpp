@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr auto kPlaceholder = "docDefault";
+constexpr auto kContactPlaceholder = "docDefault";
 
-QString phoneText(const QString& mobile)
+QString contactPhoneText(const QString& mobile)
 {
     return QStringLiteral("手机号：%1").arg(mobile);
 }
@@ -51,9 +51,9 @@ void MobileAddressBookCell::fillDataWithInfoOfBookModel(const MobileAddessBookMo
 {
     m_bookModel = model;
     m_model.reset();
-    RemoteImage::setImage(m_headImgView, model.avatar, QString::fromLatin1(kPlaceholder));
+    RemoteImage::setImage(m_headImgView, model.avatar, QString::fromLatin1(kContactPlaceholder));
     m_nameLab->setText(model.realname);
-    m_phoneLab->setText(phoneText(model.mobile));
+    m_phoneLab->setText(contactPhoneText(model.mobile));
     setButton(QString::fromUtf8(kAddTitle), true, m_buttonFrame);
 }
 
@@ -62,9 +62,9 @@ void MobileAddressBookCell::fillDataWithInfo(const FriendRequestListModel& model
     m_model = model;
     m_bookModel.reset();
     m_userId = FriendRequestListModel::currentOwnId();
-    RemoteImage::setImage(m_headImgView, model.shownAvatar(m_userId), QString::fromLatin1(kPlaceholder));
+    RemoteImage::setImage(m_headImgView, model.shownAvatar(m_userId), QString::fromLatin1(kContactPlaceholder));
     m_nameLab->setText(model.shownRealname(m_userId));
-    m_phoneLab->setText(phoneText(model.shownMobile(m_userId)));
+    m_phoneLab->setText(contactPhoneText(model.shownMobile(m_userId)));
     const int W = platform::MainScreen::main().width();
     if (model.status == FriendRequestStatus::Waiting && model.isOwnRequest(m_userId))
         setButton(

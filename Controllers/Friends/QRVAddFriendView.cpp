@@ -16,7 +16,7 @@ QPixmap picture(const QString& name)
     return QPixmap::fromImage(UIImageLK::imageContentFileWithName(name));
 }
 
-QPixmap stretched(const QString& name, const QSize& size)
+QPixmap stretchedImage(const QString& name, const QSize& size)
 {
     QPixmap out(size);
     out.fill(Qt::transparent);
@@ -45,7 +45,7 @@ QRVAddFriendView::QRVAddFriendView(const QRect& frame, QWidget* parent)
 
     m_backgroundImageView = new QLabel(this);
     m_backgroundImageView->setGeometry(W - kMenuRightInset, 0, kMenuWidth, kMenuHeight);
-    m_backgroundImageView->setPixmap(stretched(QStringLiteral("chat_-dropdown"), m_backgroundImageView->size()));
+    m_backgroundImageView->setPixmap(stretchedImage(QStringLiteral("chat_-dropdown"), m_backgroundImageView->size()));
     // The bubble takes its touches, so a tap between the items does not close the menu.
     m_backgroundImageView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 

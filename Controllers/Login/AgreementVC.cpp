@@ -176,10 +176,10 @@ namespace {
 // the log-in record.
 constexpr auto kTagCreateDoc = "createDoc";
 constexpr auto kTagCreateClinic = "createClinic";
-constexpr auto kTagDoctorInfo = "doctorInfo";
-constexpr auto kTagManagerInfo = "managerInfo";
-constexpr auto kTagClinicMangerList = "clinicMangerList";
-constexpr auto kTagLoginLog = "loginLog";
+constexpr auto kTagNewDoctorInfo = "doctorInfo";
+constexpr auto kTagNewManagerInfo = "managerInfo";
+constexpr auto kTagNewClinicMangerList = "clinicMangerList";
+constexpr auto kTagNewLoginLog = "loginLog";
 } // namespace
 
 void AgreementVC::btnClick()
@@ -199,11 +199,11 @@ void AgreementVC::roleCreated()
         LoginSession::storeCredentials(m_telNumber, m_userPwd);
     if (createsDoctor() || m_isFrombanding) {
         storePersonType(SessionKeys::doctor);
-        post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"),
+        post(QString::fromLatin1(kTagNewDoctorInfo), QStringLiteral("/api/doctor/info"),
             RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
     } else {
         storePersonType(SessionKeys::manager);
-        post(QString::fromLatin1(kTagManagerInfo), QStringLiteral("/api/manager/info"),
+        post(QString::fromLatin1(kTagNewManagerInfo), QStringLiteral("/api/manager/info"),
             RecordClass::of<ManagerinfoModel>(), valueKeys(AccountTool::token(), "access_token"));
     }
     Services::defaults().synchronize();
@@ -222,7 +222,7 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
     }
     // The main UI waits for the user's record of the new role: without it there is no messaging
     // account and nobody to show, so the user stays here and is told.
-    if (tag == QLatin1String(kTagDoctorInfo)) {
+    if (tag == QLatin1String(kTagNewDoctorInfo)) {
         const auto doctor = record_cast<DoctorInfoModel>(response);
         if (status != 200 || !doctor) {
             showMbHudWithInfo(LoginSession::failureText(msg));
@@ -238,7 +238,7 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         }
         return;
     }
-    if (tag == QLatin1String(kTagManagerInfo)) {
+    if (tag == QLatin1String(kTagNewManagerInfo)) {
         const auto manager = record_cast<ManagerinfoModel>(response);
         if (status != 200 || !manager) {
             showMbHudWithInfo(LoginSession::failureText(msg));
@@ -247,17 +247,17 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         AccountTool::storeManagerInfo(*manager);
         AccountTool::loginHX();
         AccountTool::showMainView(false, AccountTool::isDoctor());
-        postWithNoHud(QString::fromLatin1(kTagClinicMangerList), QStringLiteral("api/manager/clinic-list"),
+        postWithNoHud(QString::fromLatin1(kTagNewClinicMangerList), QStringLiteral("api/manager/clinic-list"),
             RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
         return;
     }
-    if (tag == QLatin1String(kTagClinicMangerList)) {
+    if (tag == QLatin1String(kTagNewClinicMangerList)) {
         if (status != 200) {
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
         LoginSession::storeNewestClinic(dataList);
-        postWithNoHud(QString::fromLatin1(kTagLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
+        postWithNoHud(QString::fromLatin1(kTagNewLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
             LoginSession::loginLogParams());
     }
 }

@@ -23,10 +23,10 @@ namespace {
 // Request tags: the documents, the audit edit and the step done.
 constexpr auto kTagDocIdentity = "docIdentity";
 constexpr auto kTagChangeDocInfo = "changeDocInfo";
-constexpr auto kTagStep = "registerStepTwo";
+constexpr auto kTagStepTwo = "registerStepTwo";
 
-constexpr int kRowHeight = 44;
-constexpr int kFooterHeight = 84;
+constexpr int kStepTwoRowHeight = 44;
+constexpr int kStepTwoFooterHeight = 84;
 constexpr int kChooseHeaderHeight = 44;
 // The record's audit state once submitted: under review.
 constexpr qint64 kPublishUnderReview = 5;
@@ -49,7 +49,7 @@ void KDWRegisteredThreeVC::viewDidLoad()
             QStringLiteral("认证三:医生工作证认证") } };
     auto* table = new platform::TableView(platform::TableView::Style::Grouped, this);
     table->setGeometry(rect());
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kStepTwoRowHeight);
     table->setDataSource(this);
     table->setDelegate(this);
     m_tableView = table;
@@ -118,7 +118,7 @@ int KDWRegisteredThreeVC::heightForHeaderInSection(platform::TableView*, int sec
 int KDWRegisteredThreeVC::heightForFooterInSection(platform::TableView*, int section)
 {
     // The phone's smallest footer: none at all would fall back to the table's default.
-    return section == 0 ? 0 : kFooterHeight;
+    return section == 0 ? 0 : kStepTwoFooterHeight;
 }
 
 QWidget* KDWRegisteredThreeVC::viewForHeaderInSection(platform::TableView*, int section)
@@ -139,7 +139,7 @@ QWidget* KDWRegisteredThreeVC::viewForFooterInSection(platform::TableView*, int 
         return nullptr;
     const int W = platform::MainScreen::main().width();
     auto* footer = new QWidget;
-    footer->resize(W, kFooterHeight);
+    footer->resize(W, kStepTwoFooterHeight);
     platform::Button* next = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(QStringLiteral("提交审核"));
     next->setParent(footer);
     next->setGeometry(10, 20, W - 20, 44);
@@ -227,11 +227,11 @@ void KDWRegisteredThreeVC::onRequestFinished(const QString& tag, const BaseInfoP
             return;
         }
         m_submitted = record_cast<DoctorInfoModel>(response);
-        postWithNoHud(QString::fromLatin1(kTagStep), QStringLiteral("/api/doctor/steplus"), nullptr,
+        postWithNoHud(QString::fromLatin1(kTagStepTwo), QStringLiteral("/api/doctor/steplus"), nullptr,
             valueKeys(AccountTool::token(), "access_token", "2", "user_type", "2", "step",
                 std::optional<qint64>(m_docInfoModel->id), "member_id"));
         return;
     }
-    if (tag == QLatin1String(kTagStep))
+    if (tag == QLatin1String(kTagStepTwo))
         openFourthStep();
 }

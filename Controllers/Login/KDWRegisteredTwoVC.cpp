@@ -22,10 +22,10 @@ namespace {
 
 // Request tags: the doctor's record, and the step done.
 constexpr auto kTagDocInfo = "registerDocInfo";
-constexpr auto kTagStep = "registerStepOne";
+constexpr auto kTagStepOne = "registerStepOne";
 
-constexpr int kRowHeight = 44;
-constexpr int kFooterHeight = 84;
+constexpr int kStepOneRowHeight = 44;
+constexpr int kStepOneFooterHeight = 84;
 
 enum Row { NameRow, AvatarRow, HospitalRow, TitleRow, ProjectRow, SuperiorityRow, AddressRow };
 
@@ -59,7 +59,7 @@ void KDWRegisteredTwoVC::viewDidLoad()
 
     auto* table = new platform::TableView(platform::TableView::Style::Grouped, this);
     table->setGeometry(rect());
-    table->setRowHeight(kRowHeight);
+    table->setRowHeight(kStepOneRowHeight);
     table->setDataSource(this);
     table->setDelegate(this);
     m_tabView = table;
@@ -118,7 +118,7 @@ int KDWRegisteredTwoVC::heightForHeaderInSection(platform::TableView*, int)
 
 int KDWRegisteredTwoVC::heightForFooterInSection(platform::TableView*, int)
 {
-    return kFooterHeight;
+    return kStepOneFooterHeight;
 }
 
 QWidget* KDWRegisteredTwoVC::viewForHeaderInSection(platform::TableView*, int)
@@ -130,7 +130,7 @@ QWidget* KDWRegisteredTwoVC::viewForFooterInSection(platform::TableView*, int)
 {
     const int W = platform::MainScreen::main().width();
     auto* footer = new QWidget;
-    footer->resize(W, kFooterHeight);
+    footer->resize(W, kStepOneFooterHeight);
     platform::Button* next = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(QStringLiteral("下一步"));
     next->setParent(footer);
     next->setGeometry(10, 20, W - 20, 44);
@@ -208,7 +208,7 @@ void KDWRegisteredTwoVC::nextBtnClick()
         return;
     }
     // One step request per tap that reaches the service; the answer is not judged.
-    postWithNoHud(QString::fromLatin1(kTagStep), QStringLiteral("/api/doctor/steplus"), nullptr,
+    postWithNoHud(QString::fromLatin1(kTagStepOne), QStringLiteral("/api/doctor/steplus"), nullptr,
         valueKeys(AccountTool::token(), "access_token", "2", "user_type", "1", "step",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "member_id"));
 }
@@ -243,6 +243,6 @@ void KDWRegisteredTwoVC::onRequestFinished(const QString& tag, const BaseInfoPtr
 {
     if (tag == QLatin1String(kTagDocInfo))
         docInfoAnswered(response, status);
-    else if (tag == QLatin1String(kTagStep))
+    else if (tag == QLatin1String(kTagStepOne))
         openThirdStep();
 }

@@ -39,7 +39,7 @@ public:
     void setTopInset(int top) { setViewportMargins(0, top, 0, 0); }
 };
 
-QString setting(const char* key)
+QString loginSetting(const char* key)
 {
     return Services::config().value(QString::fromLatin1(key));
 }
@@ -246,8 +246,8 @@ void LoginScreen::experienceBtnClick()
 void LoginScreen::startTrial()
 {
     m_previousUser = LoginSession::signedInUser();
-    m_userName = setting(isDoctorLogin() ? "trial/doctor_user" : "trial/manager_user");
-    m_userPwd = setting("trial/password");
+    m_userName = loginSetting(isDoctorLogin() ? "trial/doctor_user" : "trial/manager_user");
+    m_userPwd = loginSetting("trial/password");
     LoginSession::storeTrialAccount(m_userName, m_userPwd);
     getAccessToken(isDoctorLogin());
 }

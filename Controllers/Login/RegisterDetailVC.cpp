@@ -26,7 +26,7 @@ namespace {
 // Request tags: the account's creation by role, and the judgement of its roles.
 constexpr auto kTagManagerRegister = "manager_registerDetail";
 constexpr auto kTagDoctorRegister = "doc_registerDetail";
-constexpr auto kTagUserType = "userType";
+constexpr auto kTagDetailUserType = "userType";
 
 // Empty, or nothing but spaces.
 bool isEmptyString(const QString& text)
@@ -211,7 +211,7 @@ void RegisterDetailVC::getAccessToken()
             defaults.setObject(QString::fromLatin1(SessionKeys::userToken), token.access_token);
             defaults.removeObjectForKey(QString::fromLatin1(SessionKeys::userTokenTime));
             defaults.synchronize();
-            self->post(QString::fromLatin1(kTagUserType), QStringLiteral("/api/user/judge"),
+            self->post(QString::fromLatin1(kTagDetailUserType), QStringLiteral("/api/user/judge"),
                 RecordClass::of<RoleJudgement>(), valueKeys(AccountTool::token(), "access_token"));
         },
         [screen](const TransportError&) {
@@ -287,6 +287,6 @@ void RegisterDetailVC::onRequestFinished(const QString& tag, const BaseInfoPtr& 
         getAccessToken();
         return;
     }
-    if (tag == QLatin1String(kTagUserType))
+    if (tag == QLatin1String(kTagDetailUserType))
         judgementAnswered(response, status, result);
 }

@@ -22,7 +22,7 @@ using platform::Services;
 namespace {
 
 // Request tags: the code, and its verification on the doctor's or the clinic's endpoint.
-constexpr auto kTagGetCode = "getCode";
+constexpr auto kTagRegisterGetCode = "getCode";
 constexpr auto kTagDoctorNext = "doctorRegisterNextStep";
 constexpr auto kTagManagerNext = "managerRegisterNextStep";
 
@@ -163,7 +163,7 @@ void RegisterVC::codeAction()
         cls = RecordClass::of<ManagerinfoModel>();
     else
         return;
-    post(QString::fromLatin1(kTagGetCode), QStringLiteral("/api/sms/code"), cls,
+    post(QString::fromLatin1(kTagRegisterGetCode), QStringLiteral("/api/sms/code"), cls,
         valueKeys(phone, "mobile", isForgottenPassword() ? "2" : "1", "type"));
 }
 
@@ -278,7 +278,7 @@ void RegisterVC::openNextScreen()
 void RegisterVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>& msg, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
-    if (tag == QLatin1String(kTagGetCode))
+    if (tag == QLatin1String(kTagRegisterGetCode))
         codeAnswered(response, status, msg);
     else if (tag == QLatin1String(kTagDoctorNext) || tag == QLatin1String(kTagManagerNext))
         verificationAnswered(status, msg);

@@ -18,9 +18,9 @@ constexpr int kGap = 10;
 
 const QColor kDone(160, 160, 160);
 const QColor kToCome(27, 27, 27);
-const QColor kHairline(210, 210, 210);
+const QColor kStepHeaderHairline(210, 210, 210);
 // The phone's grouped-table grey.
-const QColor kGroupedBackground(239, 239, 244);
+const QColor kStepHeaderBackground(239, 239, 244);
 
 } // namespace
 
@@ -30,7 +30,7 @@ RegistrationStepHeader::RegistrationStepHeader(int step, bool closingLine, QWidg
 {
     const int W = platform::MainScreen::main().width();
     resize(W, fullHeight(closingLine));
-    fillBackground(this, kGroupedBackground);
+    fillBackground(this, kStepHeaderBackground);
 
     auto* strip = new QWidget(this);
     strip->setGeometry(0, 0, W, kStripHeight);
@@ -58,11 +58,11 @@ RegistrationStepHeader::RegistrationStepHeader(int step, bool closingLine, QWidg
 
     auto* line = new QWidget(this);
     line->setGeometry(0, kStripHeight, W, 1);
-    fillBackground(line, kHairline);
+    fillBackground(line, kStepHeaderHairline);
     if (closingLine) {
         auto* closing = new QWidget(this);
         closing->setGeometry(0, kStripHeight + 1 + kGap, W, 1);
-        fillBackground(closing, kHairline);
+        fillBackground(closing, kStepHeaderHairline);
     }
 }
 

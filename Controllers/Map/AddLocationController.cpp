@@ -20,8 +20,8 @@ using platform::Services;
 
 namespace {
 
-constexpr int kTopBars = 64;
-constexpr int kSearchBarHeight = 44;
+constexpr int kAddLocationTopBars = 64;
+constexpr int kPlaceSearchHeight = 44;
 constexpr double kSearchSpanDegrees = 0.1;
 constexpr double kCurrentPositionMeters = 1000;
 constexpr qint64 kLongPressMs = 200;
@@ -77,9 +77,9 @@ void AddLocationController::viewDidLoad()
 
     const int w = platform::MainScreen::main().width();
     const int h = platform::MainScreen::main().height();
-    const int top = extendsUnderTopBar() ? kTopBars : 0;
+    const int top = extendsUnderTopBar() ? kAddLocationTopBars : 0;
     m_searchBar = textField(
-        view(), QStringLiteral("搜索地点"), QStringLiteral("例如:北京,故宫"), QRect(0, top, w, kSearchBarHeight));
+        view(), QStringLiteral("搜索地点"), QStringLiteral("例如:北京,故宫"), QRect(0, top, w, kPlaceSearchHeight));
     m_searchBar->setClearButtonEnabled(true);
     m_searchBar->setStyleSheet(
         QStringLiteral("QLineEdit { background: rgb(201,201,206); border: 6px solid rgb(201,201,206);"
@@ -87,12 +87,12 @@ void AddLocationController::viewDidLoad()
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] { searchButtonClicked(); });
 
     m_map = new platform::MapView(view());
-    m_map->setGeometry(0, top + kSearchBarHeight, w, h - top - kSearchBarHeight);
+    m_map->setGeometry(0, top + kPlaceSearchHeight, w, h - top - kPlaceSearchHeight);
     m_map->setPlaceSource(Services::get<platform::MapKit>().placeSource());
     m_map->setDelegate(this);
 
     m_viewTip = new TipView(view());
-    m_viewTip->setGeometry(10, top + kSearchBarHeight + 10, w - 20, 30);
+    m_viewTip->setGeometry(10, top + kPlaceSearchHeight + 10, w - 20, 30);
     plainLabel(m_viewTip, QStringLiteral("长按地图放置图钉，拖动图钉调整位置"),
         LabelStyle { .fontSize = 13, .color = Qt::white, .alignment = Qt::AlignCenter }, QRect(0, 0, w - 20, 30));
     m_viewTip->setAttribute(Qt::WA_TransparentForMouseEvents);

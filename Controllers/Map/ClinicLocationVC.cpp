@@ -27,8 +27,8 @@ using platform::Services;
 
 namespace {
 
-constexpr int kTopBars = 64;
-constexpr int kRowHeight = 44;
+constexpr int kLocationTopBars = 64;
+constexpr int kLocationRowHeight = 44;
 constexpr qint64 kCloseDelayMs = 1000;
 const QString kChina = QStringLiteral("中国");
 const QString kCountryTitle = QStringLiteral("选择国别");
@@ -108,9 +108,9 @@ void ClinicLocationVC::viewDidLoad()
     backBtn();
     initData();
     m_baseTable = new platform::TableView(platform::TableView::Style::Grouped, view());
-    m_baseTable->setGeometry(
-        0, kTopBars, platform::MainScreen::main().width(), platform::MainScreen::main().height() - kTopBars);
-    m_baseTable->setRowHeight(kRowHeight);
+    m_baseTable->setGeometry(0, kLocationTopBars, platform::MainScreen::main().width(),
+        platform::MainScreen::main().height() - kLocationTopBars);
+    m_baseTable->setRowHeight(kLocationRowHeight);
     m_baseTable->registerCell(QString::fromLatin1(LocationCell::kReuseIdentifier), [] { return new LocationCell(); });
     m_baseTable->setDataSource(this);
     m_baseTable->setDelegate(this);

@@ -28,15 +28,15 @@ using platform::Services;
 
 namespace {
 
-constexpr int kTopBars = 64;
-constexpr int kBarHeight = 50;
-constexpr int kRowHeight = 60;
+constexpr int kMapTopBars = 64;
+constexpr int kSearchBarHeight = 50;
+constexpr int kPlaceRowHeight = 60;
 constexpr int kNearbyHeaderHeight = 30;
 constexpr qint64 kHopMs = 200;
 constexpr int kHopHeight = 10;
 constexpr qint64 kToastStayMs = 2000;
 constexpr qint64 kToastFadeMs = 500;
-constexpr qint64 kCloseDelayMs = 1000;
+constexpr qint64 kMapCloseDelayMs = 1000;
 constexpr double kFixRegionMeters = 400;
 constexpr int kAroundRadius = 500;
 constexpr int kAroundSortRule = 1;
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-QWidget* line(QWidget* parent, const QRect& frame, const QColor& colour)
+QWidget* mapLine(QWidget* parent, const QRect& frame, const QColor& colour)
 {
     auto* w = new QWidget(parent);
     w->setGeometry(frame);
@@ -150,11 +150,11 @@ void QRVMapViewController::initSearchView()
 {
     const int w = platform::MainScreen::main().width();
     m_searchView = new QWidget(view());
-    m_searchView->setGeometry(0, kTopBars, w, kBarHeight);
+    m_searchView->setGeometry(0, kMapTopBars, w, kSearchBarHeight);
     fillBackground(m_searchView, Qt::white);
     imageView(m_searchView, QStringLiteral("maplocation"), QRect(15, 13, 24, 24));
     m_searchField = textField(m_searchView, QStringLiteral("搜索地址"), QStringLiteral("请输入关键字查找地址"),
-        QRect(49, 0, w - 49, kBarHeight));
+        QRect(49, 0, w - 49, kSearchBarHeight));
     m_searchField->setFrame(false);
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setProperty("tag", kSearchFieldTag);
@@ -165,21 +165,21 @@ void QRVMapViewController::initSearchView()
         endEditing();
         initSearchTableView();
     });
-    line(m_searchView, QRect(0, kBarHeight - 1, w, 1), MapStyle::kLine);
+    mapLine(m_searchView, QRect(0, kSearchBarHeight - 1, w, 1), MapStyle::kLine);
 }
 
 void QRVMapViewController::initInputView()
 {
     const int w = platform::MainScreen::main().width();
     m_inputAddressView = new QWidget(view());
-    m_inputAddressView->setGeometry(0, kTopBars + kBarHeight, w, kBarHeight);
+    m_inputAddressView->setGeometry(0, kMapTopBars + kSearchBarHeight, w, kSearchBarHeight);
     fillBackground(m_inputAddressView, Qt::white);
     QLabel* label = plainLabel(m_inputAddressView, QStringLiteral("完善详细地址(可修改)"), MapStyle::kRowTitle);
     const int labelWidth = std::min(200, label->fontMetrics().horizontalAdvance(label->text()));
-    label->setGeometry(15, 0, labelWidth, kBarHeight);
+    label->setGeometry(15, 0, labelWidth, kSearchBarHeight);
     const int fieldWidth = w - labelWidth - 35;
     m_inputAddressText = textField(m_inputAddressView, QStringLiteral("详细地址"), QStringLiteral("请输入地址"),
-        QRect(w - 10 - fieldWidth, 0, fieldWidth, kBarHeight));
+        QRect(w - 10 - fieldWidth, 0, fieldWidth, kSearchBarHeight));
     m_inputAddressText->setFrame(false);
     QFont f = m_inputAddressText->font();
     f.setPixelSize(15);
@@ -188,8 +188,9 @@ void QRVMapViewController::initInputView()
     setTextColor(m_inputAddressText, MapStyle::kAddressText);
     m_inputAddressText->setText(m_oldAddress);
     m_inputAddressText->setValidator(new LengthLimit(kMaxTextLength, m_inputAddressText));
-    line(m_inputAddressView, QRect(w - 10 - fieldWidth, kBarHeight - 10, fieldWidth, 1), MapStyle::kAddressText);
-    line(m_inputAddressView, QRect(0, kBarHeight - 1, w, 1), MapStyle::kLine);
+    mapLine(
+        m_inputAddressView, QRect(w - 10 - fieldWidth, kSearchBarHeight - 10, fieldWidth, 1), MapStyle::kAddressText);
+    mapLine(m_inputAddressView, QRect(0, kSearchBarHeight - 1, w, 1), MapStyle::kLine);
     m_inputAddressView->show();
 }
 
@@ -197,9 +198,9 @@ void QRVMapViewController::initMapView()
 {
     if (m_showInputAddressView)
         initInputView();
-    const int row = m_inputAddressView ? kBarHeight : 0;
-    const int top = kTopBars + kBarHeight + row;
-    const int height = (platform::MainScreen::main().height() - kTopBars - kBarHeight - row) / 2;
+    const int row = m_inputAddressView ? kSearchBarHeight : 0;
+    const int top = kMapTopBars + kSearchBarHeight + row;
+    const int height = (platform::MainScreen::main().height() - kMapTopBars - kSearchBarHeight - row) / 2;
     platform::MapView* map = makeMapView(QRect(0, top, platform::MainScreen::main().width(), height));
     map->setShowsScale(false);
     map->setShowsCompass(false);
@@ -213,7 +214,7 @@ void QRVMapViewController::initTableView()
     const QRect map = mapView()->geometry();
     m_addressTableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_addressTableView->setGeometry(0, map.bottom() + 1, platform::MainScreen::main().width(), map.height());
-    m_addressTableView->setRowHeight(kRowHeight);
+    m_addressTableView->setRowHeight(kPlaceRowHeight);
     m_addressTableView->setProperty("tag", kNearbyTableTag);
     m_addressTableView->setDataSource(this);
     m_addressTableView->setDelegate(this);
@@ -384,9 +385,9 @@ void QRVMapViewController::initSearchTableView()
 {
     if (!m_searchTableView) {
         m_searchTableView = new platform::TableView(platform::TableView::Style::Plain, view());
-        m_searchTableView->setGeometry(0, kTopBars + kBarHeight, platform::MainScreen::main().width(),
-            platform::MainScreen::main().height() - kTopBars - kBarHeight);
-        m_searchTableView->setRowHeight(kRowHeight);
+        m_searchTableView->setGeometry(0, kMapTopBars + kSearchBarHeight, platform::MainScreen::main().width(),
+            platform::MainScreen::main().height() - kMapTopBars - kSearchBarHeight);
+        m_searchTableView->setRowHeight(kPlaceRowHeight);
         m_searchTableView->setProperty("tag", kSearchTableTag);
         m_searchTableView->setTableFooterView(new QWidget());
         m_searchTableView->setDataSource(this);
@@ -431,7 +432,7 @@ QWidget* QRVMapViewController::viewForHeaderInSection(platform::TableView* table
     header->resize(tableView->width(), kNearbyHeaderHeight);
     fillBackground(header, Qt::white);
     plainLabel(header, QStringLiteral("附近地点"), MapStyle::kNearbyHeader, QRect(15, 0, 100, kNearbyHeaderHeight));
-    line(header, QRect(15, kNearbyHeaderHeight - 1, tableView->width() - 15, 1), MapStyle::kNearbyGreen);
+    mapLine(header, QRect(15, kNearbyHeaderHeight - 1, tableView->width() - 15, 1), MapStyle::kNearbyGreen);
     return header;
 }
 
@@ -447,9 +448,10 @@ void QRVMapViewController::layoutViews()
     if (!m_inputAddressView)
         initInputView();
     else
-        m_inputAddressView->setGeometry(0, kTopBars + kBarHeight, platform::MainScreen::main().width(), kBarHeight);
-    const int height = (platform::MainScreen::main().height() - kTopBars - kBarHeight - kBarHeight) / 2;
-    placeMapParts(kTopBars + kBarHeight + kBarHeight, height);
+        m_inputAddressView->setGeometry(
+            0, kMapTopBars + kSearchBarHeight, platform::MainScreen::main().width(), kSearchBarHeight);
+    const int height = (platform::MainScreen::main().height() - kMapTopBars - kSearchBarHeight - kSearchBarHeight) / 2;
+    placeMapParts(kMapTopBars + kSearchBarHeight + kSearchBarHeight, height);
     if (m_searchTableView)
         m_searchTableView->raise();
 }
@@ -534,7 +536,7 @@ void QRVMapViewController::onRequestFinished(const QString& tag, const BaseInfoP
     Services::notifications().post(
         QString::fromLatin1(clinicOrDoctor ? kChangedClinicInfo : kChangedDocService), QVariant::fromValue(response));
     platform::Retained<QRVMapViewController> self(this);
-    platform::after(kCloseDelayMs, this, [self] {
+    platform::after(kMapCloseDelayMs, this, [self] {
         if (self)
             self->returnAction();
     });

@@ -17,13 +17,13 @@ using platform::Services;
 
 namespace {
 
-constexpr auto kTagDoctor = "doctor";
+constexpr auto kTagChangeDoctor = "doctor";
 constexpr auto kTagHospitals = "getHospitalList";
-constexpr auto kChangedClinicInfo = "changedClinicInfo";
+constexpr auto kChangedClinicInfoName = "changedClinicInfo";
 constexpr int kRowTop = 10;
-constexpr int kRowHeight = 44;
+constexpr int kChangeInfoRowHeight = 44;
 
-const QColor kHairline(210, 210, 210);
+const QColor kChangeInfoHairline(210, 210, 210);
 const QColor kContentGrey(150, 150, 150);
 
 bool blankName(const QString& text)
@@ -93,12 +93,12 @@ void ChangeInfoViewController::viewDidLoad()
 
     const int W = platform::MainScreen::main().width();
     auto* row = new QWidget(this);
-    row->setGeometry(0, kRowTop, W, kRowHeight);
+    row->setGeometry(0, kRowTop, W, kChangeInfoRowHeight);
     fillBackground(row, Qt::white);
-    for (const int y : { 0, kRowHeight - 1 }) {
+    for (const int y : { 0, kChangeInfoRowHeight - 1 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, y, W, 1);
-        fillBackground(line, kHairline);
+        fillBackground(line, kChangeInfoHairline);
     }
 
     QString placeholder = QStringLiteral("姓名");
@@ -106,7 +106,7 @@ void ChangeInfoViewController::viewDidLoad()
         placeholder = QStringLiteral("职称");
     else if (m_flag == HospitalFlag)
         placeholder = QStringLiteral("医院名称");
-    auto* field = ::textField<QLineEdit>(row, placeholder, placeholder, QRect(10, 0, W - 20, kRowHeight));
+    auto* field = ::textField<QLineEdit>(row, placeholder, placeholder, QRect(10, 0, W - 20, kChangeInfoRowHeight));
     field->setText(m_senderContent);
     setTextColor(field, kContentGrey);
     field->setClearButtonEnabled(true);
@@ -122,7 +122,7 @@ void ChangeInfoViewController::viewDidLoad()
     } else if (m_flag == HospitalFlag) {
         connect(field, &QLineEdit::textEdited, this, [this] { searchHospital(); });
         auto* table = new platform::TableView(platform::TableView::Style::Plain, this);
-        table->setGeometry(0, kRowTop + kRowHeight + 10, W, height() - (kRowTop + kRowHeight + 10));
+        table->setGeometry(0, kRowTop + kChangeInfoRowHeight + 10, W, height() - (kRowTop + kChangeInfoRowHeight + 10));
         table->setBackgroundColor(AppStyle::kBackground);
         table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
         table->setDataSource(this);
@@ -198,7 +198,7 @@ void ChangeInfoViewController::save()
         }
         m_docModel.realname = text;
     }
-    postWithDic(QString::fromLatin1(kTagDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
+    postWithDic(QString::fromLatin1(kTagChangeDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
         RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(m_docModel, AccountTool::token()));
 }
 
@@ -248,13 +248,13 @@ void ChangeInfoViewController::onRequestFinished(const QString& tag, const BaseI
         m_resultTable->reloadData();
         return;
     }
-    if (tag != QLatin1String(kTagDoctor))
+    if (tag != QLatin1String(kTagChangeDoctor))
         return;
     if (status != 200) {
         showMbHudWithInfo(QStringLiteral("网络过慢，请稍候重试"));
         return;
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
+    Services::notifications().post(QString::fromLatin1(kChangedClinicInfoName), QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
 }

@@ -24,11 +24,11 @@ using platform::Services;
 
 namespace {
 
-const QColor kHintOrange(221, 98, 45);
+const QColor kAvatarHintOrange(221, 98, 45);
 const QColor kHintGrey(112, 112, 112);
 const QColor kExampleGreen(34, 172, 56);
 
-platform::RemoteImageLoader& imageLoader()
+platform::RemoteImageLoader& avatarImageLoader()
 {
     static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
         platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
@@ -109,7 +109,7 @@ void HeadPortraitController::viewDidLoad()
         placeholder = QStringLiteral("docAddDefault");
     else if (subject() == Subject::Clinic)
         placeholder = QStringLiteral("clinicAddDefault");
-    imageLoader().setImage(icon, subjectAvatar(), platform::imageNamed(placeholder));
+    avatarImageLoader().setImage(icon, subjectAvatar(), platform::imageNamed(placeholder));
     m_icon = icon;
     auto* tapArea = new platform::Button(this);
     tapArea->setGeometry(icon->geometry());
@@ -117,7 +117,7 @@ void HeadPortraitController::viewDidLoad()
     connect(tapArea, &QAbstractButton::clicked, this, [this] { chooseSource(); });
 
     QLabel* add = plainLabel(this, QStringLiteral("点击图片添加头像"),
-        LabelStyle { .color = kHintOrange, .alignment = Qt::AlignCenter },
+        LabelStyle { .color = kAvatarHintOrange, .alignment = Qt::AlignCenter },
         QRect(0, icon->geometry().bottom() + 21, W, 20));
     QLabel* clear = plainLabel(this, QStringLiteral("清晰的头像有助于医生快速识别"),
         LabelStyle { .fontSize = 15, .color = kHintGrey, .alignment = Qt::AlignCenter },

@@ -11,13 +11,13 @@ using platform::Services;
 
 namespace {
 
-constexpr auto kChangedClinicInfo = "changedClinicInfo";
+constexpr auto kClinicInfoChanged = "changedClinicInfo";
 
-struct Row {
+struct IntroRow {
     const char* title;
     const char* flag;
 };
-constexpr Row kRows[] = {
+constexpr IntroRow kRows[] = {
     { "擅长领域", "superiority" },
     { "工作经历", "descriptions" },
     { "科研成果/获奖介绍", "winning" },
@@ -30,7 +30,7 @@ IntroduceVC::IntroduceVC(QWidget* parent)
 {
     // Once, for the screen's life: the observation goes with the screen.
     Services::notifications().addObserver(
-        QString::fromLatin1(kChangedClinicInfo), this, [this](const platform::Notification& notification) {
+        QString::fromLatin1(kClinicInfoChanged), this, [this](const platform::Notification& notification) {
             auto doctor = record_cast<DoctorInfoModel>(notification.object.value<BaseInfoPtr>());
             if (!doctor)
                 return;

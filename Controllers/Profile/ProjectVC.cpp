@@ -11,7 +11,7 @@
 namespace {
 
 constexpr auto kTagProject = "Project";
-constexpr auto kTagDoctorInfo = "doctorInfo";
+constexpr auto kTagProjectDoctorInfo = "doctorInfo";
 
 } // namespace
 
@@ -66,7 +66,7 @@ void ProjectVC::didSelectRowAtIndexPath(platform::TableView* tableView, const pl
 
 void ProjectVC::save()
 {
-    postWithDic(QString::fromLatin1(kTagDoctorInfo), QString::fromLatin1(DoctorEditRequest::kPath),
+    postWithDic(QString::fromLatin1(kTagProjectDoctorInfo), QString::fromLatin1(DoctorEditRequest::kPath),
         RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(m_docModel, AccountTool::token()));
 }
 
@@ -86,7 +86,7 @@ void ProjectVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64
         m_tableView->reloadData();
         return;
     }
-    if (tag != QLatin1String(kTagDoctorInfo))
+    if (tag != QLatin1String(kTagProjectDoctorInfo))
         return;
     if (status != 200) {
         showMbHudWithInfo(QStringLiteral("网络过慢，请稍候重试"));

@@ -17,8 +17,8 @@ using platform::Services;
 
 namespace {
 
-constexpr auto kTagDoctor = "doctor";
-constexpr auto kTagDocIdentity = "docIdentity";
+constexpr auto kTagHonorDoctor = "doctor";
+constexpr auto kTagHonorDocIdentity = "docIdentity";
 // The declaration on leaving: its answer is not read.
 constexpr auto kTagDeclare = "";
 
@@ -54,9 +54,9 @@ void QRVHonorVC::viewDidLoad()
     m_tableView = KDWOnLineCell::choiceTable(this, this);
     m_tableView->setRowHeight(kRowHeight);
 
-    postWithDic(QString::fromLatin1(kTagDoctor), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
-        valueKeys(AccountTool::token(), "access_token"));
-    postWithNoHud(QString::fromLatin1(kTagDocIdentity), QStringLiteral("/api/user/qualification"),
+    postWithDic(QString::fromLatin1(kTagHonorDoctor), QStringLiteral("/api/doctor/info"),
+        RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(QString::fromLatin1(kTagHonorDocIdentity), QStringLiteral("/api/user/qualification"),
         RecordClass::of<GetIdentityImageModel>(),
         valueKeys(AccountTool::token(), "access_token",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "doctor_id"));
@@ -169,7 +169,7 @@ void QRVHonorVC::leftAc()
 void QRVHonorVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>& dataList)
 {
-    if (tag == QLatin1String(kTagDoctor)) {
+    if (tag == QLatin1String(kTagHonorDoctor)) {
         if (status != 200)
             return;
         if (auto doctor = record_cast<DoctorInfoModel>(response)) {
@@ -181,7 +181,7 @@ void QRVHonorVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respon
         m_tableView->reloadData();
         return;
     }
-    if (tag == QLatin1String(kTagDocIdentity)) {
+    if (tag == QLatin1String(kTagHonorDocIdentity)) {
         // A refused or failed list keeps the opener's addresses: cleared, the declaration on leaving
         // would send an empty address and delete the proof on file.
         if (status != 200) {

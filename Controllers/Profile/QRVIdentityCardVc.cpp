@@ -14,7 +14,7 @@ using platform::Services;
 namespace {
 
 constexpr auto kTagSave = "save";
-const QColor kHairline(210, 210, 210);
+const QColor kIdentityCardHairline(210, 210, 210);
 
 } // namespace
 
@@ -41,7 +41,7 @@ void QRVIdentityCardVc::viewDidLoad()
     for (const int y : { 0, 43 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, y, W, 1);
-        fillBackground(line, kHairline);
+        fillBackground(line, kIdentityCardHairline);
     }
     auto* field = ::textField<QLineEdit>(
         row, QStringLiteral("身份证号"), QStringLiteral("请输入身份证号"), QRect(10, 0, W - 20, 44));

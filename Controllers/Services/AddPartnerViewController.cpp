@@ -26,7 +26,7 @@ namespace add_partner_detail {
 
 constexpr int kTopBars = 64;
 constexpr int kRowHeight = 44;
-const QColor kHintOrange { 255, 128, 0 };
+const QColor kPartnerHintOrange { 255, 128, 0 };
 
 } // namespace add_partner_detail
 
@@ -89,7 +89,7 @@ void AddPartnerViewController::initUI()
         fillBackground(field, Qt::white);
     }
     const int hintTop = panel->geometry().bottom() + 1 + 10;
-    plainLabel(view(), QStringLiteral("您可以从通讯录导入"), LabelStyle { .fontSize = 14, .color = kHintOrange },
+    plainLabel(view(), QStringLiteral("您可以从通讯录导入"), LabelStyle { .fontSize = 14, .color = kPartnerHintOrange },
         QRect(10, hintTop, w - 20, 20));
     platform::Button* ok = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(QStringLiteral("确定"));
     ok->setParent(view());

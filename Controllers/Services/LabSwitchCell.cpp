@@ -8,19 +8,19 @@
 
 namespace {
 
-constexpr int kMargin = 10;
-constexpr int kTextLeft = kMargin + LabSwitchCell::kPictureSide + kMargin;
+constexpr int kLabMargin = 10;
+constexpr int kLabTextLeft = kLabMargin + LabSwitchCell::kPictureSide + kLabMargin;
 constexpr int kTitleHeight = 22;
 // Title and description leave room on the right for the switch.
 constexpr int kTextInset = 151;
-constexpr int kAddSide = 32;
+constexpr int kLabAddSide = 32;
 
 const LabelStyle kTitleStyle { .fontSize = 17, .color = ServicesStyle::kTitleColor };
-const LabelStyle kDescriptionStyle { .fontSize = 14, .color = ServicesStyle::kDescriptionColor, .wordWrap = true };
+const LabelStyle kLabDescriptionStyle { .fontSize = 14, .color = ServicesStyle::kDescriptionColor, .wordWrap = true };
 
-int descriptionHeight(const QString& text, int width)
+int labDescriptionHeight(const QString& text, int width)
 {
-    return text.isEmpty() ? 0 : wrappedTextHeight(fontOf(kDescriptionStyle), text, width - kTextInset);
+    return text.isEmpty() ? 0 : wrappedTextHeight(fontOf(kLabDescriptionStyle), text, width - kTextInset);
 }
 
 } // namespace
@@ -33,9 +33,9 @@ LabSwitchCell::LabSwitchCell(QWidget* parent)
     QWidget* content = contentView();
     m_picture = new QLabel(content);
     m_picture->setScaledContents(true);
-    m_picture->setGeometry(kMargin, kMargin, kPictureSide, kPictureSide);
+    m_picture->setGeometry(kLabMargin, kLabMargin, kPictureSide, kPictureSide);
     m_title = plainLabel(content, {}, kTitleStyle);
-    m_description = plainLabel(content, {}, kDescriptionStyle);
+    m_description = plainLabel(content, {}, kLabDescriptionStyle);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_switch = new platform::Switch(content);
     m_switch->setOnTintColor(AppStyle::kGreen);
@@ -44,7 +44,7 @@ LabSwitchCell::LabSwitchCell(QWidget* parent)
             m_delegate->swichValueChanged(m_switch, m_entry, m_service);
     });
     m_addButton = imageButton(content, QStringLiteral("add_32"), QStringLiteral("添加自定义服务"),
-        QRect(0, kMargin + kPictureSide / 2 - kAddSide / 2, kAddSide, kAddSide));
+        QRect(0, kLabMargin + kPictureSide / 2 - kLabAddSide / 2, kLabAddSide, kLabAddSide));
     connect(m_addButton, &QAbstractButton::clicked, this, [this] {
         if (m_delegate)
             m_delegate->clickAddServerBtn();
@@ -65,8 +65,8 @@ std::shared_ptr<DocSevListModel> LabSwitchCell::serviceOf(
 
 int LabSwitchCell::heightFor(const PublicModel& entry, int width)
 {
-    const int textBottom = kMargin + kTitleHeight + kMargin + descriptionHeight(entry.descriptions, width);
-    return std::max(textBottom, kMargin + kPictureSide) + kMargin;
+    const int textBottom = kLabMargin + kTitleHeight + kLabMargin + labDescriptionHeight(entry.descriptions, width);
+    return std::max(textBottom, kLabMargin + kPictureSide) + kLabMargin;
 }
 
 void LabSwitchCell::cellBinData(const PublicModel& publicModel, const QList<DocSevListModel>& docSevListAry,
@@ -92,11 +92,12 @@ void LabSwitchCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     const int w = width();
-    m_title->setGeometry(kTextLeft, kMargin, w - kTextInset, kTitleHeight);
-    m_description->setGeometry(
-        kTextLeft, kMargin + kTitleHeight + kMargin, w - kTextInset, descriptionHeight(m_description->text(), w));
-    m_switch->move(w - kMargin - platform::Switch::kWidth, kMargin + kPictureSide / 2 - platform::Switch::kHeight / 2);
-    m_addButton->move(w - kMargin - kAddSide, m_addButton->y());
+    m_title->setGeometry(kLabTextLeft, kLabMargin, w - kTextInset, kTitleHeight);
+    m_description->setGeometry(kLabTextLeft, kLabMargin + kTitleHeight + kLabMargin, w - kTextInset,
+        labDescriptionHeight(m_description->text(), w));
+    m_switch->move(
+        w - kLabMargin - platform::Switch::kWidth, kLabMargin + kPictureSide / 2 - platform::Switch::kHeight / 2);
+    m_addButton->move(w - kLabMargin - kLabAddSide, m_addButton->y());
     m_line->setGeometry(0, height() - 1, w, 1);
     m_line->raise();
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kMargin = 10;
-constexpr int kTextLeft = kMargin + QRVServerCell::kPictureSide + kMargin;
+constexpr int kServerMargin = 10;
+constexpr int kServerTextLeft = kServerMargin + QRVServerCell::kPictureSide + kServerMargin;
 constexpr int kPriceWidth = 100;
 constexpr int kDescriptionTop = 36;
 constexpr int kDescriptionLines = 3;
@@ -43,7 +43,7 @@ int descriptionHeight(const QString& text, int width)
 
 int descriptionWidth(int width)
 {
-    return width - kTextLeft - kMargin;
+    return width - kServerTextLeft - kServerMargin;
 }
 
 } // namespace
@@ -71,7 +71,7 @@ int QRVServerCell::heightFor(const DocSevListModel& service, int width)
     int bottom = kDescriptionTop + descriptionHeight(descriptionOf(service), descriptionWidth(width));
     if (showsAuditLine(service))
         bottom += kAuditLineSpacing + kAuditLineHeight;
-    return std::max(kMargin + kPictureSide, bottom) + kMargin;
+    return std::max(kServerMargin + kPictureSide, bottom) + kServerMargin;
 }
 
 QRVServerCell::QRVServerCell(QWidget* parent)
@@ -82,7 +82,7 @@ QRVServerCell::QRVServerCell(QWidget* parent)
     QWidget* content = contentView();
     m_picture = new QLabel(content);
     m_picture->setScaledContents(true);
-    m_picture->setGeometry(kMargin, kMargin, kPictureSide, kPictureSide);
+    m_picture->setGeometry(kServerMargin, kServerMargin, kPictureSide, kPictureSide);
     LayerBorder::apply(m_picture, 1, ServicesStyle::kLineGrey, 3);
     m_name = plainLabel(content, {}, kNameStyle);
     m_badge = new QLabel(content);
@@ -138,18 +138,20 @@ void QRVServerCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const int w = width();
     // The name takes the price's room where the row shows no price.
-    const int nameWidth = w - kTextLeft - kMargin - (m_price->isHidden() ? 0 : kPriceWidth) - kBadgeWidth - 5;
+    const int nameWidth
+        = w - kServerTextLeft - kServerMargin - (m_price->isHidden() ? 0 : kPriceWidth) - kBadgeWidth - 5;
     const int textWidth = std::min(QFontMetrics(m_name->font()).horizontalAdvance(m_name->text()), nameWidth);
-    m_name->setGeometry(kTextLeft, kMargin, textWidth, 22);
-    m_badge->setGeometry(kTextLeft + textWidth + 5, kMargin + 3, kBadgeWidth, kBadgeHeight);
-    m_price->setGeometry(w - kMargin - kPriceWidth, kMargin, kPriceWidth, 22);
+    m_name->setGeometry(kServerTextLeft, kServerMargin, textWidth, 22);
+    m_badge->setGeometry(kServerTextLeft + textWidth + 5, kServerMargin + 3, kBadgeWidth, kBadgeHeight);
+    m_price->setGeometry(w - kServerMargin - kPriceWidth, kServerMargin, kPriceWidth, 22);
     const int descWidth = descriptionWidth(w);
     const int descHeight = descriptionHeight(m_description->text(), descWidth);
-    m_description->setGeometry(kTextLeft, kDescriptionTop, descWidth, descHeight);
+    m_description->setGeometry(kServerTextLeft, kDescriptionTop, descWidth, descHeight);
     const int auditWidth = QFontMetrics(m_audit->font()).horizontalAdvance(m_audit->text()) + 12;
-    m_auditView->setGeometry(kTextLeft, kDescriptionTop + descHeight + kAuditLineSpacing, auditWidth, kAuditLineHeight);
+    m_auditView->setGeometry(
+        kServerTextLeft, kDescriptionTop + descHeight + kAuditLineSpacing, auditWidth, kAuditLineHeight);
     m_audit->setGeometry(m_auditView->rect());
-    const int left = m_fullWidthSeparator ? 0 : kMargin;
+    const int left = m_fullWidthSeparator ? 0 : kServerMargin;
     m_separator->setGeometry(left, height() - 1, w - left, 1);
     m_separator->raise();
 }

@@ -31,7 +31,7 @@ using platform::Services;
 
 namespace {
 
-std::map<ServiceKind::Page, ServiceViewController::ScreenMaker>& screenMakers()
+std::map<ServiceKind::Page, ServiceViewController::ScreenMaker>& serviceScreenMakers()
 {
     static std::map<ServiceKind::Page, ServiceViewController::ScreenMaker> makers;
     return makers;
@@ -58,12 +58,12 @@ const char* const kReloadingNotifications[] = {
     "k_Notyfication_Delete_Invite_Doctor",
 };
 
-template <class T> std::shared_ptr<T> recordOf(const QVariant& value)
+template <class T> std::shared_ptr<T> serviceRecordOf(const QVariant& value)
 {
     return record_cast<T>(value.value<BaseInfoPtr>());
 }
 
-int countsOf(const ClinicModel& c)
+int serviceCountsOf(const ClinicModel& c)
 {
     return c.messagecount + c.ordercount + c.waitservicecount;
 }
@@ -74,13 +74,13 @@ const LabelStyle kHeaderStyle { .fontSize = 16, .color = AppStyle::kGreen };
 
 void ServiceViewController::setScreenMaker(ServiceKind::Page page, ScreenMaker maker)
 {
-    screenMakers()[page] = std::move(maker);
+    serviceScreenMakers()[page] = std::move(maker);
 }
 
 ServiceViewController::ScreenMaker ServiceViewController::screenMaker(ServiceKind::Page page)
 {
-    const auto found = screenMakers().find(page);
-    return found == screenMakers().end() ? ScreenMaker() : found->second;
+    const auto found = serviceScreenMakers().find(page);
+    return found == serviceScreenMakers().end() ? ScreenMaker() : found->second;
 }
 
 ServiceViewController::ServiceViewController(QWidget* parent)
@@ -290,7 +290,7 @@ void ServiceViewController::redrawLeftButton()
         if (!rows.isEmpty()) {
             bool dot = false;
             for (const auto& row : rows)
-                dot = dot || row->state == BindingState::Invited || countsOf(*row) >= 1;
+                dot = dot || row->state == BindingState::Invited || serviceCountsOf(*row) >= 1;
             setButton(Global::clinicTitle(m_deFaultClinModel->clinic.name), dot);
         }
         m_noClinicView->hide();
@@ -331,14 +331,14 @@ void ServiceViewController::doLeftAc()
 
 void ServiceViewController::packup(const QVariant& object)
 {
-    m_deFaultClinModel = recordOf<ClinicModel>(object);
+    m_deFaultClinModel = serviceRecordOf<ClinicModel>(object);
     refresh();
     sendPreInvite();
 }
 
 void ServiceViewController::backToOrder(const QVariant& object, const QVariantMap& userInfo)
 {
-    m_deFaultClinModel = recordOf<ClinicModel>(
+    m_deFaultClinModel = serviceRecordOf<ClinicModel>(
         userInfo.isEmpty() ? object : userInfo.value(QString::fromLatin1(BackToOrderList::model)));
     reloadServiceList();
     sendPreInvite();
@@ -445,8 +445,8 @@ void ServiceViewController::sendCreate(const QString& serviceId)
 void ServiceViewController::openPage(const std::shared_ptr<DocSevListModel>& service, bool fromRow)
 {
     const ServiceKind::Page page = ServiceKind::pageFor(service->service_id);
-    const auto found = screenMakers().find(page);
-    if (found == screenMakers().end() || !found->second)
+    const auto found = serviceScreenMakers().find(page);
+    if (found == serviceScreenMakers().end() || !found->second)
         return;
     PageInput input;
     input.service = service;

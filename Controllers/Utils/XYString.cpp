@@ -20,7 +20,7 @@ namespace {
 constexpr auto kDateTimePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr qreal kMaxTextHeight = 2000;
 
-bool matchesWhole(const QString& text, const QString& pattern)
+bool matchesWholeText(const QString& text, const QString& pattern)
 {
     const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
     return re.match(text).hasMatch();
@@ -126,7 +126,7 @@ QString XYString::newFloat(double number, int decimals)
 
 bool XYString::isValidateMobile(const QString& text)
 {
-    return matchesWhole(text, QStringLiteral("1[34578]([0-9]){9}"));
+    return matchesWholeText(text, QStringLiteral("1[34578]([0-9]){9}"));
 }
 
 QUrl XYString::UrlWithStringForImage(const QString& address)
@@ -145,12 +145,12 @@ QString XYString::removeYaSuoAttribute(const QString& address)
 
 bool XYString::isPureInt(const QString& text)
 {
-    return matchesWhole(text, QStringLiteral("\\s*[+-]?[0-9]+\\s*"));
+    return matchesWholeText(text, QStringLiteral("\\s*[+-]?[0-9]+\\s*"));
 }
 
 bool XYString::isPureFloat(const QString& text)
 {
-    return matchesWhole(text, QStringLiteral("\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*"));
+    return matchesWholeText(text, QStringLiteral("\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*"));
 }
 
 qreal XYString::HeightForText(const QString& text, qreal fontSize, qreal width)

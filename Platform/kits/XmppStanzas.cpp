@@ -42,13 +42,13 @@ std::optional<MessageBodyType> kindFromName(const QString& name)
     return std::nullopt;
 }
 
-void setAttr(xmpp_stanza_t* s, const char* name, const QString& value)
+void setStanzaAttr(xmpp_stanza_t* s, const char* name, const QString& value)
 {
     if (!value.isEmpty())
         xmpp_stanza_set_attribute(s, name, value.toUtf8().constData());
 }
 
-void setAttr(xmpp_stanza_t* s, const char* name, qint64 value)
+void setStanzaAttr(xmpp_stanza_t* s, const char* name, qint64 value)
 {
     if (value != 0)
         xmpp_stanza_set_attribute(s, name, QByteArray::number(value).constData());
@@ -60,7 +60,7 @@ void addChild(xmpp_stanza_t* parent, xmpp_stanza_t* child)
     xmpp_stanza_release(child);
 }
 
-xmpp_stanza_t* element(xmpp_ctx_t* ctx, const char* name, const char* ns)
+xmpp_stanza_t* stanzaElement(xmpp_ctx_t* ctx, const char* name, const char* ns)
 {
     xmpp_stanza_t* e = xmpp_stanza_new(ctx);
     xmpp_stanza_set_name(e, name);
@@ -71,7 +71,7 @@ xmpp_stanza_t* element(xmpp_ctx_t* ctx, const char* name, const char* ns)
 
 xmpp_stanza_t* textElement(xmpp_ctx_t* ctx, const char* name, const char* ns, const QString& text)
 {
-    xmpp_stanza_t* e = element(ctx, name, ns);
+    xmpp_stanza_t* e = stanzaElement(ctx, name, ns);
     xmpp_stanza_t* t = xmpp_stanza_new(ctx);
     const QByteArray utf8 = text.toUtf8();
     xmpp_stanza_set_text_with_size(t, utf8.constData(), size_t(utf8.size()));
@@ -188,30 +188,30 @@ xmpp_stanza_t* messageStanza(xmpp_ctx_t* ctx, const MessagingMessage& m, const D
     if (!text.isEmpty())
         addChild(s, textElement(ctx, "body", nullptr, text));
 
-    xmpp_stanza_t* kit = element(ctx, "kit", kKitNs);
+    xmpp_stanza_t* kit = stanzaElement(ctx, "kit", kKitNs);
     xmpp_stanza_set_attribute(kit, "kind", kindName(body.type));
-    setAttr(kit, "ts", m.timestamp);
+    setStanzaAttr(kit, "ts", m.timestamp);
     switch (body.type) {
     case MessageBodyType::Command:
-        setAttr(kit, "action", body.text);
+        setStanzaAttr(kit, "action", body.text);
         break;
     case MessageBodyType::Location:
         xmpp_stanza_set_attribute(kit, "lat", QByteArray::number(body.latitude, 'g', 12).constData());
         xmpp_stanza_set_attribute(kit, "lng", QByteArray::number(body.longitude, 'g', 12).constData());
-        setAttr(kit, "address", body.address);
+        setStanzaAttr(kit, "address", body.address);
         break;
     case MessageBodyType::Text:
         break;
     default:
-        setAttr(kit, "url", body.remotePath);
-        setAttr(kit, "name", body.displayName);
-        setAttr(kit, "length", body.fileLength);
-        setAttr(kit, "w", body.size.width());
-        setAttr(kit, "h", body.size.height());
-        setAttr(kit, "thumb", body.thumbnailRemotePath);
-        setAttr(kit, "tw", body.thumbnailSize.width());
-        setAttr(kit, "th", body.thumbnailSize.height());
-        setAttr(kit, "duration", body.duration);
+        setStanzaAttr(kit, "url", body.remotePath);
+        setStanzaAttr(kit, "name", body.displayName);
+        setStanzaAttr(kit, "length", body.fileLength);
+        setStanzaAttr(kit, "w", body.size.width());
+        setStanzaAttr(kit, "h", body.size.height());
+        setStanzaAttr(kit, "thumb", body.thumbnailRemotePath);
+        setStanzaAttr(kit, "tw", body.thumbnailSize.width());
+        setStanzaAttr(kit, "th", body.thumbnailSize.height());
+        setStanzaAttr(kit, "duration", body.duration);
         break;
     }
     addChild(s, kit);
@@ -221,11 +221,11 @@ xmpp_stanza_t* messageStanza(xmpp_ctx_t* ctx, const MessagingMessage& m, const D
     if (!ext.isEmpty())
         addChild(s, textElement(ctx, "ext", kExtNs, QString::fromUtf8(MessageStore::extToJson(ext))));
     if (!room) {
-        addChild(s, element(ctx, "request", "urn:xmpp:receipts"));
-        addChild(s, element(ctx, "markable", "urn:xmpp:chat-markers:0"));
+        addChild(s, stanzaElement(ctx, "request", "urn:xmpp:receipts"));
+        addChild(s, stanzaElement(ctx, "markable", "urn:xmpp:chat-markers:0"));
     }
     // Archived and kept for an absent peer whatever it carries.
-    addChild(s, element(ctx, "store", "urn:xmpp:hints"));
+    addChild(s, stanzaElement(ctx, "store", "urn:xmpp:hints"));
     return s;
 }
 

@@ -12,11 +12,11 @@ namespace platform {
 
 namespace {
 constexpr int kMinBox = 100;
-constexpr int kPadding = 12;
+constexpr int kHudPadding = 12;
 constexpr int kTextGap = 8;
 constexpr int kMaxTextWidth = 200;
 constexpr int kIconSize = 28;
-constexpr qreal kCornerRadius = 14;
+constexpr qreal kHudCornerRadius = 14;
 } // namespace
 
 StatusHudWidget::StatusHudWidget(QWidget* window)
@@ -110,8 +110,8 @@ void StatusHudWidget::relayout()
     const QSize indicator = m_form == StatusHud::Form::Loading ? m_spinner->sizeHint() : QSize(kIconSize, kIconSize);
     const int contentW = std::max(indicator.width(), textSize.width());
     const int contentH = indicator.height() + (hasText ? kTextGap + textSize.height() : 0);
-    const int w = std::max(kMinBox, contentW + 2 * kPadding);
-    const int h = std::max(kMinBox, contentH + 2 * kPadding);
+    const int w = std::max(kMinBox, contentW + 2 * kHudPadding);
+    const int h = std::max(kMinBox, contentH + 2 * kHudPadding);
     m_box = QRect((width() - w) / 2, (height() - h) / 2, w, h);
     const int top = m_box.top() + (h - contentH) / 2;
     const QRect ind(m_box.left() + (w - indicator.width()) / 2, top, indicator.width(), indicator.height());
@@ -129,7 +129,7 @@ void StatusHudWidget::paintEvent(QPaintEvent*)
     if (m_mask == StatusHud::Mask::Black)
         p.fillRect(rect(), QColor(0, 0, 0, 128));
     QPainterPath box;
-    box.addRoundedRect(QRectF(m_box), kCornerRadius, kCornerRadius);
+    box.addRoundedRect(QRectF(m_box), kHudCornerRadius, kHudCornerRadius);
     p.fillPath(box, m_background);
     switch (m_form) {
     case StatusHud::Form::Info:

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 constexpr int kSideMargin = 15;
 const QColor kAccessoryGrey { 199, 199, 204 };
-const QColor kSystemBlue { 0, 122, 255 };
+const QColor kDefaultTint { 0, 122, 255 };
 const QColor kDetailGrey { 142, 142, 147 };
 
 QFont pixelFont(int pixels)
@@ -257,7 +257,7 @@ void TableViewCell::setTintColor(const QColor& color)
 
 QColor TableViewCell::tintColor() const
 {
-    return m_tint.isValid() ? m_tint : kSystemBlue;
+    return m_tint.isValid() ? m_tint : kDefaultTint;
 }
 
 void TableViewCell::paintAccessory(QPainter& p)

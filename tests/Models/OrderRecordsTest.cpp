@@ -6,14 +6,14 @@
 
 namespace {
 
-QJsonObject parse(const char* json)
+QJsonObject parseOrder(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
 std::shared_ptr<OrderModel> order(const char* json)
 {
-    return record_cast<OrderModel>(BaseInfo::getIdentyInfoByJSONModel(parse(json), RecordClass::of<OrderModel>()));
+    return record_cast<OrderModel>(BaseInfo::getIdentyInfoByJSONModel(parseOrder(json), RecordClass::of<OrderModel>()));
 }
 
 // An order as the list endpoints send it: its lines with their detail, doctor and referral, the member,
@@ -101,7 +101,7 @@ TEST(OrderRecords, AListAnswerMapsEveryOrderInOrderSkippingWhatIsNoObject)
 TEST(OrderRecords, AFilterEntryKeepsItsWholeId)
 {
     const auto entry = record_cast<ScreeningModel>(BaseInfo::getIdentyInfoByJSONModel(
-        parse(R"({"id": 4294967296123, "name": "陈静", "type": "1"})"), RecordClass::of<ScreeningModel>()));
+        parseOrder(R"({"id": 4294967296123, "name": "陈静", "type": "1"})"), RecordClass::of<ScreeningModel>()));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->id, 4294967296123LL);
     EXPECT_EQ(entry->type, 1);

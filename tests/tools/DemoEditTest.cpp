@@ -83,8 +83,6 @@ TEST_F(DemoEditTest, TheWrittenConfigurationNamesTheMapServiceAndALocationLog)
     EXPECT_TRUE(first.startsWith("$GPGGA,080000.00,4008."));
 }
 
-} // namespace
-
 // A clinic's own service is saved whole and deleted by a manager of its clinic; a service's public
 // page shows its name, price and description.
 TEST_F(DemoEditTest, ClinicServicesAndServicePages)
@@ -130,3 +128,5 @@ TEST_F(DemoEditTest, ClinicServicesAndServicePages)
     EXPECT_TRUE(page.contains(QStringLiteral("元/")));
     EXPECT_EQ(fetch("/preview/service/99999").first, 404);
 }
+
+} // namespace

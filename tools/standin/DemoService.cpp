@@ -28,7 +28,7 @@ Answer refuseGrant(int status, const QString& msg)
     return Answer::json(QJsonObject { { QStringLiteral("status"), status }, { QStringLiteral("msg"), msg } });
 }
 
-qint64 idOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
+qint64 serviceIdOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
 {
     return o.value(key).toInteger();
 }
@@ -36,7 +36,7 @@ qint64 idOf(const QJsonObject& o, const QString& key = QStringLiteral("id"))
 std::optional<QJsonObject> findById(const QJsonArray& rows, qint64 id, const QString& key = QStringLiteral("id"))
 {
     for (const QJsonValue& v : rows)
-        if (idOf(v.toObject(), key) == id)
+        if (serviceIdOf(v.toObject(), key) == id)
             return v.toObject();
     return std::nullopt;
 }
@@ -45,7 +45,7 @@ QJsonArray rowsWhere(const QJsonArray& rows, const QString& key, qint64 id)
 {
     QJsonArray out;
     for (const QJsonValue& v : rows)
-        if (idOf(v.toObject(), key) == id)
+        if (serviceIdOf(v.toObject(), key) == id)
             out.push_back(v);
     return out;
 }
@@ -70,7 +70,7 @@ qint64 nextId(const QJsonArray& rows, qint64 floor)
 {
     qint64 next = floor;
     for (const QJsonValue& v : rows)
-        next = std::max(next, idOf(v.toObject()) + 1);
+        next = std::max(next, serviceIdOf(v.toObject()) + 1);
     return next;
 }
 
@@ -288,12 +288,12 @@ Answer DemoService::grant(const RecordedRequest& request)
 
 qint64 DemoService::doctorIdOf(const Session& session) const
 {
-    return idOf(m_accounts[session.account].toObject(), QStringLiteral("doctor_id"));
+    return serviceIdOf(m_accounts[session.account].toObject(), QStringLiteral("doctor_id"));
 }
 
 qint64 DemoService::managerIdOf(const Session& session) const
 {
-    return idOf(m_accounts[session.account].toObject(), QStringLiteral("manager_id"));
+    return serviceIdOf(m_accounts[session.account].toObject(), QStringLiteral("manager_id"));
 }
 
 std::optional<QJsonObject> DemoService::doctor(qint64 id) const
@@ -316,7 +316,7 @@ bool DemoService::runsClinic(qint64 managerId, qint64 clinicId) const
     if (!managerId)
         return false;
     for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("clinic_id"), clinicId))
-        if (idOf(v.toObject(), QStringLiteral("manager_id")) == managerId)
+        if (serviceIdOf(v.toObject(), QStringLiteral("manager_id")) == managerId)
             return true;
     return false;
 }
@@ -324,11 +324,11 @@ bool DemoService::runsClinic(qint64 managerId, qint64 clinicId) const
 QJsonObject DemoService::clinicWithAdmins(const QJsonObject& clinic) const
 {
     QJsonObject out = clinic;
-    const QJsonArray admins = rowsWhere(m_admins, QStringLiteral("clinic_id"), idOf(clinic));
+    const QJsonArray admins = rowsWhere(m_admins, QStringLiteral("clinic_id"), serviceIdOf(clinic));
     out.insert(QStringLiteral("admin_count"), admins.size());
     QString managerName;
     if (!admins.isEmpty())
-        if (const auto first = manager(idOf(admins.first().toObject(), QStringLiteral("manager_id"))))
+        if (const auto first = manager(serviceIdOf(admins.first().toObject(), QStringLiteral("manager_id"))))
             managerName = first->value(QStringLiteral("realname")).toString();
     out.insert(QStringLiteral("manager_name"), managerName);
     return out;
@@ -337,7 +337,8 @@ QJsonObject DemoService::clinicWithAdmins(const QJsonObject& clinic) const
 QJsonObject DemoService::doctorService(const QJsonObject& service) const
 {
     QJsonObject out = service;
-    out.insert(QStringLiteral("dividend"), rowsWhere(m_dividends, QStringLiteral("doctor_service_id"), idOf(service)));
+    out.insert(
+        QStringLiteral("dividend"), rowsWhere(m_dividends, QStringLiteral("doctor_service_id"), serviceIdOf(service)));
     return out;
 }
 
@@ -355,9 +356,9 @@ QJsonObject DemoService::friendRequest(const QJsonObject& request) const
                 QStringLiteral("easemobusername") });
     };
     QJsonObject out = request;
-    if (const QJsonValue user = party(idOf(request, QStringLiteral("user_id"))); !user.isUndefined())
+    if (const QJsonValue user = party(serviceIdOf(request, QStringLiteral("user_id"))); !user.isUndefined())
         out.insert(QStringLiteral("user"), user);
-    if (const QJsonValue target = party(idOf(request, QStringLiteral("target_id"))); !target.isUndefined())
+    if (const QJsonValue target = party(serviceIdOf(request, QStringLiteral("target_id"))); !target.isUndefined())
         out.insert(QStringLiteral("target"), target);
     return out;
 }
@@ -432,7 +433,7 @@ Answer DemoService::managerClinicList(const Session& session, const RecordedRequ
         return ok(list);
     for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("manager_id"), managerId)) {
         const QJsonObject admin = v.toObject();
-        if (const auto c = clinic(idOf(admin, QStringLiteral("clinic_id")))) {
+        if (const auto c = clinic(serviceIdOf(admin, QStringLiteral("clinic_id")))) {
             QJsonObject row = clinicWithAdmins(*c);
             row.insert(QStringLiteral("last_login"), admin.value(QStringLiteral("last_login")));
             // The manager's counters of the clinic: new messages, new orders and orders to serve.
@@ -455,8 +456,8 @@ Answer DemoService::managerLoginLog(const Session& session, const RecordedReques
         return refused(403, QStringLiteral("您不是该诊所的管理员"));
     for (qsizetype i = 0; i < m_admins.size(); ++i) {
         QJsonObject admin = m_admins[i].toObject();
-        if (idOf(admin, QStringLiteral("clinic_id")) == *clinicId
-            && idOf(admin, QStringLiteral("manager_id")) == managerId) {
+        if (serviceIdOf(admin, QStringLiteral("clinic_id")) == *clinicId
+            && serviceIdOf(admin, QStringLiteral("manager_id")) == managerId) {
             admin.insert(QStringLiteral("last_login"),
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             m_admins[i] = admin;
@@ -487,7 +488,7 @@ Answer DemoService::doctorInvites(const Session& session, const RecordedRequest&
         return ok(list);
     for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("doctor_id"), doctorId)) {
         const QJsonObject member = v.toObject();
-        const auto c = clinic(idOf(member, QStringLiteral("clinic_id")));
+        const auto c = clinic(serviceIdOf(member, QStringLiteral("clinic_id")));
         if (!c)
             continue;
         QJsonObject row = pick(member, rowKeys);
@@ -506,7 +507,7 @@ Answer DemoService::clinicDoctorList(const Session&, const RecordedRequest& requ
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("clinic_id"), *clinicId)) {
         const QJsonObject member = v.toObject();
-        const qint64 doctorId = idOf(member, QStringLiteral("doctor_id"));
+        const qint64 doctorId = serviceIdOf(member, QStringLiteral("doctor_id"));
         const auto record = doctor(doctorId);
         if (!record)
             continue;
@@ -515,7 +516,7 @@ Answer DemoService::clinicDoctorList(const Session&, const RecordedRequest& requ
         row.insert(QStringLiteral("invite_id"), member.value(QStringLiteral("id")));
         QJsonArray names;
         for (const QJsonValue& s : rowsWhere(m_doctorServices, QStringLiteral("doctor_id"), doctorId))
-            if (idOf(s.toObject(), QStringLiteral("clinic_id")) == *clinicId)
+            if (serviceIdOf(s.toObject(), QStringLiteral("clinic_id")) == *clinicId)
                 names.push_back(s.toObject().value(QStringLiteral("service_name")));
         row.insert(QStringLiteral("service_list"), names);
         list.push_back(row);
@@ -531,7 +532,7 @@ Answer DemoService::clinicAdminList(const Session&, const RecordedRequest& reque
     QJsonArray list;
     for (const QJsonValue& v : rowsWhere(m_admins, QStringLiteral("clinic_id"), *clinicId)) {
         const QJsonObject admin = v.toObject();
-        if (const auto record = manager(idOf(admin, QStringLiteral("manager_id")))) {
+        if (const auto record = manager(serviceIdOf(admin, QStringLiteral("manager_id")))) {
             QJsonObject row = withoutSecrets(*record);
             row.insert(QStringLiteral("last_login"), admin.value(QStringLiteral("last_login")));
             list.push_back(row);
@@ -569,7 +570,7 @@ Answer DemoService::userQualification(const Session& session, const RecordedRequ
     // Identity papers are shown to the doctor and to the managers of a clinic the doctor belongs to.
     bool allowed = doctorId == own;
     for (const QJsonValue& v : rowsWhere(m_members, QStringLiteral("doctor_id"), doctorId))
-        allowed = allowed || runsClinic(managerIdOf(session), idOf(v.toObject(), QStringLiteral("clinic_id")));
+        allowed = allowed || runsClinic(managerIdOf(session), serviceIdOf(v.toObject(), QStringLiteral("clinic_id")));
     if (!allowed)
         return refused(403, QStringLiteral("无权查看该医生的资质"));
     return ok(record->value(QStringLiteral("documents")).toArray());
@@ -598,7 +599,8 @@ Answer DemoService::friendInvites(const Session& session, const RecordedRequest&
     QJsonArray list;
     for (const QJsonValue& v : m_friendRequests) {
         const QJsonObject r = v.toObject();
-        if (own && (idOf(r, QStringLiteral("user_id")) == own || idOf(r, QStringLiteral("target_id")) == own))
+        if (own
+            && (serviceIdOf(r, QStringLiteral("user_id")) == own || serviceIdOf(r, QStringLiteral("target_id")) == own))
             list.push_back(friendRequest(r));
     }
     return ok(list);
@@ -610,7 +612,7 @@ Answer DemoService::friendPendingInvites(const Session& session, const RecordedR
     QJsonArray list;
     for (const QJsonValue& v : m_friendRequests) {
         const QJsonObject r = v.toObject();
-        if (own && idOf(r, QStringLiteral("target_id")) == own && r.value(QStringLiteral("status")).toInt() == 0)
+        if (own && serviceIdOf(r, QStringLiteral("target_id")) == own && r.value(QStringLiteral("status")).toInt() == 0)
             list.push_back(friendRequest(r));
     }
     return ok(list);

@@ -17,7 +17,7 @@ using namespace DetailRowParts;
 
 namespace {
 
-const QColor kRed { 211, 37, 46 };
+const QColor kIntroductionRed { 211, 37, 46 };
 constexpr int kPictureSide = 60;
 
 struct Block {
@@ -122,13 +122,13 @@ void IntroductionCell::setMarks(qint64 publish)
     }
     switch (publish) {
     case 0:
-        styleMark(statusLab, QStringLiteral("尚未提交审核"), kRed, kRed, {});
+        styleMark(statusLab, QStringLiteral("尚未提交审核"), kIntroductionRed, kIntroductionRed, {});
         break;
     case 5:
         styleMark(statusLab, QStringLiteral("审核中"), orange, orange, {});
         break;
     case 10:
-        styleMark(statusLab, QStringLiteral("申请修改资料"), kRed, kRed, {});
+        styleMark(statusLab, QStringLiteral("申请修改资料"), kIntroductionRed, kIntroductionRed, {});
         break;
     case 15:
         styleMark(statusLab, QStringLiteral("审核通过"), Qt::white, {}, kGreen);

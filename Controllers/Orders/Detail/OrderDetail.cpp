@@ -39,8 +39,8 @@ using Kinds = platform::SectionCellKinds<PreClinicCell, IntroductionCell, SevDet
 static_assert(Kinds::kCount == OrderDetail::kSections);
 
 const QColor kTableBackground { 248, 248, 248 };
-const QColor kRed { 255, 59, 48 };
-constexpr int kHeaderHeight = 40;
+const QColor kDetailRed { 255, 59, 48 };
+constexpr int kDetailHeaderHeight = 40;
 constexpr int kActionBarHeight = 60;
 
 QWidget* headerBase(int width, int height)
@@ -339,7 +339,7 @@ int OrderDetail::heightForHeaderInSection(platform::TableView*, int section)
             = sentence.isEmpty() ? 0 : wrappedTextHeight(AppStyle::systemFont(14), sentence, screenWidth() - 20);
         return height + 31;
     }
-    return isSectionShown(section) ? kHeaderHeight : 0;
+    return isSectionShown(section) ? kDetailHeaderHeight : 0;
 }
 
 int OrderDetail::heightForFooterInSection(platform::TableView*, int section)
@@ -372,7 +372,7 @@ QWidget* OrderDetail::viewForHeaderInSection(platform::TableView* tableView, int
         return nullptr;
     static const char* const titles[kSections]
         = { "", "医生简介", "服务详情", "赴约者信息", "赴约者症状描述", "医嘱", "会员评价", "留言" };
-    QWidget* view = headerBase(w, kHeaderHeight);
+    QWidget* view = headerBase(w, kDetailHeaderHeight);
     QLabel* label = rowLabel(view, 17, kGreen, false);
     label->setText(QString::fromUtf8(titles[section]));
     label->setGeometry(10, 10, w - 20, 20);
@@ -409,7 +409,7 @@ QWidget* OrderDetail::viewForFooterInSection(platform::TableView*, int section)
         default:
             break;
         }
-        platform::Button* leftButton = barButton(view, left, kRed, QRect(10, 8, half, 44), kLeftButtonTag);
+        platform::Button* leftButton = barButton(view, left, kDetailRed, QRect(10, 8, half, 44), kLeftButtonTag);
         leftButton->setVisible(!left.isEmpty());
         connect(leftButton, &QAbstractButton::clicked, this, &OrderDetail::leftAction);
         platform::Button* rightButton = barButton(view, right, kGreen, QRect(half + 20, 8, half, 44), kRightButtonTag);

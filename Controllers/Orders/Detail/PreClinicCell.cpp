@@ -12,7 +12,7 @@
 using namespace DetailRowParts;
 
 namespace {
-constexpr int kAvatarSide = 30;
+constexpr int kPreClinicAvatarSide = 30;
 constexpr int kCallSide = 30;
 constexpr int kCreatedWidth = 160;
 } // namespace
@@ -33,7 +33,7 @@ PreClinicCell::PreClinicCell(QWidget* parent)
     for (QLabel* l : { clinicName, preTimeLab, clinAddressLab, docNamePhLab })
         OrderRowText::makeRichLabel(l);
     ucLineImg = hairline(content);
-    userImg = OrderRowParts::picture(content, kAvatarSide / 2);
+    userImg = OrderRowParts::picture(content, kPreClinicAvatarSide / 2);
     userNameLab = rowLabel(content, 14, QColor(51, 51, 51), false);
     productTimeLab = rowLabel(content, 12, kGrey, false);
     telPhone
@@ -101,19 +101,19 @@ void PreClinicCell::fillDataWithCellInfo(const OrderModel& order, const OrderDet
 
     ucLineImg->setGeometry(0, y + 10, w, 1);
     const int avatarTop = y + 10 + 1 + 10;
-    userImg->setGeometry(10, avatarTop, kAvatarSide, kAvatarSide);
+    userImg->setGeometry(10, avatarTop, kPreClinicAvatarSide, kPreClinicAvatarSide);
     RemoteImage::setImage(userImg, order.user.avatar, QStringLiteral("user_24"));
     userNameLab->setText(order.user.realname);
-    const int nameLimit = w - 20 - kAvatarSide - 5 - kCreatedWidth - 5 - kCallSide;
+    const int nameLimit = w - 20 - kPreClinicAvatarSide - 5 - kCreatedWidth - 5 - kCallSide;
     const int nameWidth = OrderRowParts::textWidth(userNameLab, order.user.realname, std::max(0, nameLimit));
-    const int centre = avatarTop + kAvatarSide / 2;
-    userNameLab->setGeometry(10 + kAvatarSide + 10, centre - 10, nameWidth, 20);
+    const int centre = avatarTop + kPreClinicAvatarSide / 2;
+    userNameLab->setGeometry(10 + kPreClinicAvatarSide + 10, centre - 10, nameWidth, 20);
     const QString created = dateText(detail.created_at);
     productTimeLab->setText(created.isEmpty() ? QString() : QStringLiteral("%1 生成该订单").arg(created));
     productTimeLab->setGeometry(userNameLab->geometry().right() + 1 + 10, centre - 8, kCreatedWidth, 16);
     telPhone->setGeometry(w - 10 - kCallSide, centre - kCallSide / 2, kCallSide, kCallSide);
 
-    const int bottom = avatarTop + kAvatarSide;
+    const int bottom = avatarTop + kPreClinicAvatarSide;
     lineView->setGeometry(0, bottom + 9, w, 1);
     resize(w, bottom + 10);
 }

@@ -26,7 +26,7 @@ using namespace OrderMessagePaths;
 
 namespace {
 
-const QColor kLightGrey { 170, 170, 170 };
+const QColor kMessageLightGrey { 170, 170, 170 };
 
 // The picture as the service takes it: JPEG at half quality.
 QByteArray jpegOf(const QImage& picture)
@@ -78,10 +78,10 @@ void QRVMessageViewController::viewDidLoad()
 
     m_placeHolder = plainLabel(m_textView->viewport(), {},
         LabelStyle {
-            .fontSize = 17, .color = kLightGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true });
+            .fontSize = 17, .color = kMessageLightGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true });
     m_placeHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLab = plainLabel(this, QStringLiteral("可输入%1字").arg(kMaxLength),
-        LabelStyle { .fontSize = 14, .color = kLightGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+        LabelStyle { .fontSize = 14, .color = kMessageLightGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
         QRect(w - 130, m_textView->geometry().bottom() + 1 + 10, 120, 20));
     setNaviBarButtonItemImage(
         {}, 0, 0, 40, 30, QStringLiteral("提交"), [this] { submit(); }, QStringLiteral("right"), Qt::white);

@@ -17,7 +17,7 @@ using namespace DetailRowParts;
 namespace {
 
 const QColor kValueGrey { 160, 160, 160 };
-const QColor kCaptionGrey { 180, 180, 180 };
+const QColor kHeaderCaptionGrey { 180, 180, 180 };
 
 QString captioned(const QString& caption, const QString& value)
 {
@@ -54,7 +54,7 @@ QRVOrderDetailHeaderCell::QRVOrderDetailHeaderCell(QWidget* parent)
     userImgView = OrderRowParts::picture(content, 0, QStringLiteral("用户头像"));
     LayerBorder::apply(userImgView, 0.5, kLineColor, 12);
     userNameLab = rowLabel(content, 14, QColor(51, 51, 51), false);
-    creatAtLab = rowLabel(content, 12, kCaptionGrey, false);
+    creatAtLab = rowLabel(content, 12, kHeaderCaptionGrey, false);
     creatAtLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutRows();
 }

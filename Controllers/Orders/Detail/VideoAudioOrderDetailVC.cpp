@@ -29,10 +29,10 @@ using platform::Services;
 
 namespace {
 
-const QColor kGroupedBackground { 239, 239, 244 };
-using Kinds = platform::SectionCellKinds<QRVOrderDetailHeaderCell, QRVCommentsCell, QRVChargedCell, QRVVipCommentCell,
-    QRVVipMessageCell>;
-constexpr int kSectionCount = Kinds::kCount;
+const QColor kCallDetailBackground { 239, 239, 244 };
+using CallDetailKinds = platform::SectionCellKinds<QRVOrderDetailHeaderCell, QRVCommentsCell, QRVChargedCell,
+    QRVVipCommentCell, QRVVipMessageCell>;
+constexpr int kSectionCount = CallDetailKinds::kCount;
 constexpr int kVideoFinished = 8;
 constexpr int kVoiceFinished = 6;
 
@@ -61,8 +61,8 @@ void VideoAudioOrderDetailVC::viewDidLoad()
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_tableView->setGeometry(0, 0, DetailRowParts::screenWidth(), platform::MainScreen::main().height() - 64);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(kGroupedBackground);
-    Kinds::registerAll(m_tableView);
+    m_tableView->setBackgroundColor(kCallDetailBackground);
+    CallDetailKinds::registerAll(m_tableView);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_header = new platform::RefreshHeader(m_tableView, [this] { loadData(); });
@@ -221,7 +221,8 @@ int VideoAudioOrderDetailVC::numberOfRowsInSection(platform::TableView*, int sec
 platform::TableViewCell* VideoAudioOrderDetailVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    platform::TableViewCell* cell = tableView->dequeueReusableCell(Kinds::identifierOf(indexPath.section), indexPath);
+    platform::TableViewCell* cell
+        = tableView->dequeueReusableCell(CallDetailKinds::identifierOf(indexPath.section), indexPath);
     fill(cell, indexPath);
     return cell;
 }
@@ -234,7 +235,7 @@ void VideoAudioOrderDetailVC::didSelectRowAtIndexPath(
 
 int VideoAudioOrderDetailVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
-    platform::TableViewCell* cell = Kinds::measuringCell(m_templates, indexPath.section, this);
+    platform::TableViewCell* cell = CallDetailKinds::measuringCell(m_templates, indexPath.section, this);
     fill(cell, indexPath);
     return cell->height();
 }
@@ -268,7 +269,7 @@ QWidget* VideoAudioOrderDetailVC::viewForFooterInSection(platform::TableView*, i
     const int w = DetailRowParts::screenWidth();
     auto* view = new QWidget;
     view->resize(w, kFooterHeight);
-    fillBackground(view, kGroupedBackground);
+    fillBackground(view, kCallDetailBackground);
     const bool advice = section == 0;
     platform::Button* button = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(
         advice ? QStringLiteral("添加医嘱与建议用药") : QStringLiteral("回复留言"));

@@ -10,8 +10,8 @@
 using namespace DetailRowParts;
 
 namespace {
-constexpr int kStarWidth = 73;
-constexpr int kStarHeight = 13;
+constexpr int kEvaluationStarWidth = 73;
+constexpr int kEvaluationStarHeight = 13;
 } // namespace
 
 VipEvaluationCell::VipEvaluationCell(QWidget* parent)
@@ -84,8 +84,8 @@ void VipEvaluationCell::fillDataWithInfo(const OrderModel& order)
         // A count the service should never send shows no stars rather than a wrong picture.
         view->setPixmap(name.isEmpty() ? QPixmap() : platform::imageNamed(name));
         view->setAccessibleName(name);
-        view->setGeometry(
-            w - 10 - kStarWidth, caption->geometry().center().y() - kStarHeight / 2, kStarWidth, kStarHeight);
+        view->setGeometry(w - 10 - kEvaluationStarWidth, caption->geometry().center().y() - kEvaluationStarHeight / 2,
+            kEvaluationStarWidth, kEvaluationStarHeight);
     }
     resize(w, serverBottom + 10);
 }

@@ -56,7 +56,7 @@ std::map<PageNViewController::RowTarget, PageNViewController::ScreenMaker>& scre
     return makers;
 }
 
-template <class T> std::shared_ptr<T> recordOf(const QVariant& value)
+template <class T> std::shared_ptr<T> pageRecordOf(const QVariant& value)
 {
     return record_cast<T>(value.value<BaseInfoPtr>());
 }
@@ -74,12 +74,12 @@ PageNViewController::PageNViewController(int index, QWidget* parent)
 {
     auto& center = Services::notifications();
     center.addObserver(QString::fromLatin1(k_Notyfication_Screening), this,
-        [this](const platform::Notification& n) { refreshTabMenu(recordOf<ScreeningModel>(n.object)); });
+        [this](const platform::Notification& n) { refreshTabMenu(pageRecordOf<ScreeningModel>(n.object)); });
     center.addObserver(
         QString::fromLatin1(k_Notyfication_Back_To_OrderList), this, [this](const platform::Notification& n) {
             const QVariant model
                 = n.userInfo.isEmpty() ? n.object : n.userInfo.value(QString::fromLatin1(BackToOrderList::model));
-            refreshOrderList(recordOf<ClinicModel>(model));
+            refreshOrderList(pageRecordOf<ClinicModel>(model));
         });
 }
 

@@ -14,8 +14,8 @@
 using namespace OrderRowParts;
 
 namespace {
-const QColor kNameColor { 51, 51, 51 };
-const QColor kLineColor { 210, 210, 210 };
+const QColor kCallRowName { 51, 51, 51 };
+const QColor kCallRowLine { 210, 210, 210 };
 } // namespace
 
 QRVAudioVideoCell::QRVAudioVideoCell(QWidget* parent)
@@ -26,14 +26,14 @@ QRVAudioVideoCell::QRVAudioVideoCell(QWidget* parent)
     customerImg = picture(content, 12);
     waitingLab = label(content, 14, OrderRowText::kOrange, true);
     orangeSpaceLine = line(content, OrderRowText::kOrange);
-    orderClinicLab = label(content, 15, kNameColor, false);
+    orderClinicLab = label(content, 15, kCallRowName, false);
     priceLabel = label(content, 15, OrderRowText::kOrange, false);
     msgLab = messageMark(content);
-    orderid_Lab = label(content, 14, kNameColor, true);
+    orderid_Lab = label(content, 14, kCallRowName, true);
     OrderRowText::makeRichLabel(orderid_Lab);
-    customerNameLab = label(content, 14, kNameColor, false);
+    customerNameLab = label(content, 14, kCallRowName, false);
     produceDateLab = label(content, 12, QColor(150, 150, 150), false);
-    ucSpaceLine = line(content, kLineColor);
+    ucSpaceLine = line(content, kCallRowLine);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
 }

@@ -15,8 +15,8 @@ using namespace OrderRowParts;
 
 namespace {
 
-const QColor kNameColor { 51, 51, 51 };
-const QColor kLineColor { 210, 210, 210 };
+const QColor kOrderRowName { 51, 51, 51 };
+const QColor kOrderRowLine { 210, 210, 210 };
 
 QString appointmentText(int status)
 {
@@ -60,20 +60,20 @@ QRVOrderCell::QRVOrderCell(QWidget* parent)
     customerImg = picture(content, 12);
     waitingLab = label(content, 14, OrderRowText::kOrange, true);
     orangeSpaceLine = line(content, OrderRowText::kOrange);
-    orderClinicLab = label(content, 15, kNameColor, false);
+    orderClinicLab = label(content, 15, kOrderRowName, false);
     priceLabel = label(content, 15, OrderRowText::kOrange, false);
     msgLab = messageMark(content);
-    dateLab = label(content, 14, kNameColor, false);
+    dateLab = label(content, 14, kOrderRowName, false);
     OrderRowText::makeRichLabel(dateLab);
-    addressLab = label(content, 14, kNameColor, true);
+    addressLab = label(content, 14, kOrderRowName, true);
     OrderRowText::makeRichLabel(addressLab);
-    doctorLabInfo = label(content, 14, kNameColor, false);
+    doctorLabInfo = label(content, 14, kOrderRowName, false);
     OrderRowText::makeRichLabel(doctorLabInfo);
-    customerNameLab = label(content, 14, kNameColor, false);
+    customerNameLab = label(content, 14, kOrderRowName, false);
     produceDateLab = label(content, 12, QColor(150, 150, 150), false);
     phoneImg = picture(content, 0, QStringLiteral("拨打电话"));
     phoneImg->setPixmap(platform::imageNamed(QStringLiteral("phone")));
-    ucSpaceLine = line(content, kLineColor);
+    ucSpaceLine = line(content, kOrderRowLine);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
     auto* tap = new platform::TapGestureRecognizer(phoneImg);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor kLightGrey { 160, 160, 160 };
+const QColor kExpertGrey { 160, 160, 160 };
 
 void setBackground(QLabel* label, const QColor& color)
 {
@@ -41,14 +41,14 @@ ChooseExpertCell::ChooseExpertCell(QWidget* parent)
     headImgView->setMask(QRegion(headImgView->rect(), QRegion::Ellipse));
     nameLab = plainLabel(
         content, {}, LabelStyle { .fontSize = 17, .color = Qt::black }, QRect(left, 10, w - kAvatarSide - 110, 20));
-    positionLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kLightGrey },
+    positionLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey },
         QRect(nameLab->geometry().right() + 1 + 5, 12, 70, 16));
     identityLab = mark(content, QStringLiteral("身份证已认证"), QRect(left, 35, 90, 18));
     physiciansLab = mark(content, QStringLiteral("医师执业认证已认证"), QRect(left + 90 + 5, 35, 132, 18));
     const int halfWidth = (w - kAvatarSide - 30) / 2;
     hospitalLab
-        = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kLightGrey }, QRect(left, 58, halfWidth, 20));
-    departmentLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kLightGrey },
+        = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey }, QRect(left, 58, halfWidth, 20));
+    departmentLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey },
         QRect(left + halfWidth + 5, 58, halfWidth, 20));
     resize(w, kRowHeight);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QColor kLineColor { 210, 210, 210 };
+const QColor kFansRowLine { 210, 210, 210 };
 constexpr int kNameFont = 17;
 constexpr int kMarkFont = 14;
 
@@ -23,7 +23,7 @@ int measuredWidth(const QFont& font, const QString& text, int limit)
 QWidget* line(QWidget* parent)
 {
     auto* view = new QWidget(parent);
-    fillBackground(view, kLineColor);
+    fillBackground(view, kFansRowLine);
     return view;
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 const QColor kSubmitLeft { 27, 27, 27 };
 const QColor kSubmitRight { 211, 37, 46 };
-constexpr int kGap = 10;
-constexpr int kPlainRowHeight = 44;
+constexpr int kReferralGap = 10;
+constexpr int kReferralRowHeight = 44;
 
 // The framed note of a row without its data.
 class PlaceholderCell final : public platform::TableViewCell {
@@ -342,7 +342,7 @@ int ReferralOrderVC::heightForRowAtIndexPath(platform::TableView*, const platfor
     case Row::IncomeNote:
     case Row::Terms:
     case Row::Submit:
-        return kPlainRowHeight;
+        return kReferralRowHeight;
     case Row::Member:
         if (!member())
             return 0;
@@ -364,15 +364,15 @@ int ReferralOrderVC::heightForHeaderInSection(platform::TableView*, int section)
     if (section == 0)
         return ReferralParts::noticeHeaderHeight(isNew() ? QString::fromUtf8(kNewNotice) : existingNotice());
     if (isNew() && section >= 3)
-        return kGap;
+        return kReferralGap;
     return ReferralParts::kTitleHeaderHeight;
 }
 
 int ReferralOrderVC::heightForFooterInSection(platform::TableView*, int section)
 {
     if (isNew())
-        return section == 1 ? kGap : 0;
-    return section >= 1 && section <= 3 ? kGap : 0;
+        return section == 1 ? kReferralGap : 0;
+    return section >= 1 && section <= 3 ? kReferralGap : 0;
 }
 
 QWidget* ReferralOrderVC::viewForHeaderInSection(platform::TableView*, int section)

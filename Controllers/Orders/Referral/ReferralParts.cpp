@@ -9,7 +9,7 @@
 namespace ReferralParts {
 
 namespace {
-constexpr int kNoticeFont = 14;
+constexpr int kReferralNoticeFont = 14;
 }
 
 int screenWidth()
@@ -19,14 +19,14 @@ int screenWidth()
 
 int noticeLabelHeight(const QString& text)
 {
-    return wrappedTextHeight(AppStyle::systemFont(kNoticeFont), text, screenWidth() - 40) + 20;
+    return wrappedTextHeight(AppStyle::systemFont(kReferralNoticeFont), text, screenWidth() - 40) + 20;
 }
 
 QLabel* noticeLabel(QWidget* parent, const QString& text)
 {
     auto* label
         = new InsetsLabel(QRect(10, 10, screenWidth() - 20, noticeLabelHeight(text)), QMarginsF(10, 5, 10, 5), parent);
-    styleLabel(label, LabelStyle { .fontSize = kNoticeFont, .color = kNotice, .wordWrap = true });
+    styleLabel(label, LabelStyle { .fontSize = kReferralNoticeFont, .color = kNotice, .wordWrap = true });
     label->setText(text);
     LayerBorder::apply(label, 1, kNotice);
     return label;

@@ -8,7 +8,7 @@
 namespace membershiptest {
 namespace {
 
-constexpr auto kList = "/api/doctor/service/list";
+constexpr auto kServiceList = "/api/doctor/service/list";
 constexpr auto kInfo = "/api/doctor/info-for-id";
 constexpr auto kDividends = "/api/doctor/service/dividends";
 constexpr auto kCreate = "/api/doctor/service/create";
@@ -40,7 +40,7 @@ protected:
                 });
         server().on(kInfo, Answer::envelope(doctorJson(15)));
         server().on(kDividends, Answer::envelope(QJsonObject { { "dividends", 0 } }));
-        server().on(kList, Answer::envelope(QJsonArray {}));
+        server().on(kServiceList, Answer::envelope(QJsonArray {}));
     }
     void TearDown() override
     {
@@ -117,8 +117,8 @@ TEST_F(DoctorManagerTest, TheMembershipStateDecidesWhatThePageShows)
         } else {
             // Sent in this order; the connections may deliver them in another.
             paths.sort();
-            EXPECT_EQ(paths, (QStringList { kInfo, kDividends, kList }));
-            EXPECT_EQ(fieldsOf(requests(kList).last()),
+            EXPECT_EQ(paths, (QStringList { kInfo, kDividends, kServiceList }));
+            EXPECT_EQ(fieldsOf(requests(kServiceList).last()),
                 (QStringList { "access_token=tok-7", "doctor_id=101", "clinic_id=301" }));
             EXPECT_EQ(fieldsOf(requests(kInfo).last()), (QStringList { "access_token=tok-7", "id=101" }));
             EXPECT_EQ(fieldsOf(requests(kDividends).last()),
@@ -171,7 +171,7 @@ TEST_F(DoctorManagerTest, ARefusedDoctorIsInvitedAgainOrTheInvitationWithdrawn)
 
 TEST_F(DoctorManagerTest, ABoundDoctorsSectionsShareRowAndDividendSwitch)
 {
-    server().on(kList,
+    server().on(kServiceList,
         Answer::envelope(QJsonArray { service(7002, 3, 0, 0, "视频问诊"), service(0, 0, 0, 0, "添加新的自定义服务") }));
     open(20);
     EXPECT_TRUE(page->online().isEmpty());
@@ -219,7 +219,7 @@ TEST_F(DoctorManagerTest, ABoundDoctorsSectionsShareRowAndDividendSwitch)
 
 TEST_F(DoctorManagerTest, ServicesOpenInTheirEditorsAfterCreatingWhatIsNotOpenYet)
 {
-    server().on(kList,
+    server().on(kServiceList,
         Answer::envelope(QJsonArray {
             service(7001, 4, 1, 0, "图文咨询"), service(0, 5, 0, 1, "转诊"), service(7003, 0, 0, 0, "家庭医生签约") }));
     server().on(kCreate, Answer::envelope(QJsonValue::Undefined, 400, "服务不存在"));
@@ -235,14 +235,14 @@ TEST_F(DoctorManagerTest, ServicesOpenInTheirEditorsAfterCreatingWhatIsNotOpenYe
     EXPECT_TRUE(huds().contains("服务不存在"));
 
     server().on(kCreate, Answer::envelope(service(7010, 5, 0, 0, "转诊")));
-    const qsizetype lists = requests(kList).size();
+    const qsizetype lists = requests(kServiceList).size();
     page->pushServerEditor(page->offline()[0]);
     idle();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].page, ServiceKind::Page::Referral);
     EXPECT_EQ(opened[0].input.service->id, 7010);
     EXPECT_FALSE(opened[0].input.onOffBlock);
-    EXPECT_GT(requests(kList).size(), lists);
+    EXPECT_GT(requests(kServiceList).size(), lists);
     nav->popViewController(false);
     settle(400);
 

@@ -14,7 +14,7 @@ RegisterDetailVC* detailPage(platform::ViewController* top)
     return qobject_cast<RegisterDetailVC*>(top);
 }
 
-bool showsImage(platform::Button* button, const char* name)
+bool registrationShowsImage(platform::Button* button, const char* name)
 {
     return button->backgroundImage().toImage() == platform::imageNamed(QString::fromLatin1(name)).toImage();
 }
@@ -229,14 +229,14 @@ TEST_F(RegistrationTest, TickBelongsToTheScreenAndTheLinkOpensTheRolesAgreement)
         settle(100);
         // Every new page starts ticked with "注册" enabled, whatever the last one was left at.
         EXPECT_TRUE(page->isAgreed());
-        EXPECT_TRUE(showsImage(page->markBtn(), "checked"));
+        EXPECT_TRUE(registrationShowsImage(page->markBtn(), "checked"));
         EXPECT_TRUE(page->submitBtn()->isEnabled());
         harness::tap(page->markBtn());
-        EXPECT_TRUE(showsImage(page->markBtn(), "check"));
+        EXPECT_TRUE(registrationShowsImage(page->markBtn(), "check"));
         EXPECT_FALSE(page->submitBtn()->isEnabled());
         if (role == RegisterVC::kManager) {
             harness::tap(page->markBtn());
-            EXPECT_TRUE(showsImage(page->markBtn(), "checked"));
+            EXPECT_TRUE(registrationShowsImage(page->markBtn(), "checked"));
             EXPECT_TRUE(page->submitBtn()->isEnabled());
             harness::tap(page->markBtn());
         }
