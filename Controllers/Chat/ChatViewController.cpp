@@ -865,6 +865,13 @@ void ChatViewController::firstAnswer()
         valueKeys(token, "access_token", m_orderModel->id, "order_id"));
 }
 
+void ChatViewController::onRequestFinished(const QString&, const BaseInfoPtr&, qint64, const std::optional<QString>&,
+    const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    // The only request of the chat is the start of a paid consultation; the chat goes on whatever
+    // its answer says.
+}
+
 void ChatViewController::sendAudioMessage(const platform::MessageBody& voice)
 {
     const QVariantMap ext { { QStringLiteral("real_name"), m_senderNickName.value_or(QString()) },

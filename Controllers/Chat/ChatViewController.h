@@ -217,6 +217,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+        const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
+        const std::optional<RecordList>& dataList) override;
 
 private:
     // Table.
