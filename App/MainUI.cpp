@@ -180,6 +180,33 @@ void MainUI::connectClinicPage()
         });
 }
 
+void MainUI::removeScreenMakers()
+{
+    PageNViewController::setScreenMaker(PageNViewController::RowTarget::Chat, {});
+    AddFriendsVC::setChatScreenMaker({});
+    GroupsChatOpening::setMaker({});
+    ChatListViewController::setChatScreenMaker({});
+    ChatListViewController::setNewsScreenMaker({});
+    ChatListViewController::setMessageCenterMaker({});
+    for (const ServiceKind::Page page : { ServiceKind::Page::OrderDiagnose, ServiceKind::Page::Custom,
+             ServiceKind::Page::Video, ServiceKind::Page::Referral })
+        ServiceViewController::setScreenMaker(page, {});
+    for (const ServicePage::Editor editor :
+        { ServicePage::Editor::Price, ServicePage::Editor::PriceAndUnit, ServicePage::Editor::Time,
+            ServicePage::Editor::Description, ServicePage::Editor::Audit, ServicePage::Editor::Divide })
+        ServicePage::setEditorMaker(editor, {});
+    ProfileViewController::setWalletScreenMaker({});
+    ProfileViewController::setProfitScreenMaker({});
+    ProfileViewController::setPersonInfoScreenMaker({});
+    QRVCloudClinicVc::setAddDoctorMaker({});
+    QRVCloudClinicVc::setDoctorPageMaker({});
+    QRVCloudClinicVc::setClinicPageMaker({});
+    ClinicManagerVC::setAddManagerMaker({});
+    DoctorManagerVC::setPersonInfoMaker({});
+    DoctorManagerVC::setAddServerMaker({});
+    ClinicPreviewViewController::setManagersPageMaker({});
+}
+
 BaseTabBarViewController* MainUI::tabBar()
 {
     connectServicePages();

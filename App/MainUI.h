@@ -30,4 +30,7 @@ public:
     static void connectClinicMembership();
     // Connects the clinic tab's header row to the clinic's page, and its managers row to their list.
     static void connectClinicPage();
+    // Takes back every maker the calls above install, so that screens open nothing another area
+    // would make until a main UI is built again.
+    static void removeScreenMakers();
 };

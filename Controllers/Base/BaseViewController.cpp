@@ -12,6 +12,7 @@
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/HudIndicators.h"
 #include "Platform/ui/Image.h"
+#include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/ProgressHud.h"
@@ -157,9 +158,13 @@ void BaseViewController::viewWillDisappear(bool animated)
         hideTabbar();
 }
 
-void BaseViewController::onRequestFinished(const QString&, const BaseInfoPtr&, qint64, const std::optional<QString>&,
-    const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+void BaseViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64,
+    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
+    // Only a screen that sent a request through the helpers without a handler of its own gets here: its
+    // answers would vanish unseen. A debug build, and so every test, stops on it.
+    qCritical("%s received the answer of \"%s\" but handles no answers", metaObject()->className(), qPrintable(tag));
+    Q_ASSERT_X(false, metaObject()->className(), "a screen that sends requests handles their answers");
 }
 
 void BaseViewController::post(
@@ -439,7 +444,11 @@ void BaseViewController::startActiciView()
 {
     stopActiciView();
     auto* box = new ActivityBox(this);
-    box->setGeometry((width() - 70) / 2, (height() - 70) / 2, 70, 70);
+    // Centred on the screen, not on the view, which may start below the bars.
+    const QSize screen = platform::MainScreen::main().bounds();
+    const QPoint centre = window() ? mapFrom(window(), QPoint(screen.width() / 2, screen.height() / 2))
+                                   : QPoint(width() / 2, height() / 2);
+    box->setGeometry(centre.x() - 35, centre.y() - 35, 70, 70);
     auto* effect = new QGraphicsOpacityEffect(box);
     effect->setOpacity(0.7);
     box->setGraphicsEffect(effect);

@@ -68,8 +68,8 @@ public:
     void load(const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
 
     // The answer of a request helper. Status 200 is success; 0 follows a transport failure. A screen
-    // that sends requests overrides this; the base does nothing with an answer, so a screen without
-    // requests need not.
+    // that sends requests overrides this, also to say that it ignores an answer; a screen without
+    // requests need not. The base's own version reports a screen that forgot (and stops a debug build).
     virtual void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
         const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
         const std::optional<RecordList>& dataList);

@@ -31,6 +31,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/kits/ApplicationEvent.h"
 #include "Platform/ui/ActionSheet.h"
+#include "Platform/ui/Animation.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/EditMenu.h"
 #include "Platform/ui/ImagePickerController.h"
@@ -47,7 +48,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <cmath>
@@ -865,6 +868,13 @@ void ChatViewController::firstAnswer()
         valueKeys(token, "access_token", m_orderModel->id, "order_id"));
 }
 
+void ChatViewController::onRequestFinished(const QString&, const BaseInfoPtr&, qint64, const std::optional<QString>&,
+    const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+{
+    // The only request of the chat is the start of a paid consultation; the chat goes on whatever
+    // its answer says.
+}
+
 void ChatViewController::sendAudioMessage(const platform::MessageBody& voice)
 {
     const QVariantMap ext { { QStringLiteral("real_name"), m_senderNickName.value_or(QString()) },
@@ -1111,9 +1121,20 @@ void ChatViewController::didChangeFrameToHeight(int toHeight)
         const int barTopInWindow = mapTo(window(), QPoint(0, barTop())).y();
         m_assetsVC->move(0, barTopInWindow - m_assetsVC->height());
     }
-    if (m_tableView)
-        m_tableView->setGeometry(
-            m_tableView->x(), 0, m_tableView->width(), chat_view_detail::viewHeight() - toHeight - stripHeight());
+    if (!m_tableView) {
+        scrollViewToBottom(false);
+        return;
+    }
+    const QRect from = m_tableView->geometry();
+    const QRect to(from.x(), 0, from.width(), chat_view_detail::viewHeight() - toHeight - stripHeight());
+    platform::Animation::stop(m_tableResize);
+    // The last message stays at the bottom edge all the way.
+    m_tableResize = platform::Animation::run(m_tableView, kTableAnimationMs, [this, from, to](double t) {
+        const auto between = [t](int a, int b) { return a + int(std::lround((b - a) * t)); };
+        m_tableView->setGeometry(between(from.x(), to.x()), between(from.y(), to.y()),
+            between(from.width(), to.width()), between(from.height(), to.height()));
+        scrollViewToBottom(false);
+    });
     scrollViewToBottom(false);
 }
 
@@ -1468,10 +1489,36 @@ void ChatViewController::deleteMenuAction()
         m_messages.removeIf([&](const MessagingMessage& m) { return m.messageId == id; });
     }
     const bool lastOfGroup = row + 1 >= m_dataSource.size() || m_dataSource[row + 1].isTime();
+    const bool timeRowToo = row > 0 && m_dataSource[row - 1].isTime() && lastOfGroup;
+    fadeOutRows(timeRowToo ? row - 1 : row, row);
     m_dataSource.removeAt(row);
-    if (row > 0 && m_dataSource[row - 1].isTime() && lastOfGroup)
+    if (timeRowToo)
         m_dataSource.removeAt(row - 1);
     m_tableView->reloadData();
+}
+
+void ChatViewController::fadeOutRows(int first, int last)
+{
+    // The rows leave at once; a picture of them, over where they stood, fades out.
+    QRect area;
+    for (int row = first; row <= last; ++row)
+        if (platform::TableViewCell* cell
+            = m_tableView->cellForRowAtIndexPath(platform::IndexPath::indexPathForRow(row, 0)))
+            area = area.united(QRect(cell->mapTo(m_tableView, QPoint(0, 0)), cell->size()));
+    if (area.isEmpty())
+        return;
+    auto* picture = new QLabel(m_tableView);
+    picture->setObjectName(QStringLiteral("deletedRowFade"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setPixmap(m_tableView->grab(area));
+    picture->setGeometry(area);
+    auto* opacity = new QGraphicsOpacityEffect(picture);
+    picture->setGraphicsEffect(opacity);
+    picture->show();
+    picture->raise();
+    platform::Animation::run(
+        picture, kTableAnimationMs, [opacity](double t) { opacity->setOpacity(1.0 - t); },
+        [picture] { picture->deleteLater(); });
 }
 
 void ChatViewController::removeAllMessages(const std::optional<platform::Notification>& notification)

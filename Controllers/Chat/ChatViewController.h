@@ -11,6 +11,7 @@
 #include "Models/ManagerinfoModel.h"
 #include "Models/MessageModel.h"
 #include "Models/OrderModel.h"
+#include "Platform/Time.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/PhotoPickerItems.h"
 
@@ -72,6 +73,8 @@ public:
     static constexpr int kMaxPictures = 8;
     static constexpr qint64 kTimeRowGapMs = 60000;
     static constexpr qint64 kRefreshEndMs = 2000;
+    // The table follows a change of the input bar's height, and a deleted row fades, over this long.
+    static constexpr qint64 kTableAnimationMs = 300;
     static constexpr auto kAllShownText = "已显示全部";
     static constexpr auto kUploadFailedText = "网络过慢，请稍候重试";
     static constexpr auto kTooManyPicturesText = "最多发送8张图片";
@@ -217,6 +220,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
+        const std::optional<QString>& msg, const std::optional<QJsonObject>& result,
+        const std::optional<RecordList>& dataList) override;
 
 private:
     // Table.
@@ -240,6 +246,7 @@ private:
     void resetComposition();
     int barTop() const;
     int stripHeight() const;
+    void fadeOutRows(int first, int last);
     void setTableHeight(int height);
     void chatAudioCellBubblePressed(const MessageModelPtr& model);
     void chatImageCellBubblePressed(const MessageModelPtr& model);
@@ -288,4 +295,5 @@ private:
     bool m_inBackground = false;
     bool m_isConsultation = false; // the conversation holds {tuwen: "tuwen"}
     std::optional<int> m_longPressRow;
+    platform::Scheduler::TimerId m_tableResize = 0;
 };

@@ -189,7 +189,8 @@ void ManagerLeftVC::didSelectRowAtIndexPath(platform::TableView*, const platform
     if (indexPath.section < 0 || indexPath.section >= m_dataList.size())
         return;
     const ClinicModel clinic = m_dataList.at(indexPath.section);
-    post(QString::fromLatin1(kLoginLogTag), QString::fromLatin1(kLoginLogPath), nullptr,
+    // Its answer is not used, so nothing covers the drawer while it runs.
+    postWithNoHud(QString::fromLatin1(kLoginLogTag), QString::fromLatin1(kLoginLogPath), nullptr,
         valueKeys(AccountTool::token(), "access_token", QString::number(clinic.id), "clinic_id"));
     if (m_table) {
         if (auto* old = qobject_cast<ChangeClinicListCell*>(

@@ -131,16 +131,19 @@ void MobileAddressBookVC::gotPeople(const std::optional<QList<platform::AddressB
         m_nameArray << nameOf(person);
         m_phoneArray << phoneOf(person);
     }
-    if (m_nameArray.isEmpty()) {
-        hideLoading();
-        return;
-    }
+    // An empty book is still sent: the answer is what ends the wait.
     postAddessBookList();
 }
 
 void MobileAddressBookVC::postAddessBookList()
 {
-    const QString names = QString::fromLatin1(QUrl::toPercentEncoding(m_nameArray.join(u',')));
+    // Each name is escaped on its own and the "," between them stays as it is, so that the service
+    // can cut the list before it unescapes the names.
+    QStringList escaped;
+    escaped.reserve(m_nameArray.size());
+    for (const QString& name : std::as_const(m_nameArray))
+        escaped << QString::fromLatin1(QUrl::toPercentEncoding(name));
+    const QString names = escaped.join(u',');
     postWithNoHud(QString::fromLatin1(kTagMatch), QStringLiteral("api/friend/match"),
         RecordClass::of<MobileAddessBookModel>(),
         valueKeys(AccountTool::token(), "access_token", names, "name", m_phoneArray.join(u','), "mobile"));

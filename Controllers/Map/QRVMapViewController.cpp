@@ -42,17 +42,26 @@ constexpr int kAroundRadius = 500;
 constexpr int kAroundSortRule = 1;
 
 // Refuses an edit whole when the text it would leave is longer than the limit, pastes included.
+// Refuses an edit that leaves the field longer than the limit. A picked place's name is written whole
+// and may pass the limit; an edit that shortens such a text is let through, or the name could only
+// be replaced, never trimmed.
 class LengthLimit final : public QValidator {
 public:
-    LengthLimit(int limit, QObject* parent)
-        : QValidator(parent)
+    LengthLimit(int limit, QLineEdit* field)
+        : QValidator(field)
         , m_limit(limit)
+        , m_length(field->text().size())
     {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
     }
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= m_limit || input.size() < m_length ? Acceptable : Invalid;
+    }
 
 private:
     int m_limit;
+    qsizetype m_length;
 };
 
 class ToastLabel final : public QLabel {
@@ -476,7 +485,11 @@ void QRVMapViewController::didSelectRowAtIndexPath(platform::TableView* tableVie
 
 void QRVMapViewController::setPlace(const platform::Place& place)
 {
-    m_inputAddressText->setText(place.name.left(kMaxTextLength));
+    // The name is written whole, past the typing limit, so it goes in without the limit's check.
+    const QValidator* limit = m_inputAddressText->validator();
+    m_inputAddressText->setValidator(nullptr);
+    m_inputAddressText->setText(place.name);
+    m_inputAddressText->setValidator(limit);
     const QString lat = QString::asprintf("%f", place.location.latitude);
     const QString lon = QString::asprintf("%f", place.location.longitude);
     const auto write = [&](auto& record) {

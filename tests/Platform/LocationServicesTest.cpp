@@ -1,6 +1,7 @@
 #include "Platform/map/QtLocationServices.h"
 #include "support/Harness.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -64,11 +65,16 @@ TEST_F(LocationServicesTest, TheRealProviderYieldsTheFixesOfALiveNmeaFeed)
     ASSERT_TRUE(recorder.previous[1].has_value());
     EXPECT_EQ(recorder.previous[1]->timestamp, recorder.fixes[0].timestamp);
 
-    // Stopped, the manager passes nothing on.
+    // Stopped, the manager passes nothing on: the sentence reaches the app's end of the feed, and once
+    // the feed has told its readers, no fix has come of it.
+    auto* feedEnd = manager->findChild<QTcpSocket*>();
+    ASSERT_TRUE(feedEnd);
+    QSignalSpy arrived(feedEnd, &QIODevice::readyRead);
     manager->stopUpdatingLocation();
     peer->write(rmc(2));
     peer->flush();
-    harness::processEvents(20);
+    ASSERT_TRUE(harness::waitUntil([&] { return !arrived.isEmpty(); }));
+    harness::processEvents();
     EXPECT_EQ(recorder.fixes.size(), 2);
 }
 

@@ -3,6 +3,7 @@
 #include "support/fakes/FakeKits.h"
 
 #include "App/AppDelegate.h"
+#include "App/MainUI.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
 #include "Network/BaseRequest.h"
@@ -153,6 +154,8 @@ void AppTest::SetUp()
 {
     using namespace platform;
     Services::reset();
+    // A test that built the real main UI leaves its screen makers behind; each test starts without.
+    MainUI::removeScreenMakers();
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
 
@@ -200,6 +203,7 @@ void AppTest::TearDown()
     BaseRequest::shared().reset();
     AppDelegate::reset();
     ConsultationHooks::install(nullptr);
+    MainUI::removeScreenMakers();
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* w : tops) {
         w->close();

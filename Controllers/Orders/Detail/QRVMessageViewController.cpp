@@ -174,7 +174,8 @@ void QRVMessageViewController::clickedButtonTitle(SSActionSheet* actionSheet, co
         return;
     const auto source = camera ? platform::ImagePickerController::SourceType::Camera
                                : platform::ImagePickerController::SourceType::PhotoLibrary;
-    if (!platform::ImagePickerController::isSourceTypeAvailable(source)) {
+    // Only the camera can be missing; the album is always there to open.
+    if (camera && !platform::ImagePickerController::isSourceTypeAvailable(source)) {
         showMbHudWithInfo(QString::fromUtf8(kNoCameraText));
         return;
     }

@@ -13,19 +13,6 @@ ReferralHistoryVC::ReferralHistoryVC(QWidget* parent)
 {
 }
 
-ReferralHistoryVC* ReferralHistoryVC::pushFrom(
-    platform::NavigationController* nav, const DocSevListModel& service, unsigned type)
-{
-    if (!nav)
-        return nullptr;
-    auto* screen = new ReferralHistoryVC;
-    screen->setHidesBottomBarWhenPushed(true);
-    screen->setType(type);
-    screen->setDocSevListModel(service);
-    nav->pushViewController(screen, true);
-    return screen;
-}
-
 double ReferralHistoryVC::totalOf(const QList<IncomeModel>& incomes)
 {
     double total = 0;

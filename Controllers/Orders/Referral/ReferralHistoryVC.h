@@ -10,10 +10,6 @@
 #include <QList>
 #include <QPointer>
 
-namespace platform {
-class NavigationController;
-}
-
 // What came of the doctor's referral service: the referrals made (type 1), each opening its order,
 // or the income they earned (type 2) under its total.
 class ReferralHistoryVC final : public BaseViewController,
@@ -34,10 +30,6 @@ public:
     static constexpr int kIncomeHeadHeight = 50;
 
     explicit ReferralHistoryVC(QWidget* parent = nullptr);
-
-    // The referral service page's "转诊历史记录" (type 1) and "转诊收入明细" (type 2).
-    static ReferralHistoryVC* pushFrom(
-        platform::NavigationController* nav, const DocSevListModel& service, unsigned type);
 
     unsigned type() const { return m_type; }
     void setType(unsigned type) { m_type = type; }

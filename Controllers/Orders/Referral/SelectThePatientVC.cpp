@@ -14,17 +14,6 @@ SelectThePatientVC::SelectThePatientVC(QWidget* parent)
 {
 }
 
-SelectThePatientVC* SelectThePatientVC::pushFrom(platform::NavigationController* nav, const DocSevListModel& service)
-{
-    if (!nav)
-        return nullptr;
-    auto* screen = new SelectThePatientVC;
-    screen->setHidesBottomBarWhenPushed(true);
-    screen->setDocSevListModel(service);
-    nav->pushViewController(screen, true);
-    return screen;
-}
-
 const RecordClass* SelectThePatientVC::recordClass() const
 {
     return RecordClass::of<FansModel>();

@@ -8,10 +8,6 @@
 #include <QList>
 #include <QPointer>
 
-namespace platform {
-class NavigationController;
-}
-
 // The first step of a referral: the doctor's fans by pinyin letter, to choose the patient.
 class SelectThePatientVC final : public PinyinListVC {
     Q_OBJECT
@@ -24,9 +20,6 @@ public:
           "进行关注。）";
 
     explicit SelectThePatientVC(QWidget* parent = nullptr);
-
-    // The referral service page's "转诊我的病人": the choice for that service, the tab bar hidden.
-    static SelectThePatientVC* pushFrom(platform::NavigationController* nav, const DocSevListModel& service);
 
     const DocSevListModel& docSevListModel() const { return m_docSevListModel; }
     void setDocSevListModel(const DocSevListModel& model) { m_docSevListModel = model; }

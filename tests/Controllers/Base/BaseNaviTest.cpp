@@ -5,20 +5,28 @@
 #include "support/RecordingScreen.h"
 
 #include <QLabel>
+#include <QPointer>
 
 using harness::RecordingScreen;
 
 namespace {
 
-// A screen that can refuse the pan-back and notes what it is told.
+// A screen that can refuse the pan-back and notes what it is told in a list the test owns, which
+// outlives the screen when the pan-back pops and deletes it.
 class PanScreen : public RecordingScreen, public BaseNaviPanBackDelegate {
 public:
+    explicit PanScreen(QStringList& told)
+        : m_told(told)
+    {
+    }
     bool allow = true;
-    QStringList told;
     bool enablePanBack(BaseNaviViewController*) override { return allow; }
-    void startPanBack(BaseNaviViewController*) override { told << "start"; }
-    void finshPanBack(BaseNaviViewController*) override { told << "finish"; }
-    void resetPanBack(BaseNaviViewController*) override { told << "reset"; }
+    void startPanBack(BaseNaviViewController*) override { m_told << "start"; }
+    void finshPanBack(BaseNaviViewController*) override { m_told << "finish"; }
+    void resetPanBack(BaseNaviViewController*) override { m_told << "reset"; }
+
+private:
+    QStringList& m_told;
 };
 
 class BaseNaviTest : public harness::WindowTest {
@@ -27,7 +35,7 @@ protected:
     PanScreen* panReady()
     {
         nav = showInNavigation(new RecordingScreen);
-        auto* top = new PanScreen;
+        auto* top = new PanScreen(told);
         nav->pushViewController(top, false);
         settle(200);
         nav->pan()->attach(nav);
@@ -46,6 +54,7 @@ protected:
     }
 
     BaseNaviViewController* nav = nullptr;
+    QStringList told;
 };
 
 TEST_F(BaseNaviTest, TheBarIsGreenWithWhiteBoldTitlesAndThePlatformSwipeIsOff)
@@ -118,12 +127,12 @@ TEST_F(BaseNaviTest, ThePanBackBeginsOnlyFromTheLeftPartAndAtAFlatAngle)
         { "40 right, 20 down", { 100, 300 }, { 40, 20 }, true },
         { "leftwards", { 100, 300 }, { -40, 0 }, false },
     };
-    PanScreen* top = panReady();
+    panReady();
     for (const Case& c : cases) {
-        top->told.clear();
+        told.clear();
         press(c.from);
         moveTo(c.from + c.step);
-        EXPECT_EQ(top->told.contains("start"), c.begins) << c.name;
+        EXPECT_EQ(told.contains("start"), c.begins) << c.name;
         moveTo(c.from + c.step + QPoint(-5, 0));
         release(c.from + c.step + QPoint(-5, 0));
         settle(400);
@@ -135,19 +144,21 @@ TEST_F(BaseNaviTest, ReleasingMovingLeftPutsTheScreenBackAndReleasingRightPopsIt
 {
     PanScreen* top = panReady();
     drag({ 50, 300 }, { { 60, 0 }, { 60, 0 }, { -20, 0 } });
-    EXPECT_EQ(top->told, QStringList({ "start" }));
+    EXPECT_EQ(told, QStringList({ "start" }));
     settle(320); // the 0.3-second animation, to its last frame
-    EXPECT_EQ(top->told, QStringList({ "start", "reset" }));
+    EXPECT_EQ(told, QStringList({ "start", "reset" }));
     EXPECT_EQ(nav->count(), 2);
     EXPECT_EQ(top->x(), 0);
     EXPECT_FALSE(nav->previousMirrorView()->isVisible());
 
+    const QPointer<PanScreen> popped(top);
     drag({ 50, 300 }, { { 60, 0 }, { 60, 0 }, { 0, 0 } });
     settle(150);
     EXPECT_GT(top->x(), 0) << "sliding out";
     settle(170);
-    EXPECT_EQ(top->told, QStringList({ "start", "reset", "start", "finish" }));
+    EXPECT_EQ(told, QStringList({ "start", "reset", "start", "finish" }));
     EXPECT_EQ(nav->count(), 1);
+    EXPECT_TRUE(popped.isNull()) << "the popped screen is released";
     EXPECT_TRUE(nav->animatedFlag());
     settle(100);
     EXPECT_FALSE(nav->animatedFlag()) << "a pan may begin again 0.1 seconds after the pop";
@@ -159,7 +170,7 @@ TEST_F(BaseNaviTest, ARefusingScreenAndARestingFingerNeverPan)
     top->allow = false;
     drag({ 50, 300 }, { { 60, 0 }, { 60, 0 } });
     settle(400);
-    EXPECT_TRUE(top->told.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(nav->count(), 2);
 
     top->allow = true;
@@ -169,7 +180,7 @@ TEST_F(BaseNaviTest, ARefusingScreenAndARestingFingerNeverPan)
     moveTo({ 170, 300 });
     release({ 170, 300 });
     settle(400);
-    EXPECT_TRUE(top->told.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(nav->pan()->state(), platform::GestureRecognizer::State::Possible);
     EXPECT_EQ(nav->count(), 2);
 }

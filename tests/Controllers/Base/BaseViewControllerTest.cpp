@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using harness::RecordingScreen;
@@ -321,6 +322,43 @@ TEST_F(BaseViewControllerTest, AnInformationHudShowsItsTextForOneAndAHalfSeconds
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(
         !window->findChild<platform::ProgressHud*>() || !window->findChild<platform::ProgressHud*>()->isShowing());
+}
+
+// A screen that sends a request and forgot to handle the answers.
+class ForgetfulScreen final : public BaseViewController {
+public:
+    void ask() { postWithNoHud(QStringLiteral("forgotten"), QStringLiteral("/api/forgotten"), nullptr, {}); }
+};
+
+TEST_F(BaseViewControllerTest, AScreenThatForgetsItsAnswerHandlerStopsOnTheFirstAnswer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    server().on("/api/forgotten", Answer::envelope(QJsonObject {}));
+    EXPECT_DEBUG_DEATH(
+        {
+            auto* screen = new ForgetfulScreen;
+            showInNavigation(screen);
+            screen->ask();
+            harness::waitUntil([] { return false; }, 3000);
+        },
+        "handles");
+}
+
+TEST_F(BaseViewControllerTest, TheActivityViewStandsInTheMiddleOfTheScreen)
+{
+    RecordingScreen* screen = showScreen();
+    // A view that starts below the bars and ends above the bottom.
+    screen->setGeometry(0, 64, 375, 400);
+    screen->startActiciView();
+    QPointer<QWidget> box;
+    for (QWidget* w : screen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->size() == QSize(70, 70) && w->isVisible())
+            box = w;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->mapTo(window, box->rect().center() + QPoint(1, 1)), QPoint(375 / 2, 667 / 2));
+    screen->stopActiciView();
+    harness::processEvents();
+    EXPECT_TRUE(!box || !box->isVisible());
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 
 using platform::MessageBodyType;
 using platform::MessagingMessage;
@@ -424,6 +426,44 @@ TEST_F(ChatScreenTest, MenuAndDeletionKeepTimeRowsRight)
     chat->showMenuAtRow(0);
     platform::EditMenu::shared()->tapItem(LocalizedStrings::text(QStringLiteral("delete")));
     EXPECT_EQ(kinds(*chat), QString());
+}
+
+TEST_F(ChatScreenTest, TheTableFollowsTheBarOverAThirdOfASecondAndADeletedRowFadesOut)
+{
+    kit().insertMessage(makeMessage(QStringLiteral("a"), t0));
+    kit().insertMessage(makeMessage(QStringLiteral("b"), t0 + 1000));
+    ChatViewController* chat = openSingle();
+    ASSERT_EQ(kinds(*chat), QStringLiteral("tmm"));
+    platform::TableView* table = chat->tableView();
+    const int before = table->height();
+    chat->chatToolBar()->willShowBottomHeight(216);
+    advance(ChatViewController::kTableAnimationMs / 2);
+    const int halfway = table->height();
+    settle(ChatViewController::kTableAnimationMs);
+    const int raised = table->height();
+    EXPECT_LT(raised, before - 200);
+    EXPECT_LT(halfway, before);
+    EXPECT_GT(halfway, raised);
+    chat->chatToolBar()->willShowBottomHeight(0);
+    advance(ChatViewController::kTableAnimationMs / 2);
+    EXPECT_GT(table->height(), raised);
+    EXPECT_LT(table->height(), raised + 216);
+    settle(ChatViewController::kTableAnimationMs);
+    EXPECT_EQ(table->height(), raised + 216);
+
+    chat->showMenuAtRow(2);
+    platform::EditMenu::shared()->tapItem(LocalizedStrings::text(QStringLiteral("delete")));
+    EXPECT_EQ(kinds(*chat), QStringLiteral("tm"));
+    QPointer<QLabel> fading = table->findChild<QLabel*>(QStringLiteral("deletedRowFade"));
+    ASSERT_TRUE(fading);
+    EXPECT_TRUE(fading->isVisible());
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(fading->graphicsEffect());
+    ASSERT_TRUE(opacity);
+    advance(ChatViewController::kTableAnimationMs / 2);
+    EXPECT_GT(opacity->opacity(), 0.0);
+    EXPECT_LT(opacity->opacity(), 1.0);
+    settle(ChatViewController::kTableAnimationMs);
+    EXPECT_FALSE(fading);
 }
 
 TEST_F(ChatScreenTest, ClearingFollowsOnlyTheGroupItNames)

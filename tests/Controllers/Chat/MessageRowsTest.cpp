@@ -440,9 +440,15 @@ TEST_F(MessageRowsTest, SecondLineLinkIsHit)
     EXPECT_EQ(handler.events[0].first, QStringLiteral("kRouterEventTextURLTapEventName"));
 }
 
-TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
+// Every kind of row, from both sides, in both chats and at both widths, as the user sees it: the
+// avatar on the sender's side, the bubble beside it and inside the screen, the sender's name only in
+// a group and only for others, and the user's own sending state left of the bubble. The pictures are
+// saved for people to look at.
+TEST_F(MessageRowsTest, EveryKindStandsOnItsSendersSideInsideTheScreen)
 {
     signInAs(SessionKeys::doctor);
+    using S = platform::MessageDeliveryState;
+    enum class Sign { None, Spinner, Retry, Read };
     for (int width : { 375, 320 }) {
         useWidth(width);
         for (int chat : { MessageModel::SingleChat, MessageModel::GroupChat }) {
@@ -452,18 +458,54 @@ TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
             pal.setColor(QPalette::Window, QColor(235, 235, 235));
             screen.setPalette(pal);
             int y = 0;
-            const auto add = [&](const MessageModelPtr& m) {
+            const auto add = [&](const MessageModelPtr& m, Sign sign) {
+                SCOPED_TRACE(QStringLiteral("width %1, %2 chat, %3 type %4")
+                                 .arg(width)
+                                 .arg(chat ? "group" : "single")
+                                 .arg(m->isSender ? "own" : "other")
+                                 .arg(m->type)
+                                 .toStdString());
                 EMChatViewCell* cell = row(screen, m);
                 cell->setBackgroundColor(Qt::transparent);
                 cell->move(0, y);
                 y += cell->height();
+                const QRect head(cell->headImageView()->mapTo(cell, QPoint(0, 0)), cell->headImageView()->size());
+                ASSERT_TRUE(cell->bubbleView());
+                const QRect bubble(cell->bubbleView()->mapTo(cell, QPoint(0, 0)), cell->bubbleView()->size());
+                EXPECT_GE(bubble.left(), 0);
+                EXPECT_LE(bubble.right(), width - 1);
+                EXPECT_LE(bubble.bottom(), cell->height() - 1);
+                EXPECT_FALSE(bubble.intersects(head));
+                if (m->isSender) {
+                    EXPECT_GT(head.left(), width / 2);
+                    EXPECT_LT(bubble.right(), head.left());
+                } else {
+                    EXPECT_LT(head.right(), width / 2);
+                    EXPECT_GT(bubble.left(), head.right());
+                }
+                const bool named = chat == MessageModel::GroupChat && !m->isSender;
+                EXPECT_EQ(cell->nameLabel()->isVisibleTo(cell), named);
+                if (named) {
+                    EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("王医生"));
+                }
+                if (!m->isSender)
+                    return;
+                const bool signShown = cell->activityView()->isVisibleTo(cell);
+                EXPECT_EQ(signShown, sign != Sign::None);
+                EXPECT_EQ(cell->activtiy()->isVisibleTo(cell), sign == Sign::Spinner);
+                EXPECT_EQ(cell->retryButton()->isVisibleTo(cell), sign == Sign::Retry);
+                EXPECT_EQ(cell->hasRead()->isVisibleTo(cell), sign == Sign::Read);
+                if (signShown) {
+                    const QRect box(cell->activityView()->mapTo(cell, QPoint(0, 0)), cell->activityView()->size());
+                    EXPECT_GE(box.left(), 0);
+                    EXPECT_LT(box.right(), bubble.left());
+                }
             };
-            using S = platform::MessageDeliveryState;
             for (bool own : { false, true }) {
                 auto text = makeModel(MessageModel::Text, own, chat,
                     QStringLiteral("请问 https://quor.example.com/a 这个检查要空腹吗？"));
                 text->message.deliveryState = S::Delivering;
-                add(text);
+                add(text, Sign::Spinner);
                 auto pics = makeModel(MessageModel::Text, own, chat, QStringLiteral("化验单"));
                 pics->imageUrls = QStringList(5, QString());
                 if (own) {
@@ -473,21 +515,21 @@ TEST_F(MessageRowsTest, ScreenshotsOfEveryKind)
                 }
                 pics->private_to = QStringList { QStringLiteral("doc_3") };
                 pics->message.deliveryState = S::Failure;
-                add(pics);
+                add(pics, Sign::Retry);
                 auto image = makeModel(MessageModel::Image, own, chat);
                 image->size = QSize(1000, 500);
                 image->message.isReadAcked = true;
-                add(image);
+                add(image, Sign::Read);
                 auto video = makeModel(MessageModel::Video, own, chat);
                 video->size = QSize(500, 1000);
                 video->message.deliveryState = S::Pending;
-                add(video);
+                add(video, Sign::Retry);
                 auto voice = makeModel(MessageModel::Voice, own, chat);
                 voice->time = 7;
-                add(voice);
+                add(voice, Sign::None);
                 auto place = makeModel(MessageModel::Location, own, chat);
                 place->address = QStringLiteral("北京市朝阳区建国路88号现代城");
-                add(place);
+                add(place, Sign::None);
             }
             screen.resize(width, y);
             harness::screenshot(

@@ -12,6 +12,7 @@
 #include "Models/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
+#include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/NavigationController.h"
@@ -207,6 +208,9 @@ TEST_F(ClinicDrawersTest, TheManagersCountersCapTheirTextAndLeadToTheOrders)
     settle(600);
     left->didSelectRowAtIndexPath(left->baseTable(), platform::IndexPath::indexPathForRow(0, 0));
     ASSERT_EQ(choices.size(), 4);
+    // The log-in record of a choice goes out without the loading HUD: its answer is not used.
+    ASSERT_TRUE(harness::waitUntil([&] { return server().requestsTo(kLoginLog).size() == 4; }));
+    EXPECT_NE(platform::Services::statusHud().form(), platform::StatusHud::Form::Loading);
     EXPECT_EQ(choices[3].clinic->id, 301);
     EXPECT_EQ(choices[3].clinicIdThen, QStringLiteral("301"));
     settle(1000);

@@ -187,5 +187,22 @@ TEST_F(ClinicTypeTest, NothingIsSavedWithoutTheTypeList)
     EXPECT_TRUE(server().requestsTo("/api/clinic/edit-type").isEmpty());
 }
 
+TEST_F(ClinicTypeTest, ARefusedSaveSaysTheServersWordsAndKeepsTheForm)
+{
+    server().on("/api/clinic/edit-type", Answer::envelope(QJsonValue::Undefined, 500, "类型保存失败"));
+    ClinicTypeVC* screen = open(2);
+    screen->hospitalField()->clear();
+    typeChars(screen->hospitalField(), "朝阳医院");
+    ASSERT_TRUE(waitForServerIdle());
+    tapSave();
+    ASSERT_TRUE(waitForRequestTo("/api/clinic/edit-type"));
+    EXPECT_EQ(lastRequestTo("/api/clinic/edit-type").field("type_name"), "朝阳医院");
+    EXPECT_TRUE(hudShows("类型保存失败"));
+    settle(ClinicTypeVC::kCloseDelayMs + 400);
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_EQ(screen->hospitalField()->text(), "朝阳医院");
+    EXPECT_TRUE(postedNames().isEmpty());
+}
+
 } // namespace
 } // namespace clinictest

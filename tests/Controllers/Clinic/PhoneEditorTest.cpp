@@ -52,5 +52,37 @@ TEST_F(PhoneEditorTest, PhoneIsSavedAsTypedWithTheWholeClinic)
     EXPECT_EQ(lastRequestTo("/api/clinic/edit").field("phone"), "010-65001234");
 }
 
+TEST_F(PhoneEditorTest, AFailedSaveSaysSoAndKeepsTheEditorWithItsText)
+{
+    Answer cut;
+    cut.cutConnection = true;
+    const struct {
+        const char* name;
+        Answer answer;
+    } cases[] = { { "refused", Answer::envelope(QJsonValue::Undefined, 500, "保存失败") }, { "connection lost", cut } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        posted.clear();
+        server().on("/api/clinic/edit", c.answer);
+        auto* screen = new ChangeName_telViewController;
+        screen->setCellState(ChangeName_telViewController::kPhone);
+        screen->setContentStr(clinic.phone);
+        screen->setClinicModel(clinic);
+        push(screen);
+        screen->textField()->clear();
+        typeChars(screen->textField(), "01088886666");
+        tapSave();
+        ASSERT_TRUE(waitForRequestTo("/api/clinic/edit"));
+        EXPECT_TRUE(hudShows("网络过慢，请稍候重试"));
+        settle(1500);
+        EXPECT_EQ(nav->topViewController(), screen);
+        EXPECT_EQ(screen->textField()->text(), "01088886666");
+        EXPECT_TRUE(posted.isEmpty());
+        nav->popViewController(false);
+        settle(400);
+    }
+}
+
 } // namespace
 } // namespace clinictest

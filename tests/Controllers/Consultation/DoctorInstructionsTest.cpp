@@ -73,9 +73,18 @@ TEST_F(DoctorInstructionsTest, FailedPhraseListLeavesTheTextUsable)
     open(Answer::envelope(QJsonValue::Undefined, 500, "服务器错误"));
     EXPECT_TRUE(screen->cells().isEmpty());
     EXPECT_TRUE(screen->btnStatusArray().isEmpty());
-    EXPECT_TRUE(screen->footer()->isVisibleTo(screen));
-    screen->textView()->setPlainText("多喝温水");
-    EXPECT_EQ(screen->textView()->toPlainText(), "多喝温水");
+    // No phrase button anywhere; the text area and its next button are there and work.
+    EXPECT_FALSE(harness::findByText(window, "多喝温水"));
+    ASSERT_TRUE(screen->footer()->isVisible());
+    ASSERT_TRUE(screen->textView()->isVisible());
+    EXPECT_FALSE(screen->textView()->isReadOnly());
+    harness::tap(screen->textView());
+    QTest::keyClicks(screen->textView(), QStringLiteral("rest"));
+    EXPECT_EQ(screen->textView()->toPlainText(), "rest");
+    ASSERT_TRUE(screen->footer()->nextBtn->isVisible());
+    harness::tap(screen->footer()->nextBtn);
+    settle(800);
+    EXPECT_NE(qobject_cast<QRVMedicineShopVc*>(nav->topViewController()), nullptr);
 }
 
 } // namespace

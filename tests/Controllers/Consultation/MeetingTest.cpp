@@ -4,6 +4,7 @@
 #include "Platform/ui/Button.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace consultationtest {
 namespace {
@@ -104,21 +105,22 @@ TEST_F(ConsultationTest, TheEndButtonSendsEighteenAtTwentyNineAndEightAtThirty)
 
 TEST_F(ConsultationTest, AnEndAtTwentyNineSecondsEndsTheMeetingAndCloses)
 {
-    ZoomVc* screen = inMeeting();
+    const QPointer<ZoomVc> screen = inMeeting();
     ASSERT_TRUE(screen);
     advance(29000);
     meeting().reportState(platform::MeetingStatus::Idle);
     EXPECT_EQ(hud(), platform::StatusHud::Form::Loading);
-    ASSERT_TRUE(harness::waitUntil([&] { return screen->isClosed(); }));
+    // The clock stopped with the meeting, while the screen waits for the end's answer.
+    EXPECT_EQ(screen->timeSecond(), 29);
+    advance(5000);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->timeSecond(), 29);
+    ASSERT_TRUE(harness::waitUntil([&] { return !screen || screen->isClosed(); }));
     const RecordedRequest end = server().requestsTo(kEnd).value(0);
     EXPECT_EQ(end.field("request_token"), kToken);
     EXPECT_EQ(end.field("access_token"), kSession);
     settle(kTransitionMs);
     EXPECT_FALSE(root()->presentedViewController());
-    // The clock stopped with the meeting.
-    const qint64 seconds = screen->timeSecond();
-    advance(5000);
-    EXPECT_EQ(screen->timeSecond(), seconds);
 }
 
 TEST_F(ConsultationTest, AnEndAtThirtySecondsOpensTheAdviceASecondLater)

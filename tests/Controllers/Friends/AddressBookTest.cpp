@@ -92,19 +92,33 @@ protected:
     static bool hudShown(MobileAddressBookVC* screen) { return screen->hudShow() && screen->hudShow()->isShowing(); }
 };
 
-TEST_F(AddressBookScreenTest, RefusalOrAnEmptyBookSendsNothingAndLeavesNoHud)
+TEST_F(AddressBookScreenTest, ARefusalSendsNothingAndAnEmptyBookIsSentEmpty)
 {
+    server().on(QStringLiteral("/api/friend/match"), Answer::envelope(QJsonArray {}));
     for (const bool refuse : { true, false }) {
         SCOPED_TRACE(refuse);
+        server().clearLog();
         MobileAddressBookVC* screen = open();
         EXPECT_TRUE(hudShown(screen));
         ASSERT_TRUE(addressBook->isAsking());
         addressBook->answer(refuse ? std::nullopt : std::optional(QList<AddressBookPerson>()));
-        settle(0);
+        if (refuse) {
+            settle(0);
+            EXPECT_EQ(textHuds(), QStringList({ "无法读取通讯录" }));
+            ASSERT_TRUE(waitForServerIdle());
+            EXPECT_TRUE(server().requestsTo(QStringLiteral("/api/friend/match")).isEmpty());
+        } else {
+            ASSERT_TRUE(waitForRequests(QStringLiteral("/api/friend/match")));
+            const auto sent = server().requestsTo(QStringLiteral("/api/friend/match"))[0];
+            EXPECT_EQ(sent.keys(), QStringList({ "access_token", "name", "mobile", "ver" }));
+            EXPECT_EQ(sent.field("name"), "");
+            EXPECT_EQ(sent.field("mobile"), "");
+            ASSERT_TRUE(waitForServerIdle());
+            settle(0);
+            EXPECT_TRUE(textHuds().isEmpty());
+            EXPECT_TRUE(screen->pyDataSource().isEmpty());
+        }
         EXPECT_FALSE(hudShown(screen));
-        EXPECT_EQ(textHuds(), refuse ? QStringList({ "无法读取通讯录" }) : QStringList());
-        ASSERT_TRUE(waitForServerIdle());
-        EXPECT_TRUE(server().requestsTo(QStringLiteral("/api/friend/match")).isEmpty());
         nav->popViewController(false);
         settle(2000);
     }
@@ -125,7 +139,11 @@ TEST_F(AddressBookScreenTest, MatchSendsPairsAndListsTheAnswerInSections)
         { "医生", "王", { "138-0000-0001" } }, { "1号", "", {} }, { "Smith, Jr.", "", { "+8613800000004" } } });
     ASSERT_TRUE(waitForRequests(QStringLiteral("/api/friend/match")));
     const auto sent = server().requestsTo(QStringLiteral("/api/friend/match"))[0];
-    EXPECT_EQ(QUrl::fromPercentEncoding(sent.field("name").toUtf8()), "医生王,1号,Smith， Jr.");
+    // The service cuts the names at "," before it unescapes each one.
+    QStringList names;
+    for (const QString& escaped : sent.field("name").split(u','))
+        names << QUrl::fromPercentEncoding(escaped.toUtf8());
+    EXPECT_EQ(names, QStringList({ "医生王", "1号", "Smith， Jr." }));
     EXPECT_EQ(sent.field("mobile"), "13800000001, , ");
     ASSERT_TRUE(harness::waitUntil([&] { return screen->pyDataSource().size() == 4; }));
     EXPECT_FALSE(hudShown(screen));

@@ -80,8 +80,15 @@ TEST_F(GreetingTest, AgreeingGreetsTheRequesterOnceAndLeavesNoConversation)
     ASSERT_TRUE(harness::waitUntil(noConversation, 10000));
     settle(FriendsDetailsVC::kCloseDelayMs + 400);
     EXPECT_NE(top(), details);
-    harness::processEvents(20);
-    ASSERT_EQ(otherHeard.received.size(), 1);
+    // A message the app sends after the screen is done arrives after anything the screen sent.
+    ChatSendHelper::sendTextMessageWithString(QStringLiteral("之后"), requester, false, false, {});
+    ASSERT_TRUE(harness::waitUntil(
+        [&] {
+            return !otherHeard.received.isEmpty()
+                && otherHeard.received.last().bodies.value(0).text == QStringLiteral("之后");
+        },
+        10000));
+    ASSERT_EQ(otherHeard.received.size(), 2);
     const MessagingMessage got = otherHeard.received.first();
     EXPECT_EQ(got.bodies.value(0).text, "你已经添加了李明为好友,现在可以开始聊天");
     EXPECT_EQ(got.ext,

@@ -102,7 +102,8 @@ TEST_F(RequestFormTest, SubmittingChecksTheValuesInOrderAndSendsThemAsTyped)
     tapRowOf(form, Form::kSubmitSection);
     ASSERT_TRUE(waitForRequests("/api/gift/create", 1));
     QStringList pairs;
-    for (const auto& [key, value] : server().requestsTo("/api/gift/create").first().fields)
+    const standin::RecordedRequest created = server().requestsTo("/api/gift/create").first();
+    for (const auto& [key, value] : created.fields)
         if (key != "ver")
             pairs << key + '=' + value;
     EXPECT_EQ(pairs.join('&').toStdString(),

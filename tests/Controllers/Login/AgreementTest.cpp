@@ -200,6 +200,33 @@ TEST_F(AgreementTest, TextsAndAgreementPageFollowTheStatus)
     }
 }
 
+// The tab bar comes back when the agreement screen leaves its stack, not while its own agreement page
+// lies over it: a pushed page has no tab bar under it.
+TEST_F(AgreementTest, TheTabBarStaysAwayWhileTheAgreementPageCoversTheScreen)
+{
+    QStringList heard;
+    QObject owner;
+    for (const char* name : { "hidetabbar", "showtabbar" })
+        Services::notifications().addObserver(QString::fromLatin1(name), &owner,
+            [&heard, name](const platform::Notification&) { heard << QString::fromLatin1(name); });
+    auto* screen = new AgreementVC;
+    screen->setStatus(10);
+    loginStack()->pushViewController(screen, false);
+    settle(400);
+    heard.clear();
+    harness::tap(screen->protocolBtn());
+    settle(400);
+    ASSERT_TRUE(qobject_cast<WebViewController*>(top()));
+    EXPECT_FALSE(heard.contains(QStringLiteral("showtabbar")));
+    EXPECT_EQ(heard.value(heard.size() - 1), QStringLiteral("hidetabbar"));
+    loginStack()->popViewController(false);
+    settle(400);
+    heard.clear();
+    loginStack()->popViewController(false);
+    settle(400);
+    EXPECT_TRUE(heard.contains(QStringLiteral("showtabbar")));
+}
+
 TEST_F(AgreementTest, CreationRefusedOrItsRecordRefusedLeavesTheScreenInPlace)
 {
     AgreementVC* screen = reachAgreement(false, "13800000009");

@@ -209,6 +209,34 @@ TEST_F(MapPickerTest, PickingAResultMovesTheMapAndFillsTheRecord)
     EXPECT_EQ(picker->addressTableView()->y(), 164 + (667 - 164) / 2);
 }
 
+TEST_F(MapPickerTest, APickedPlacesLongNameIsWrittenWholeAndCanBeShortened)
+{
+    auto clinic = std::make_shared<ClinicModel>();
+    clinic->id = 301;
+    QRVMapViewController* picker = open([&](QRVMapViewController& p) { p.setClinicModel(clinic); });
+    typeChinese(picker->searchField(), QStringLiteral("医院"));
+    search().answerReGeocode(search().reGeocodeRequests.last(), platform::ReGeocode {});
+    const QString name = QString(60, u'院');
+    search().answerPlaces(search().placeRequests.last(), { place(name, 40.1486, 116.2251) });
+    picker->didSelectRowAtIndexPath(picker->searchTableView(), { 0, 0 });
+    QLineEdit* field = picker->inputAddressText();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), name);
+    // Over the limit, a new character does not go in and a deletion does.
+    field->setFocus();
+    field->end(false);
+    QTest::keyClicks(field, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), name);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QString(59, u'院'));
+    QTest::keyClicks(field, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), QString(59, u'院'));
+    server().on(QStringLiteral("/api/clinic/edit"), standin::Answer::envelope(QJsonObject { { "id", 301 } }));
+    picker->saveAddress();
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo("/api/clinic/edit").isEmpty(); }));
+    EXPECT_EQ(server().requestsTo("/api/clinic/edit")[0].field("address"), QString(59, u'院'));
+}
+
 TEST_F(MapPickerTest, TextFieldsTakeFiftyCharactersAndSpacesAloneAreNoAddress)
 {
     auto doctor = std::make_shared<DoctorInfoModel>();

@@ -181,6 +181,28 @@ TEST_F(MessageCenterTest, ATapMarksAnUnreadNoticeReadAndLeavesAReadOneAlone)
     EXPECT_EQ(screen->dataList()[2].read, 0);
 }
 
+TEST_F(MessageCenterTest, TwoTapsOnAnUnreadNoticeBeforeTheAnswerMarkItTwice)
+{
+    server().on(kList, Answer::envelope(noticePage(1, 1, 3)));
+    Answer slow = Answer::envelope(QJsonValue::Undefined, 200);
+    slow.delayMs = 400;
+    server().on(kRead, slow);
+    MessageCenterVC* screen = open();
+    tapRow(screen->tableView(), 0, 1);
+    tapRow(screen->tableView(), 0, 1);
+    EXPECT_EQ(screen->dataList()[1].read, 0) << "unread until the answer";
+    ASSERT_TRUE(harness::waitUntil([&] { return server().requestsTo(kRead).size() == 2; }));
+    for (const RecordedRequest& read : server().requestsTo(kRead))
+        EXPECT_EQ(read.field("id"), "101");
+    ASSERT_TRUE(harness::waitUntil([&] { return screen->dataList()[1].read == 1; }));
+    ASSERT_TRUE(harness::waitForServerIdle(server(), 600));
+    settle(100);
+    auto* row = static_cast<MessageCenterCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath { 0, 1 }));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->badgeLabel()->isVisible());
+    EXPECT_EQ(server().requestsTo(kRead).size(), 2);
+}
+
 TEST_F(MessageCenterTest, BackMarksAllReadAndClosesWhateverTheAnswer)
 {
     const std::pair<const char*, Answer> answers[] = {

@@ -129,6 +129,37 @@ TEST_F(NewsScreenTest, ChannelsThenTheFirstChannelsPage)
     EXPECT_FALSE(shown->transView()->isVisible());
 }
 
+TEST_F(NewsScreenTest, AnEmptyChannelListBuildsAnEmptyBarAndAFailedOneNothing)
+{
+    server().on(kTypes, Answer::envelope(QJsonArray {}));
+    NewsViewController* empty = open();
+    EXPECT_TRUE(empty->listBar()->visibleItemList().isEmpty());
+    ASSERT_TRUE(empty->collectionView());
+    EXPECT_EQ(empty->collectionView()->numberOfItems(), 0);
+    // The first page is still asked for, of channel 0, and its answer fills no page.
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo(kArticles).isEmpty(); }));
+    EXPECT_EQ(server().requestsTo(kArticles)[0].field("type_id"), "0");
+    ASSERT_TRUE(waitForServerIdle());
+    settle(400);
+    EXPECT_TRUE(empty->bigScourceM().isEmpty());
+    EXPECT_EQ(empty->collectionView()->numberOfItems(), 0);
+    EXPECT_TRUE(harness::hintHudTexts().isEmpty());
+
+    server().clearLog();
+    server().on(kTypes, Answer::envelope(QJsonValue::Undefined, 500, "频道加载失败"));
+    auto* failed = new NewsViewController;
+    nav->pushViewController(failed, false);
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo(kTypes).isEmpty(); }));
+    ASSERT_TRUE(waitForServerIdle());
+    settle(400);
+    // Nothing is shown and nothing more is asked: no bar, no pages, no message.
+    EXPECT_FALSE(failed->listBar());
+    EXPECT_FALSE(failed->collectionView());
+    EXPECT_TRUE(server().requestsTo(kArticles).isEmpty());
+    EXPECT_TRUE(harness::hintHudTexts().isEmpty());
+    EXPECT_EQ(Services::statusHud().form(), platform::StatusHud::Form::Hidden);
+}
+
 TEST_F(NewsScreenTest, EachAnswerFillsItsOwnChannel)
 {
     // The first channel answers late, after the second one was chosen and answered.

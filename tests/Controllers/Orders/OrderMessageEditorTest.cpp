@@ -322,3 +322,58 @@ TEST_F(OrderMessageEditorTest, ThePickerAddsTheAlbumsSquareAndTheCameraNeedsOne)
     editor->clickedButtonTitle(&sheet, QStringLiteral("删除图片"));
     EXPECT_TRUE(editor->imageArrayM().isEmpty());
 }
+
+// The other kinds of the simple message screen, each through a tap on "提交".
+TEST_F(OrderMessageEditorTest, LeaveMessageKindsThroughTheSubmitButton)
+{
+    constexpr auto kRejectBackPay = "/api/order/reject-back-pay";
+    server().on(kRejectBackPay, Answer::envelope(QJsonValue::Null));
+    struct Case {
+        int kind;
+        const char* title;
+        QStringList paths; // empty: nothing is sent
+        bool backToRoot;
+    };
+    const Case cases[] = {
+        { LeaveMessage::Message, "留言", { kDoctorMessage }, false },
+        { LeaveMessage::RefuseRefund, "拒绝退款", { kRejectBackPay, kDoctorMessage }, true },
+        { 7, "", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        root = new BaseViewController;
+        nav = showInNavigation(root);
+        auto* under = new BaseViewController;
+        nav->pushViewController(under, false);
+        auto* screen = new LeaveMessage;
+        screen->setIdentyIndex(c.kind);
+        OrderModel order;
+        order.id = QStringLiteral("L%1").arg(c.kind);
+        screen->setOrderModel(order);
+        nav->pushViewController(screen, false);
+        settle(600);
+        if (*c.title) {
+            EXPECT_TRUE(shown(QString::fromUtf8(c.title)));
+        }
+        ASSERT_TRUE(waitForServerIdle());
+        server().clearLog();
+        screen->msgTextView()->setPlainText(QStringLiteral("周三下午再来"));
+        QWidget* submit = harness::findByText(window, QStringLiteral("提交"));
+        ASSERT_TRUE(submit);
+        harness::tap(submit);
+        if (c.paths.isEmpty()) {
+            ASSERT_TRUE(waitForServerIdle());
+            EXPECT_TRUE(server().log().isEmpty());
+            settle(1100);
+            EXPECT_EQ(top(), screen);
+            continue;
+        }
+        ASSERT_TRUE(waitForRequests(kDoctorMessage, 1));
+        ASSERT_TRUE(harness::waitUntil([&] { return shown("留言成功") != nullptr; }));
+        EXPECT_EQ(server().paths(), c.paths);
+        EXPECT_EQ(lastRequest(kDoctorMessage).keys(), (QStringList { "access_token", "order_id", "content", "ver" }));
+        EXPECT_EQ(lastRequest(kDoctorMessage).field("order_id"), order.id);
+        settle(1100);
+        EXPECT_EQ(top(), c.backToRoot ? static_cast<platform::ViewController*>(root.data()) : under);
+    }
+}

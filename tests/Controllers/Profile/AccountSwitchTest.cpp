@@ -216,6 +216,30 @@ TEST_F(AccountSwitchTest, ALostNetworkEndsTheSwitchAndLateAnswersChangeNothing)
     failSwitch("/api/manager/info", late, true);
 }
 
+TEST_F(AccountSwitchTest, ATrialAccountSwitchesWithTheTrialNameAndPassword)
+{
+    // An earlier log-in of the user's own left its name and password behind.
+    defaults().setObject(QString::fromLatin1(SessionKeys::name), QString::fromLatin1(kBothRoles));
+    Services::keychain().write(QString::fromLatin1(SessionKeys::psw), QStringLiteral("demo1234"));
+    harness::tap(harness::findByText(doctorLogin(), QStringLiteral("暂不注册，体验一下")));
+    ASSERT_TRUE(harness::waitUntil([&] { return mainUI() == QLatin1String("doctor-main"); }, 10000));
+    // The trial doctor's phone is said to hold a clinic too, so the switch is offered.
+    server().on("/api/user/judge", Answer::envelope(QJsonObject { { "doctor", 1 }, { "manager", 1 } }));
+    ASSERT_TRUE(openProfile());
+    ASSERT_TRUE(harness::waitForServerIdle(server()));
+    server().clearLog();
+    server().on("/oauth/auth", Answer::json(QJsonObject { { "error", "invalid_grant" } }));
+    confirmSwitch();
+    ASSERT_TRUE(harness::waitUntil([&] { return !server().requestsTo("/oauth/auth").isEmpty(); }));
+    const standin::RecordedRequest grant = server().requestsTo("/oauth/auth")[0];
+    EXPECT_EQ(grant.field("client_id"), QStringLiteral("qrv_manager"));
+    EXPECT_EQ(grant.field("username"), setting(QStringLiteral("trial/doctor_user")));
+    EXPECT_EQ(grant.field("password"), setting(QStringLiteral("trial/password")));
+    EXPECT_NE(grant.field("username"), QString::fromLatin1(kBothRoles));
+    ASSERT_TRUE(harness::waitUntil([&] { return hudText() == QStringLiteral("切换失败"); }));
+    EXPECT_EQ(defaults().stringForKey("personType"), QStringLiteral("doctor"));
+}
+
 TEST_F(AccountSwitchTest, APhoneWithOneRoleHasNoButton)
 {
     signInAndOpenProfile(QStringLiteral("13800000001"));

@@ -209,9 +209,13 @@ TEST_F(ProfileTabTest, AFailedRecordKeepsWhatWasShownAndSaysItsMessage)
     openTab();
     server().on("/api/doctor/info", Answer::envelope(QJsonValue::Undefined, 500, "服务器繁忙"));
     tab->headerRereshing();
+    ASSERT_TRUE(harness::waitUntil([] { return harness::hintHudTexts().contains(QStringLiteral("服务器繁忙")); }));
     ASSERT_TRUE(harness::waitForServerIdle(server()));
     settle(100);
     EXPECT_EQ(tab->docModel()->realname, QStringLiteral("李明"));
+    QWidget* name = harness::findByText(tab, QStringLiteral("李明"));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isVisible());
     EXPECT_EQ(tab->tableView()->numberOfSections(), 4);
     EXPECT_FALSE(tab->refreshHeader()->isRefreshing());
 }

@@ -17,6 +17,7 @@
 #include "support/fakes/WeChatKitFake.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using platform::MessageComposeResult;
@@ -389,7 +390,9 @@ TEST_F(WebViewControllerTest, PagesWithoutSharingAndTheOtherPreviews)
     WebViewController* elsewhere = new WebViewController;
     elsewhere->setWebUrlString(QStringLiteral("http://api.example.com/help/x"));
     elsewhere->loadViewIfNeeded();
-    harness::processEvents(10);
+    // A load that starts reports progress 0 first: the view stays silent for a bounded while.
+    QSignalSpy progress(elsewhere->webView(), &platform::WebView::progressChanged);
+    EXPECT_FALSE(harness::waitUntil([&] { return !progress.isEmpty(); }, 500));
     EXPECT_TRUE(
         elsewhere->webView()->url().isEmpty() || elsewhere->webView()->url() == QUrl(QStringLiteral("about:blank")));
     EXPECT_FALSE(elsewhere->webView()->isLoading());
