@@ -25,6 +25,7 @@
 #include "Platform/kits/QQKit.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/AppWindow.h"
+#include "Platform/ui/ImagePickerController.h"
 #include "Platform/ui/ProgressHud.h"
 #include "Session/AccountTool.h"
 
@@ -365,14 +366,21 @@ void AppDelegate::pushZoomVc(const QString& token)
     if (!hooks || !m_window || !m_window->rootViewController())
         return;
     platform::ViewController* root = m_window->rootViewController();
-    // Over a screen already presented, the invitation is not shown.
-    if (root->presentedViewController() || root->presentingViewController())
+    if (root->presentingViewController())
         return;
-    auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
-    root->presentViewController(navi, true, [] {
-        if (ConsultationHooks* current = ConsultationHooks::current())
-            current->playRinging();
-    });
+    platform::ViewController* presented = root->presentedViewController();
+    if (!presented) {
+        auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
+        root->presentViewController(navi, true, [] {
+            if (ConsultationHooks* current = ConsultationHooks::current())
+                current->playRinging();
+        });
+        return;
+    }
+    // Over a photo picker the invitation still shows, silently: the doctor is in the middle of
+    // choosing a picture. Over any other presented screen it is not shown.
+    if (auto* picker = qobject_cast<platform::ImagePickerController*>(presented))
+        picker->presentViewController(new BaseNaviViewController(hooks->makeInvitationScreen(token)), true);
 }
 
 void AppDelegate::addAlertView(const QJsonObject& userInfo, const QString& title)
