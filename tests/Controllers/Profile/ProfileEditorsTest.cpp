@@ -192,6 +192,48 @@ TEST_F(ProfileEditorsTest, IntroductionEditorTextsAndPlaceholder)
     EXPECT_EQ(server().requestsTo("/api/doctor/edit").value(0).field("winning"), QStringLiteral("新的成果"));
 }
 
+TEST_F(ProfileEditorsTest, IntroductionEditorKeepsALongTextWhole)
+{
+    // 1,200 characters with an emoji across the 1,000th: nothing is cut, on opening or on saving.
+    const QString text = QString(999, QChar(u'简')) + QStringLiteral("😀") + QString(199, QChar(u'介'));
+    ASSERT_EQ(text.size(), 1200);
+    server().on("/api/doctor/edit", savedDoctor());
+    server().on("/api/clinic/edit", Answer::envelope(QJsonObject { { "id", 77 }, { "name", "云诊所" } }));
+    struct Case {
+        bool doctor;
+        const char* path;
+        const char* field;
+    };
+    for (const Case& c :
+        { Case { true, "/api/doctor/edit", "superioritys" }, Case { false, "/api/clinic/edit", "descriptions" } }) {
+        SCOPED_TRACE(c.path);
+        posted.clear();
+        auto* intro = new ClinicIntroViewController;
+        auto record = std::make_shared<DoctorInfoModel>(doctor);
+        auto clinic = std::make_shared<ClinicModel>();
+        clinic->id = 77;
+        clinic->avatar = QStringLiteral("http://127.0.0.1/a.png");
+        clinic->name = QStringLiteral("云诊所");
+        clinic->phone = QStringLiteral("010-12345678");
+        if (c.doctor) {
+            record->superioritys = text;
+            intro->setPersonInfo(QStringLiteral("personInfo"));
+            intro->setFlag(QStringLiteral("superiority"));
+            intro->setDocModel(record);
+        } else {
+            intro->setContent(text);
+            intro->setClinicModel(clinic);
+        }
+        push(intro);
+        EXPECT_EQ(intro->textView()->toPlainText(), text);
+        tapSave();
+        ASSERT_TRUE(harness::waitUntil([&] { return posted.size() == 1; }));
+        EXPECT_EQ(server().requestsTo(c.path).value(0).field(c.field), text);
+        EXPECT_EQ(c.doctor ? record->superioritys : clinic->descriptions, text);
+        settle(ClinicIntroViewController::kCloseDelayMs + 400);
+    }
+}
+
 TEST_F(ProfileEditorsTest, AvatarUploadsThePickedSquareAndAnnouncesIt)
 {
     EXPECT_EQ(HeadPortraitController::progressText(0.425), QStringLiteral("上传进度 : 42.50%"));
