@@ -10,6 +10,8 @@
 #include "Platform/ui/ActionSheet.h"
 #include "Platform/ui/Image.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QKeyEvent>
 
@@ -51,6 +53,44 @@ TEST_F(ProfileEditorsTest, NameStopsAtTenAndRefusesBlanks)
     EXPECT_EQ(record_cast<DoctorInfoModel>(posted.value(0).value<BaseInfoPtr>())->realname, QStringLiteral("新名字"));
     settle(ChangeInfoViewController::kCloseDelayMs + 400);
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ProfileEditorsTest, NameRuleHoldsForInputMethodsAndPastes)
+{
+    // Chinese names come through an input method's committed text; a paste is another road. The rule
+    // is the same for both: an edit that starts at the eleventh character or later is refused.
+    const QString ten = QStringLiteral("一二三四五六七八九十");
+    auto* editor = push(nameEditor(doctor));
+    QLineEdit* field = editor->textField();
+    struct Case {
+        const char* road;
+        int at;
+        QString inserted;
+        QString after;
+    };
+    const Case cases[] = {
+        { "input method", 10, QStringLiteral("十一"), ten },
+        { "paste", 10, QStringLiteral("十一"), ten },
+        { "input method", 3, QStringLiteral("甲"), QStringLiteral("一二三甲四五六七八九十") },
+        { "paste", 0, QStringLiteral("乙"), QStringLiteral("乙一二三四五六七八九十") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(c.road)).arg(c.at).toStdString());
+        field->setText(ten);
+        field->setFocus();
+        field->setCursorPosition(c.at);
+        if (QByteArray(c.road) == "paste") {
+            QGuiApplication::clipboard()->setText(c.inserted);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent preedit(c.inserted, {});
+            QCoreApplication::sendEvent(field, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(c.inserted);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+        EXPECT_EQ(field->text(), c.after);
+    }
 }
 
 TEST_F(ProfileEditorsTest, ARefusedSaveStaysAndSaysSo)
