@@ -1,5 +1,6 @@
 #include "Platform/net/RemoteImageLoader.h"
 
+#include "Platform/PrivateFiles.h"
 #include "Platform/net/UrlPolicy.h"
 
 #include <QCryptographicHash>
@@ -75,9 +76,10 @@ void RemoteImageLoader::setImage(QLabel* view, const QString& address, const QPi
             const QByteArray data = reply->readAll();
             if (image.loadFromData(data)) {
                 const QString path = m_memoryOnly.contains(address) ? QString() : diskPath(address);
-                if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
+                if (!path.isEmpty() && makePrivateFolder(QFileInfo(path).absolutePath())) {
                     QSaveFile f(path);
-                    if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size())
+                    if (f.open(QIODevice::WriteOnly) && f.setPermissions(kPrivateFileMode)
+                        && f.write(data) == data.size())
                         f.commit();
                 }
             }
