@@ -20,6 +20,7 @@
 #include "Platform/Time.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/kits/ApplicationEvent.h"
+#include "Platform/kits/LocalNotifications.h"
 #include "Platform/kits/MeetingKit.h"
 #include "Platform/kits/PushKit.h"
 #include "Platform/kits/QQKit.h"
@@ -79,12 +80,19 @@ AppDelegate& AppDelegate::shared()
     return *instance();
 }
 
+AppDelegate* AppDelegate::existing()
+{
+    return instance().get();
+}
+
 void AppDelegate::reset()
 {
     if (!instance())
         return;
-    if (instance()->m_window)
-        delete instance()->m_window;
+    // Those who follow the window (the life cycle) see none while it is being destroyed.
+    platform::AppWindow* window = instance()->m_window;
+    instance()->m_window = nullptr;
+    delete window;
     instance().reset();
 }
 
@@ -262,6 +270,8 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo)
 void AppDelegate::didReceiveRemoteNotification(
     const QJsonObject& userInfo, const std::function<void()>& completionHandler)
 {
+    if (!m_active)
+        showPushBanner(userInfo);
     pushIndex = pushType(userInfo);
     if (pushIndex == kInvitationPush) {
         requestToken = extrasText(userInfo, "other_id");
@@ -282,6 +292,36 @@ void AppDelegate::didReceiveRemoteNotification(
     }
     if (completionHandler)
         completionHandler();
+}
+
+// In the background the phone's system shows a push's alert as a banner, whose tap opens the app;
+// here the desktop's notification service does. What the push leads to is then done on activation,
+// as on the phone, so nothing is shown or rung twice.
+void AppDelegate::showPushBanner(const QJsonObject& userInfo)
+{
+    const QString text = alertText(userInfo);
+    if (text.isEmpty())
+        return;
+    platform::LocalNotification banner;
+    banner.body = text;
+    banner.soundName = userInfo.value(QStringLiteral("aps")).toObject().value(QStringLiteral("sound")).toString();
+    banner.userInfo = userInfo.toVariantMap();
+    QPointer<AppDelegate> self(this);
+    banner.activated = [self] {
+        if (self)
+            self->bringWindowForward();
+    };
+    Services::get<platform::LocalNotifications>().scheduleNow(banner);
+}
+
+void AppDelegate::bringWindowForward()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void AppDelegate::handleActionWithIdentifier(
@@ -311,6 +351,8 @@ void AppDelegate::applicationWillEnterForeground()
     platform::PushKit& push = Services::get<platform::PushKit>();
     push.setApplicationIconBadgeNumber(0);
     push.cancelAllLocalNotifications();
+    // The banners of pushes that came in the background would only bring the app forward again.
+    Services::get<platform::LocalNotifications>().withdrawAll();
     platform::UserDefaults& defaults = Services::defaults();
     if (defaults.contains(QString::fromLatin1(SessionKeys::userToken)) && AccountTool::checkToken()) {
         defaults.removeObjectForKey(QString::fromLatin1(SessionKeys::userToken));
