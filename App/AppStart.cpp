@@ -57,6 +57,7 @@ int AppStart::run(QApplication& app)
         [&delegate](const QJsonObject& payload) { delegate.didReceiveRemoteNotification(payload, [] {}); });
     channel.setOpenUrlHandler([&delegate](const QUrl& url) { delegate.handleOpenURL(url); });
 
+    AppConsultationHooks::install();
     connectLifeCycle(app);
     delegate.willFinishLaunchingWithOptions({});
     delegate.setOnWindowShown([&delegate, &channel, command] {

@@ -1,7 +1,6 @@
 #include "App/DesktopLifeCycle.h"
 
 #include "App/AppDelegate.h"
-#include "App/ConsultationHooks.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/kits/ApplicationEvent.h"
@@ -52,7 +51,6 @@ void DesktopLifeCycle::follow()
     AppDelegate* delegate = AppDelegate::existing();
     if (!delegate)
         return;
-    AppConsultationHooks::install();
     const platform::AppWindow* window = delegate->window();
     const bool appHidden = m_state == Qt::ApplicationHidden || m_state == Qt::ApplicationSuspended;
     // Until the launch hold is over the window is not up yet; the start-up makes the app active then.
