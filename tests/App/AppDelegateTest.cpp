@@ -18,6 +18,7 @@
 #include "Session/AccountTool.h"
 #include "support/Harness.h"
 #include "support/fakes/ImageSourceFake.h"
+#include "support/fakes/LocalNotificationsFake.h"
 
 #include <QLabel>
 
@@ -54,6 +55,8 @@ protected:
         setSetting("kits/messaging_app_key", "standin#quordoctor");
         hooks = std::make_shared<HooksFake>();
         ConsultationHooks::install(hooks);
+        // The banners of pushes in the background stay inside the test.
+        platform::Services::install<platform::LocalNotifications>(std::make_shared<fakes::LocalNotificationsFake>());
         server().on("/api/link/data", Answer::envelope(QJsonValue::Undefined));
     }
 
