@@ -307,8 +307,9 @@ TEST_F(AppDelegateTest, AnInvitationShowsSilentlyOverAPhotoPickerAndNotOverAnoth
         settle(1000);
         auto* invitation = qobject_cast<BaseNaviViewController*>(cover->presentedViewController());
         EXPECT_EQ(invitation != nullptr, c.shown);
-        if (invitation)
+        if (invitation) {
             EXPECT_EQ(invitation->topViewController()->title(), "ZoomVc");
+        }
         EXPECT_EQ(hooks->invitations.size(), c.shown ? 1 : 0);
         EXPECT_EQ(hooks->rings, 0) << "no ringing over a covering screen";
         EXPECT_EQ(root->presentedViewController(), cover) << "the cover stays where it was";

@@ -104,7 +104,7 @@ private:
     QList<uint> m_closed;
 };
 
-class HooksFake final : public ConsultationHooks {
+class InvitationHooksFake final : public ConsultationHooks {
 public:
     platform::ViewController* makeInvitationScreen(const QString& token) override
     {
@@ -142,7 +142,7 @@ protected:
         Services::install<platform::LocalNotifications>(notifications);
 
         setSetting("kits/messaging_app_key", "standin#quordoctor");
-        hooks = std::make_shared<HooksFake>();
+        hooks = std::make_shared<InvitationHooksFake>();
         ConsultationHooks::install(hooks);
         server().on("/api/link/data", Answer::envelope(QJsonValue::Undefined));
         server().on(kMeetingStatus, Answer::envelope(QJsonObject { { "state", 0 } }));
@@ -219,7 +219,7 @@ protected:
     PrivateBus bus;
     NotificationService service;
     std::shared_ptr<platform::DesktopNotifications> notifications;
-    std::shared_ptr<HooksFake> hooks;
+    std::shared_ptr<InvitationHooksFake> hooks;
     std::unique_ptr<DesktopLifeCycle> lifeCycle;
     QObject observer;
     QStringList events;

@@ -43,8 +43,7 @@ TEST_F(MerchantSignerTest, TheSignatureIsTakenOnlyFromAnAnswerThatPassesTheRoads
             });
         ASSERT_TRUE(harness::waitUntil([&] { return called; }));
         EXPECT_EQ(signed_.has_value(), c.signs);
-        if (c.signs)
-            EXPECT_EQ(*signed_, signature);
+        EXPECT_EQ(signed_.value_or(QString()), c.signs ? signature : QString());
     }
     EXPECT_EQ(server().requestsTo("/merchant/sign").value(0).field("access_token"), "tok");
 }
