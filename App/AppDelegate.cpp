@@ -20,11 +20,13 @@
 #include "Platform/Time.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/kits/ApplicationEvent.h"
+#include "Platform/kits/LocalNotifications.h"
 #include "Platform/kits/MeetingKit.h"
 #include "Platform/kits/PushKit.h"
 #include "Platform/kits/QQKit.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/AppWindow.h"
+#include "Platform/ui/ImagePickerController.h"
 #include "Platform/ui/ProgressHud.h"
 #include "Session/AccountTool.h"
 
@@ -78,12 +80,19 @@ AppDelegate& AppDelegate::shared()
     return *instance();
 }
 
+AppDelegate* AppDelegate::existing()
+{
+    return instance().get();
+}
+
 void AppDelegate::reset()
 {
     if (!instance())
         return;
-    if (instance()->m_window)
-        delete instance()->m_window;
+    // Those who follow the window (the life cycle) see none while it is being destroyed.
+    platform::AppWindow* window = instance()->m_window;
+    instance()->m_window = nullptr;
+    delete window;
     instance().reset();
 }
 
@@ -261,6 +270,8 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& userInfo)
 void AppDelegate::didReceiveRemoteNotification(
     const QJsonObject& userInfo, const std::function<void()>& completionHandler)
 {
+    if (!m_active)
+        showPushBanner(userInfo);
     pushIndex = pushType(userInfo);
     if (pushIndex == kInvitationPush) {
         requestToken = extrasText(userInfo, "other_id");
@@ -281,6 +292,36 @@ void AppDelegate::didReceiveRemoteNotification(
     }
     if (completionHandler)
         completionHandler();
+}
+
+// In the background the phone's system shows a push's alert as a banner, whose tap opens the app;
+// here the desktop's notification service does. What the push leads to is then done on activation,
+// as on the phone, so nothing is shown or rung twice.
+void AppDelegate::showPushBanner(const QJsonObject& userInfo)
+{
+    const QString text = alertText(userInfo);
+    if (text.isEmpty())
+        return;
+    platform::LocalNotification banner;
+    banner.body = text;
+    banner.soundName = userInfo.value(QStringLiteral("aps")).toObject().value(QStringLiteral("sound")).toString();
+    banner.userInfo = userInfo.toVariantMap();
+    QPointer<AppDelegate> self(this);
+    banner.activated = [self] {
+        if (self)
+            self->bringWindowForward();
+    };
+    Services::get<platform::LocalNotifications>().scheduleNow(banner);
+}
+
+void AppDelegate::bringWindowForward()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void AppDelegate::handleActionWithIdentifier(
@@ -310,6 +351,8 @@ void AppDelegate::applicationWillEnterForeground()
     platform::PushKit& push = Services::get<platform::PushKit>();
     push.setApplicationIconBadgeNumber(0);
     push.cancelAllLocalNotifications();
+    // The banners of pushes that came in the background would only bring the app forward again.
+    Services::get<platform::LocalNotifications>().withdrawAll();
     platform::UserDefaults& defaults = Services::defaults();
     if (defaults.contains(QString::fromLatin1(SessionKeys::userToken)) && AccountTool::checkToken()) {
         defaults.removeObjectForKey(QString::fromLatin1(SessionKeys::userToken));
@@ -365,14 +408,21 @@ void AppDelegate::pushZoomVc(const QString& token)
     if (!hooks || !m_window || !m_window->rootViewController())
         return;
     platform::ViewController* root = m_window->rootViewController();
-    // Over a screen already presented, the invitation is not shown.
-    if (root->presentedViewController() || root->presentingViewController())
+    if (root->presentingViewController())
         return;
-    auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
-    root->presentViewController(navi, true, [] {
-        if (ConsultationHooks* current = ConsultationHooks::current())
-            current->playRinging();
-    });
+    platform::ViewController* presented = root->presentedViewController();
+    if (!presented) {
+        auto* navi = new BaseNaviViewController(hooks->makeInvitationScreen(token));
+        root->presentViewController(navi, true, [] {
+            if (ConsultationHooks* current = ConsultationHooks::current())
+                current->playRinging();
+        });
+        return;
+    }
+    // Over a photo picker the invitation still shows, silently: the doctor is in the middle of
+    // choosing a picture. Over any other presented screen it is not shown.
+    if (auto* picker = qobject_cast<platform::ImagePickerController*>(presented))
+        picker->presentViewController(new BaseNaviViewController(hooks->makeInvitationScreen(token)), true);
 }
 
 void AppDelegate::addAlertView(const QJsonObject& userInfo, const QString& title)

@@ -31,6 +31,8 @@ public:
     static constexpr int kCancelledOrderPush = 104;
 
     static AppDelegate& shared();
+    // The process's delegate when there is one; never makes one.
+    static AppDelegate* existing();
     // Drops the process's delegate and its window (tests start each case afresh).
     static void reset();
 
@@ -70,6 +72,8 @@ public:
     void pushZoomVc(const QString& requestToken);
 
     void addAlertView(const QJsonObject& userInfo, const QString& title);
+    // Shows the window in front (restored when minimized), as a tap on a push's banner does.
+    void bringWindowForward();
     void showMbHudWithInfo(const QString& text);
 
     // WeChat's callbacks.
@@ -82,6 +86,7 @@ public:
 private:
     AppDelegate();
     void startMessagingKit(const QVariantMap& launchOptions);
+    void showPushBanner(const QJsonObject& userInfo);
 
     QPointer<platform::AppWindow> m_window;
     QPointer<platform::ProgressHud> m_toast;

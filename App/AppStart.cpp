@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ConsultationHooks.h"
+#include "App/DesktopLifeCycle.h"
 #include "Controllers/Base/AppStyle.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -33,40 +34,7 @@ void AppStart::configureApplication(QApplication& app)
 
 void AppStart::connectLifeCycle(QApplication& app)
 {
-    static Qt::ApplicationState last = Qt::ApplicationInactive;
-    static bool wasInBackground = false;
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [](Qt::ApplicationState state) {
-        AppConsultationHooks::install();
-        AppDelegate& delegate = AppDelegate::shared();
-        if (state == last)
-            return;
-        last = state;
-        switch (state) {
-        case Qt::ApplicationActive:
-            if (wasInBackground) {
-                wasInBackground = false;
-                post(platform::kApplicationWillEnterForegroundNotification);
-                delegate.applicationWillEnterForeground();
-            }
-            post(platform::kApplicationDidBecomeActiveNotification);
-            delegate.applicationDidBecomeActive();
-            break;
-        case Qt::ApplicationInactive:
-            post(platform::kApplicationWillResignActiveNotification);
-            delegate.applicationWillResignActive();
-            break;
-        case Qt::ApplicationHidden:
-        case Qt::ApplicationSuspended:
-            if (delegate.isActive()) {
-                post(platform::kApplicationWillResignActiveNotification);
-                delegate.applicationWillResignActive();
-            }
-            wasInBackground = true;
-            post(platform::kApplicationDidEnterBackgroundNotification);
-            delegate.applicationDidEnterBackground();
-            break;
-        }
-    });
+    new DesktopLifeCycle(app, &app);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
         post(platform::kApplicationWillTerminateNotification);
         AppDelegate::shared().applicationWillTerminate();
@@ -89,6 +57,7 @@ int AppStart::run(QApplication& app)
         [&delegate](const QJsonObject& payload) { delegate.didReceiveRemoteNotification(payload, [] {}); });
     channel.setOpenUrlHandler([&delegate](const QUrl& url) { delegate.handleOpenURL(url); });
 
+    AppConsultationHooks::install();
     connectLifeCycle(app);
     delegate.willFinishLaunchingWithOptions({});
     delegate.setOnWindowShown([&delegate, &channel, command] {

@@ -4,6 +4,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
+#include "Platform/net/JsonAnswer.h"
 #include "Platform/net/UrlPolicy.h"
 
 #include <QCoreApplication>
@@ -178,30 +179,12 @@ void BaseRequest::handleReply(const std::shared_ptr<Request>& request)
         return;
     reply->deleteLater();
 
-    const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || http < 200 || http > 299) {
-        if (Services::reachability().status() == Reachability::Status::NotReachable)
-            fail(request, platform::NetError::notConnected());
-        else
-            fail(request,
-                { int(reply->error()) ? -int(reply->error()) : -1,
-                    reply->errorString().isEmpty() ? QStringLiteral("HTTP %1").arg(http) : reply->errorString() });
+    platform::JsonAnswer checked = platform::JsonAnswer::read(*reply);
+    if (checked.error) {
+        fail(request, *checked.error);
         return;
     }
-    const QString contentType
-        = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
-    if (contentType != u"application/json" && contentType != u"text/json" && contentType != u"text/javascript") {
-        fail(request, { -1016, QStringLiteral("unacceptable content type") });
-        return;
-    }
-    QJsonParseError parseError;
-    const QByteArray body = reply->readAll();
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        fail(request, { 3840, QStringLiteral("the answer is not a JSON object") });
-        return;
-    }
-    answer(request, doc.object());
+    answer(request, *checked.object);
 }
 
 void BaseRequest::answer(const std::shared_ptr<Request>& request, const QJsonObject& envelope)

@@ -1,9 +1,11 @@
 #include "Network/MerchantSigner.h"
 
+#include "Models/JsonNumber.h"
 #include "Network/BaseRequest.h"
 #include "Network/RequestParams.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
+#include "Platform/net/JsonAnswer.h"
 #include "Platform/net/UrlPolicy.h"
 
 #include <QJsonDocument>
@@ -43,11 +45,13 @@ void MerchantSigner::sign(const QString& orderText, const std::optional<QVariant
     QNetworkReply* reply = nam.post(request, params.formEncoded());
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
         reply->deleteLater();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        // The request road's checks and its integer rule: a status sent as the text "200" counts.
+        const platform::JsonAnswer checked = platform::JsonAnswer::read(*reply);
+        const QJsonObject answer = checked.object.value_or(QJsonObject());
         const QString signature
             = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("sign")).toString();
-        const bool ok = reply->error() == QNetworkReply::NoError
-            && answer.value(QStringLiteral("status")).toInt() == 200 && d::looksLikeSignature(signature);
+        const bool ok = checked.object && JsonNumber::integerOf<int>(answer.value(QStringLiteral("status"))) == 200
+            && d::looksLikeSignature(signature);
         done(ok ? std::optional<QString>(signature) : std::nullopt);
     });
 }

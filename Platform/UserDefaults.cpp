@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -42,7 +44,8 @@ QString unescapeKey(const QString& key)
 
 UserDefaults::UserDefaults(const QString& filePath)
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // It holds the access token and the ID number.
+    makePrivateFile(filePath);
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 

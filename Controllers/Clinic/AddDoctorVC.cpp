@@ -4,6 +4,7 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/InviteForm.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Models/JsonNumber.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -186,7 +187,7 @@ QString AddDoctorVC::invitationId(const std::optional<QJsonObject>& result)
 {
     const QJsonValue id
         = result ? result->value(QStringLiteral("data")).toObject().value(QStringLiteral("id")) : QJsonValue();
-    return id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+    return id.isDouble() ? QString::number(JsonNumber::integerOf<qint64>(id)) : id.toString();
 }
 
 void AddDoctorVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,

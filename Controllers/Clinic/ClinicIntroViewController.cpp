@@ -101,8 +101,8 @@ void ClinicIntroViewController::viewDidLoad()
     text->setAccessibleName(isPerson() ? windowTitle() : QStringLiteral("诊所简介"));
     text->setFont(AppStyle::systemFont(17));
     text->setFrameShape(QFrame::NoFrame);
-    // An earlier version kept texts without bound; the editor opens with a length it can show.
-    text->setPlainText(initialText().left(kMaxInitialLength));
+    // The whole stored text, however long: what the editor shows is what a save sends back.
+    text->setPlainText(initialText());
     connect(text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
     m_textView = text;
 

@@ -23,8 +23,6 @@ public:
     // A clinic manager editing a member doctor.
     static constexpr qint64 kManagerIdentify = 52273751;
     static constexpr qint64 kCloseDelayMs = 1000;
-    // Texts longer than this are cut when the editor opens.
-    static constexpr int kMaxInitialLength = 1000;
 
     explicit ClinicIntroViewController(QWidget* parent = nullptr);
 

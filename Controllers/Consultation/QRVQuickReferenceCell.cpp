@@ -2,6 +2,7 @@
 
 #include "Controllers/Consultation/Style.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/UIResponder+Router.h"
 #include "Network/BaseRequest.h"
 #include "Platform/net/RemoteImageLoader.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kHead = 50;
 constexpr int kQuickTextLeft = 72;
-
-platform::RemoteImageLoader& imageLoader()
-{
-    static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
-        platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
-    return *loader;
-}
 
 const LabelStyle kQuickName { .fontSize = 16, .color = QColor(51, 51, 51) };
 const LabelStyle kService { .fontSize = 14, .color = QColor(112, 112, 112) };
@@ -59,7 +53,7 @@ QRVQuickReferenceCell::QRVQuickReferenceCell(QWidget* parent)
 void QRVQuickReferenceCell::setOrderReceiveModel(const OrderReceiveModel& model)
 {
     m_model = model;
-    imageLoader().setImage(m_headImage, model.avatar, platform::imageNamed(QStringLiteral("user_24")));
+    RemoteImage::loader().setImage(m_headImage, model.avatar, platform::imageNamed(QStringLiteral("user_24")));
     m_nameLabel->setText(QStringLiteral("%1/%2/%3岁")
                              .arg(model.name, model.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"))
                              .arg(model.age));

@@ -1,5 +1,6 @@
 #include "Controllers/Profile/ChangeInfoViewController.h"
 
+#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/SubDetailCell.h"
 #include "Network/DoctorEditRequest.h"
@@ -9,9 +10,6 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
-
-#include <QEvent>
-#include <QKeyEvent>
 
 using platform::Services;
 
@@ -33,38 +31,6 @@ bool blankName(const QString& text)
             return false;
     return true;
 }
-
-// The name field takes no edit that starts at its eleventh character or later: typing stops at ten,
-// and an over-long name cannot be cut from its end.
-class NameLimit final : public QObject {
-public:
-    NameLimit(QLineEdit* field, int limit)
-        : QObject(field)
-        , m_field(field)
-        , m_limit(limit)
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool deletes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-        if (!deletes && key->text().isEmpty())
-            return false;
-        int position = m_field->hasSelectedText() ? m_field->selectionStart() : m_field->cursorPosition();
-        if (key->key() == Qt::Key_Backspace && !m_field->hasSelectedText())
-            --position;
-        return position >= m_limit;
-    }
-
-private:
-    QLineEdit* m_field;
-    int m_limit;
-};
 
 } // namespace
 
@@ -106,7 +72,22 @@ void ChangeInfoViewController::viewDidLoad()
         placeholder = QStringLiteral("职称");
     else if (m_flag == HospitalFlag)
         placeholder = QStringLiteral("医院名称");
-    auto* field = ::textField<QLineEdit>(row, placeholder, placeholder, QRect(10, 0, W - 20, kChangeInfoRowHeight));
+    const QRect fieldFrame(10, 0, W - 20, kChangeInfoRowHeight);
+    QLineEdit* field = nullptr;
+    if (m_flag == NameFlag) {
+        // The name takes no edit that starts at its eleventh character or later, by any road (keys,
+        // an input method's committed text, a paste): typing stops at ten, and an over-long name
+        // cannot be cut from its end.
+        auto* name = ::textField<LoginTextField>(row, placeholder, placeholder, fieldFrame);
+        name->setShouldChangeCharacters(
+            [](LoginTextField*, int location, int, const QString&) { return location < kNameLimit; });
+        // The row's own look, not the log-in form's.
+        name->setFont(row->font());
+        name->setFrame(true);
+        field = name;
+    } else {
+        field = ::textField<QLineEdit>(row, placeholder, placeholder, fieldFrame);
+    }
     field->setText(m_senderContent);
     setTextColor(field, kContentGrey);
     field->setClearButtonEnabled(true);
@@ -129,8 +110,6 @@ void ChangeInfoViewController::viewDidLoad()
         table->setDelegate(this);
         table->hide();
         m_resultTable = table;
-    } else if (m_flag == NameFlag) {
-        new NameLimit(field, kNameLimit);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controllers/Profile/expHeadView.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
@@ -27,13 +28,6 @@ namespace {
 const QColor kAvatarHintOrange(221, 98, 45);
 const QColor kHintGrey(112, 112, 112);
 const QColor kExampleGreen(34, 172, 56);
-
-platform::RemoteImageLoader& avatarImageLoader()
-{
-    static auto* loader = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
-        platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
-    return *loader;
-}
 
 } // namespace
 
@@ -109,7 +103,7 @@ void HeadPortraitController::viewDidLoad()
         placeholder = QStringLiteral("docAddDefault");
     else if (subject() == Subject::Clinic)
         placeholder = QStringLiteral("clinicAddDefault");
-    avatarImageLoader().setImage(icon, subjectAvatar(), platform::imageNamed(placeholder));
+    RemoteImage::loader().setImage(icon, subjectAvatar(), platform::imageNamed(placeholder));
     m_icon = icon;
     auto* tapArea = new platform::Button(this);
     tapArea->setGeometry(icon->geometry());

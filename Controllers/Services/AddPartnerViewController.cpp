@@ -8,6 +8,7 @@
 #include "Controllers/Utils/InviteForm.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
@@ -256,7 +257,7 @@ void AddPartnerViewController::onRequestFinished(const QString& tag, const BaseI
             return;
         }
         const QJsonValue id = result->value(QStringLiteral("data")).toObject().value(QStringLiteral("id"));
-        const QString inviteId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
+        const QString inviteId = id.isDouble() ? QString::number(JsonNumber::integerOf<qint64>(id)) : id.toString();
         auto& defaults = platform::Services::defaults();
         defaults.setObject(QString::fromLatin1(kInviteIdKey), inviteId);
         defaults.synchronize();

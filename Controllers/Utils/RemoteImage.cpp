@@ -11,27 +11,23 @@ void setImage(QLabel* view, const QString& address, const QString& placeholder)
     setImage(view, address, platform::imageNamed(placeholder));
 }
 
-namespace {
-
-platform::RemoteImageLoader& remoteImageLoader()
+platform::RemoteImageLoader& loader()
 {
     // Dies with the request road whose HTTP client it uses.
-    static platform::RemoteImageLoader* loader
+    static platform::RemoteImageLoader* shared
         = new platform::RemoteImageLoader(BaseRequest::shared().networkAccessManager(),
             platform::RemoteImageLoader::defaultDiskCacheDir(), &BaseRequest::shared());
-    return *loader;
+    return *shared;
 }
-
-} // namespace
 
 void setImage(QLabel* view, const QString& address, const QPixmap& placeholder)
 {
-    remoteImageLoader().setImage(view, address, placeholder);
+    loader().setImage(view, address, placeholder);
 }
 
 void setPrivateImage(QLabel* view, const QString& address)
 {
-    remoteImageLoader().setImage(view, address, QPixmap(), platform::RemoteImageLoader::Keeping::MemoryOnly);
+    loader().setImage(view, address, QPixmap(), platform::RemoteImageLoader::Keeping::MemoryOnly);
 }
 
 } // namespace RemoteImage

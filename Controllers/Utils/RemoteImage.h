@@ -5,7 +5,15 @@
 
 class QLabel;
 
+namespace platform {
+class RemoteImageLoader;
+}
+
 namespace RemoteImage {
+
+// The app's one picture loader, on the request road's HTTP client, with its one memory and disk
+// cache; every screen and helper that fetches a picture goes through it.
+platform::RemoteImageLoader& loader();
 
 // The picture at the address, with the named placeholder until it arrives (or for good). Every
 // screen shares one loader, so one picture is fetched and cached once.

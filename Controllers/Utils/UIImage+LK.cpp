@@ -1,6 +1,8 @@
 #include "Controllers/Utils/UIImage+LK.h"
 
+#include "Controllers/Utils/RemoteImage.h"
 #include "Network/BaseRequest.h"
+#include "Platform/net/RemoteImageLoader.h"
 #include "Platform/ui/Image.h"
 
 #include <QFile>
@@ -56,29 +58,12 @@ QByteArray bundleFile(const QString& fileName)
     return {};
 }
 
-bool isWebUrl(const QUrl& url)
+// The bytes of a part of the picture, through the app's one picture loader and its checks (an
+// allowed address, no redirect, a 2xx status). Asynchronous: a nested event loop here would deliver
+// taps to screens whose code is still on the stack.
+void fetchRangeOf(const QUrl& url, const QByteArray& range, std::function<void(const QByteArray&)> done)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-constexpr int kFetchTimeoutMs = 15000;
-
-// The bytes that came for the address (the status and any error do not matter), through the request
-// road's HTTP client. Asynchronous: a nested event loop here would deliver taps to screens whose code
-// is still on the stack.
-void fetch(const QUrl& url, const QByteArray& range, std::function<void(const QByteArray&)> done)
-{
-    QNetworkRequest request(url);
-    if (!range.isEmpty())
-        request.setRawHeader("Range", range);
-    request.setTransferTimeout(kFetchTimeoutMs);
-    QNetworkReply* reply = BaseRequest::shared().networkAccessManager().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
-        reply->deleteLater();
-        done(reply->readAll());
-    });
+    RemoteImage::loader().fetchRange(url, range, std::move(done));
 }
 
 // Calls back later, never from inside the caller's own call.
@@ -280,8 +265,8 @@ void downloadImageSizeWithURL(const QString& url, SizeCallback done)
 
 void downloadImageSizeWithURL(const QUrl& url, SizeCallback done)
 {
-    // Only web addresses: the HTTP client would read local and resource files too.
-    if (!isWebUrl(url)) {
+    // The loader refuses anything but the service's own addresses (no local or resource files).
+    if (!url.isValid() || url.host().isEmpty()) {
         later(std::move(done), QSize(0, 0));
         return;
     }
@@ -290,10 +275,9 @@ void downloadImageSizeWithURL(const QUrl& url, SizeCallback done)
             done(size);
             return;
         }
-        fetch(url, {}, [done](const QByteArray& bytes) {
-            const QImage image = QImage::fromData(bytes);
-            done(image.isNull() ? QSize(0, 0) : image.size());
-        });
+        // The whole picture by the loader, which also keeps it for the screen that shows it next.
+        RemoteImage::loader().loadImage(url.toString(QUrl::FullyEncoded),
+            [done](const QPixmap& image) { done(image.isNull() ? QSize(0, 0) : image.size()); });
     };
     const QString ext = QFileInfo(url.path()).suffix().toLower();
     if (ext == QLatin1String("png"))
@@ -306,14 +290,14 @@ void downloadImageSizeWithURL(const QUrl& url, SizeCallback done)
 
 void downloadPNGImageSizeWithRequest(const QUrl& url, SizeCallback done)
 {
-    fetch(url, "bytes=16-23", [done = std::move(done)](const QByteArray& b) {
+    fetchRangeOf(url, "bytes=16-23", [done = std::move(done)](const QByteArray& b) {
         done(b.size() == 8 ? QSize(int(be32(b, 0)), int(be32(b, 4))) : QSize(0, 0));
     });
 }
 
 void downloadGIFImageSizeWithRequest(const QUrl& url, SizeCallback done)
 {
-    fetch(url, "bytes=6-9", [done = std::move(done)](const QByteArray& b) {
+    fetchRangeOf(url, "bytes=6-9", [done = std::move(done)](const QByteArray& b) {
         done(b.size() == 4 ? QSize(le16(b, 0), le16(b, 2)) : QSize(0, 0));
     });
 }
@@ -339,7 +323,7 @@ QSize jpegSize(const QByteArray& b)
 
 void downloadJPGImageSizeWithRequest(const QUrl& url, SizeCallback done)
 {
-    fetch(url, "bytes=0-209", [done = std::move(done)](const QByteArray& b) { done(jpegSize(b)); });
+    fetchRangeOf(url, "bytes=0-209", [done = std::move(done)](const QByteArray& b) { done(jpegSize(b)); });
 }
 
 QByteArray diskImageDataBySearchingAllPathsForKey(const QString& key)

@@ -67,8 +67,9 @@ QImage imageWithImagePixelOperationBlock(const QImage& image, const PixelOperati
 
 // A remote picture's pixel size from its header bytes, fetched with an HTTP range request chosen by
 // the path's extension (png, gif, anything else as JPEG); when that gives nothing, the whole picture
-// is fetched and decoded. The size comes to `done` on the GUI thread, once, never from inside the
-// call: 0 x 0 when the address is not an http(s) URL or nothing works (each fetch gives up after 15 s).
+// is fetched and decoded. Both go through the app's one picture loader (RemoteImage::loader()), with
+// its address and status checks and its cache. The size comes to `done` on the GUI thread, once,
+// never from inside the call: 0 x 0 when the loader refuses the address or nothing works.
 using SizeCallback = std::function<void(QSize size)>;
 void downloadImageSizeWithURL(const QUrl& url, SizeCallback done);
 void downloadImageSizeWithURL(const QString& url, SizeCallback done);

@@ -1,5 +1,7 @@
 #include "Platform/kits/LocalDevice.h"
 
+#include "Platform/PrivateFiles.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -33,6 +35,7 @@ QString LocalDevice::identifierForVendor()
     }
     // Upper-case hex with dashes, as the phone writes it.
     m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    makePrivateFile(m_settingsPath);
     settings.setValue(QLatin1String(kIdentifierKey), m_identifier);
     settings.sync();
     return m_identifier;

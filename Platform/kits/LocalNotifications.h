@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -13,6 +14,8 @@ struct LocalNotification {
     // The device's time zone, as the notification's own.
     QString timeZone;
     QVariantMap userInfo;
+    // What a click on the notification does; none offers no click.
+    std::function<void()> activated;
 };
 
 // The device's notifications of the app itself.
@@ -23,6 +26,9 @@ public:
     static std::shared_ptr<LocalNotifications> createDefault();
 
     virtual void scheduleNow(const LocalNotification& notification) = 0;
+    // Takes back the notifications still shown (the app came to the front, where they would only
+    // bring it forward again).
+    virtual void withdrawAll() { }
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "Platform/kits/MessageStore.h"
 
+#include "Platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -121,7 +123,7 @@ MessageStore::MessageStore(const QString& path)
 {
     QByteArray file = ":memory:";
     if (!path.isEmpty()) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        makePrivateFolder(QFileInfo(path).absolutePath());
         file = QFile::encodeName(path);
     }
     if (sqlite3_open_v2(

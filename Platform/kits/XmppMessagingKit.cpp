@@ -2,6 +2,7 @@
 
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
+#include "Platform/PrivateFiles.h"
 #include "Platform/Services.h"
 #include "Platform/net/UrlPolicy.h"
 
@@ -499,7 +500,7 @@ void XmppMessagingKit::loadState()
 
 void XmppMessagingKit::saveState() const
 {
-    if (!QDir().mkpath(m_directory))
+    if (!makePrivateFolder(m_directory))
         return;
     QJsonObject state;
     state.insert(QStringLiteral("appKey"), m_appKey);
@@ -1428,7 +1429,7 @@ void XmppMessagingKit::uploadThenSend(MessagingMessage m)
             body.size = image.size();
             const QImage thumb = image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             const QString path = attachmentPath(m, true);
-            QDir().mkpath(QFileInfo(path).absolutePath());
+            makePrivateFolder(QFileInfo(path).absolutePath());
             if (thumb.save(path, "JPG", 60)) {
                 body.thumbnailLocalPath = path;
                 body.thumbnailSize = thumb.size();
@@ -1591,7 +1592,7 @@ void XmppMessagingKit::fetch(const MessagingMessage& message, bool thumbnail, Me
         MessageBody& b = m.bodies.first();
         AttachmentDownloadState& state = thumbnail ? b.thumbnailDownloadState : b.attachmentDownloadState;
         const QString path = attachmentPath(m, thumbnail);
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        makePrivateFolder(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         const bool ok = r->error() == QNetworkReply::NoError && file.open(QIODevice::WriteOnly)
             && file.write(r->readAll()) >= 0 && file.commit();

@@ -11,6 +11,7 @@ namespace platform {
 RefreshHeader::RefreshHeader(TableView* table, std::function<void()> action)
     : QWidget(table)
     , m_table(table)
+    , m_watchedTable(table)
     , m_action(std::move(action))
     , m_label(makeRefreshLabel(this, kIdleText))
 {
@@ -62,10 +63,11 @@ void RefreshHeader::endRefreshing()
 bool RefreshHeader::eventFilter(QObject* watched, QEvent* event)
 {
     // Seen before the table springs back: how far the content is pulled at the moment of letting go.
-    if (watched == m_table && event->type() == QEvent::MouseButtonRelease && m_table->isDragging()
-        && m_state == State::Pulling)
+    if (watched != m_watchedTable)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease && m_table && m_table->isDragging() && m_state == State::Pulling)
         beginRefreshing();
-    if (watched == m_table && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize)
         place();
     return QWidget::eventFilter(watched, event);
 }

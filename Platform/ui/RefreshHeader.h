@@ -39,6 +39,9 @@ private:
     void setState(State state);
 
     QPointer<TableView> m_table;
+    // The table as the event filter sees it, for comparison only: while the table is being destroyed
+    // its filter still gets events, and turning the guarded pointer into a TableView then is undefined.
+    const QObject* m_watchedTable;
     std::function<void()> m_action;
     QLabel* m_label;
     State m_state = State::Idle;

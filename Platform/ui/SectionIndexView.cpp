@@ -12,6 +12,7 @@ namespace platform {
 SectionIndexView::SectionIndexView(TableView* table)
     : QWidget(table)
     , m_table(table)
+    , m_watchedTable(table)
 {
     setAccessibleName(QStringLiteral("索引"));
     table->installEventFilter(this);
@@ -138,7 +139,7 @@ void SectionIndexView::place()
 
 bool SectionIndexView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && event->type() == QEvent::Resize)
+    if (watched == m_watchedTable && event->type() == QEvent::Resize)
         place();
     return QWidget::eventFilter(watched, event);
 }

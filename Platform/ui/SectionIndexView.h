@@ -48,6 +48,8 @@ private:
     void place();
 
     QPointer<TableView> m_table;
+    // The table as the event filter sees it, for comparison only (see RefreshHeader).
+    const QObject* m_watchedTable;
     QStringList m_titles;
     std::function<int(const QString&, int)> m_sectionForTitle;
     QColor m_color { 0, 122, 255 };

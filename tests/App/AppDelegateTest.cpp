@@ -13,9 +13,12 @@
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/DrawerController.h"
+#include "Platform/ui/ImagePickerController.h"
 #include "Platform/ui/ProgressHud.h"
 #include "Session/AccountTool.h"
 #include "support/Harness.h"
+#include "support/fakes/ImageSourceFake.h"
+#include "support/fakes/LocalNotificationsFake.h"
 
 #include <QLabel>
 
@@ -52,6 +55,8 @@ protected:
         setSetting("kits/messaging_app_key", "standin#quordoctor");
         hooks = std::make_shared<HooksFake>();
         ConsultationHooks::install(hooks);
+        // The banners of pushes in the background stay inside the test.
+        platform::Services::install<platform::LocalNotifications>(std::make_shared<fakes::LocalNotificationsFake>());
         server().on("/api/link/data", Answer::envelope(QJsonValue::Undefined));
     }
 
@@ -265,6 +270,52 @@ TEST_F(AppDelegateTest, InvitationPushWhileActiveAndInTheBackground)
     EXPECT_EQ(server().requestsTo("/quordoc/meeting/meeting-status").last().field("request_token"), "tok-bg");
     EXPECT_TRUE(waitForServerIdle());
     EXPECT_EQ(server().requestsTo("/api/clientrequest/notice").size(), notices);
+}
+
+TEST_F(AppDelegateTest, AnInvitationShowsSilentlyOverAPhotoPickerAndNotOverAnotherScreen)
+{
+    storeToken(true);
+    defaults().setObject("personType", "doctor");
+    platform::Services::install<platform::ImageSource>(std::make_shared<fakes::ImageSourceFake>());
+    server().on("/quordoc/meeting/meeting-status", Answer::envelope(QJsonObject { { "state", 0 } }));
+    launch();
+    advance(AppDelegate::kLaunchHoldMs);
+    app().applicationDidBecomeActive();
+
+    struct Case {
+        const char* cover;
+        bool shown;
+    };
+    const Case cases[] = { { "photo picker", true }, { "other screen", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover);
+        hooks->invitations.clear();
+        hooks->rings = 0;
+        platform::ViewController* root = app().window()->rootViewController();
+        platform::ViewController* cover = QByteArray(c.cover) == "photo picker"
+            ? static_cast<platform::ViewController*>(new platform::ImagePickerController)
+            : new platform::ViewController;
+        root->presentViewController(cover, false);
+        ASSERT_EQ(root->presentedViewController(), cover);
+
+        const int asked = server().requestsTo("/quordoc/meeting/meeting-status").size();
+        app().didReceiveRemoteNotification(push(101, "Zoom视频邀请", "tok-cover"), {});
+        ASSERT_TRUE(harness::waitUntil([&] {
+            return server().requestsTo("/quordoc/meeting/meeting-status").size() == asked + 1
+                && BaseRequest::shared().runningCount() == 0;
+        }));
+        settle(1000);
+        auto* invitation = qobject_cast<BaseNaviViewController*>(cover->presentedViewController());
+        EXPECT_EQ(invitation != nullptr, c.shown);
+        if (invitation) {
+            EXPECT_EQ(invitation->topViewController()->title(), "ZoomVc");
+        }
+        EXPECT_EQ(hooks->invitations.size(), c.shown ? 1 : 0);
+        EXPECT_EQ(hooks->rings, 0) << "no ringing over a covering screen";
+        EXPECT_EQ(root->presentedViewController(), cover) << "the cover stays where it was";
+        root->dismissViewController(false);
+        settle(1000);
+    }
 }
 
 TEST_F(AppDelegateTest, OtherPushesAreRoutedByType)

@@ -9,6 +9,7 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/MessageReadManager.h"
+#include "Controllers/Utils/RemoteImage.h"
 #include "Models/CurrentRole.h"
 #include "Models/OrderItemStatus.h"
 #include "Network/BaseRequest.h"
@@ -16,6 +17,7 @@
 #include "Platform/Services.h"
 #include "Platform/Time.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/net/RemoteImageLoader.h"
 #include "Platform/net/UrlPolicy.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Button.h"
@@ -24,9 +26,6 @@
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/SectionCellKinds.h"
 #include "Session/AccountTool.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 using platform::Services;
 using namespace OrderMessagePaths;
@@ -187,21 +186,19 @@ void OrderDetail::viewWillDisappear(bool animated)
 
 void OrderDetail::fetchServiceImage()
 {
-    const QUrl address(m_orderDetailModel.images);
-    if (m_orderDetailModel.images.isEmpty() || !platform::isAllowedServiceUrl(address))
+    // Through the app's one picture loader: its address checks, its status check and its cache. A
+    // failed fetch is not remembered, so the next appearance tries again; only the latest fetch's
+    // answer counts.
+    if (m_orderDetailModel.images.isEmpty())
         return;
-    if (m_imageReply)
-        m_imageReply->abort();
-    QNetworkReply* reply = BaseRequest::shared().networkAccessManager().get(QNetworkRequest(address));
-    m_imageReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError)
-            picture.loadFromData(reply->readAll());
-        m_image = picture.isNull() ? std::nullopt : std::optional<QPixmap>(picture);
-        if (m_baseTable)
-            m_baseTable->reloadData();
+    const int fetch = ++m_imageFetch;
+    QPointer<OrderDetail> self(this);
+    RemoteImage::loader().loadImage(m_orderDetailModel.images, [self, fetch](const QPixmap& picture) {
+        if (!self || fetch != self->m_imageFetch)
+            return;
+        self->m_image = picture.isNull() ? std::nullopt : std::optional<QPixmap>(picture);
+        if (self->m_baseTable)
+            self->m_baseTable->reloadData();
     });
 }
 

@@ -17,8 +17,6 @@
 #include <QPointer>
 #include <optional>
 
-class QNetworkReply;
-
 // The detail of one appointment order: its state in a sentence with the actions the state allows,
 // the appointment, for managers the doctor and the service, the visitor and the symptoms, the advice,
 // the evaluation and the messages.
@@ -115,6 +113,6 @@ private:
     QPointer<platform::TableView> m_baseTable;
     QPointer<platform::RefreshHeader> m_header;
     QPointer<platform::ProgressHud> m_windowHud;
-    QPointer<QNetworkReply> m_imageReply;
+    int m_imageFetch = 0;
     QHash<QString, platform::TableViewCell*> m_templates;
 };

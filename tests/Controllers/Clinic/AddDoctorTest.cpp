@@ -48,12 +48,12 @@ protected:
         screen->docTelF()->setText(mobile);
     }
     // Up to the send sheet for a person without an account.
-    void inviteUnregistered(unsigned type)
+    void inviteUnregistered(unsigned type, const QJsonValue& invitationId = 9107)
     {
         server().on(type == AddDoctorVC::Doctor ? kAddDoctor : kAddManager,
             Answer::envelope(QJsonValue::Undefined, 400, type == AddDoctorVC::Doctor ? "医生不存在" : "用户不存在"));
-        server().on(
-            type == AddDoctorVC::Doctor ? kLink : kInviteAdmin, Answer::envelope(QJsonObject { { "id", 9107 } }));
+        server().on(type == AddDoctorVC::Doctor ? kLink : kInviteAdmin,
+            Answer::envelope(QJsonObject { { "id", invitationId } }));
         open(type);
         fill(QStringLiteral("何平"), QStringLiteral("13900000000"));
         screen->verifyAction();
@@ -228,6 +228,22 @@ TEST_F(AddDoctorTest, AnUnregisteredDoctorIsInvitedAndTheTextGoesOut)
     ASSERT_EQ(kits().qq->sentTexts.size(), 1);
     EXPECT_EQ(kits().qq->sentTexts[0].text, text);
     EXPECT_TRUE(huds().contains("App未注册"));
+}
+
+TEST_F(AddDoctorTest, TheInvitationIdIsReadByTheIntegerRule)
+{
+    // Numbers beyond a double's exact range, or beyond any integer, must not turn into garbage.
+    const std::pair<QJsonValue, const char*> cases[] = {
+        { QJsonValue(qint64(9223372036854775807)), "9223372036854775807" },
+        { QJsonValue(1e300), "0" },
+        { QJsonValue(12.9), "12" },
+        { QJsonValue("9107"), "9107" },
+    };
+    for (const auto& [id, stored] : cases) {
+        SCOPED_TRACE(stored);
+        inviteUnregistered(AddDoctorVC::Doctor, id);
+        EXPECT_EQ(Services::defaults().stringForKey("inviteID"), stored);
+    }
 }
 
 TEST_F(AddDoctorTest, AnUnregisteredManagerIsInvitedUnderTheScreensOwnId)

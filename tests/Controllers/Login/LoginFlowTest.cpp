@@ -1,7 +1,17 @@
 #include "LoginFixture.h"
 #include "tests/Controllers/Login/ChatTabRequests.h"
 
+#include "Controllers/Utils/RemoteImage.h"
+#include "Platform/kits/LocalDevice.h"
+#include "Platform/net/RemoteImageLoader.h"
 #include "Session/KeyAchiveIDTool.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <sys/stat.h>
 
 namespace logintest {
 namespace {
@@ -216,6 +226,76 @@ TEST_F(LoginFlowTest, NoIdentityCarriesOverToTheNextAccount)
     EXPECT_FALSE(defaults().contains("doctorId"));
     EXPECT_FALSE(defaults().contains("doctorInfo"));
     EXPECT_EQ(defaults().stringForKey("managerId"), "201");
+}
+
+// The app's own files under a umask that would let anyone read them.
+class PrivateFilesTest : public LoginTest {
+protected:
+    void SetUp() override
+    {
+        m_umask = ::umask(0);
+        LoginTest::SetUp();
+        home = tempPath() + QStringLiteral("/home");
+        Services::install<platform::UserDefaults>(
+            std::make_shared<platform::UserDefaults>(home + QStringLiteral("/config/quordoctor/defaults.ini")));
+        Services::install<platform::Device>(
+            std::make_shared<platform::LocalDevice>(home + QStringLiteral("/data/quordoctor/platform/device.ini")));
+        useDemoService();
+        launch();
+    }
+    void TearDown() override
+    {
+        LoginTest::TearDown();
+        ::umask(m_umask);
+    }
+
+    static int modeOf(const QString& path)
+    {
+        struct stat st { };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+
+    QString home;
+
+private:
+    mode_t m_umask = 022;
+};
+
+TEST_F(PrivateFilesTest, AfterALogInTheAppsFoldersAndFilesAreTheUsersAlone)
+{
+    logIn(doctorLogin(), "13800000001");
+    ASSERT_TRUE(harness::waitUntil([&] { return !mainUI().isEmpty() && defaults().contains("loginEM"); }));
+    // A picture from the service lands in the picture cache.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server().on("/private-files/avatar.png", Answer::raw(png, "image/png"));
+    QLabel avatar;
+    RemoteImage::setImage(&avatar, server().baseUrl() + QStringLiteral("/private-files/avatar.png"), QString());
+    ASSERT_TRUE(harness::waitUntil([&] { return !avatar.pixmap().isNull(); }));
+    defaults().synchronize();
+
+    const QString cache = platform::RemoteImageLoader::defaultDiskCacheDir();
+    QStringList cached;
+    for (QDirIterator it(cache, QDir::Files); it.hasNext();)
+        cached << it.next();
+    ASSERT_FALSE(cached.isEmpty());
+    ASSERT_TRUE(defaultsFileText().contains("userToken"));
+
+    QList<std::pair<QString, int>> expected {
+        { defaults().filePath(), 0600 },
+        { QFileInfo(defaults().filePath()).path(), 0700 },
+        { home + QStringLiteral("/data/quordoctor/platform/device.ini"), 0600 },
+        { home + QStringLiteral("/data/quordoctor/platform"), 0700 },
+        { cache, 0700 },
+    };
+    for (const QString& file : std::as_const(cached))
+        expected.append({ file, 0600 });
+    for (const auto& [path, mode] : expected)
+        EXPECT_EQ(modeOf(path), mode) << path.toStdString();
 }
 
 } // namespace

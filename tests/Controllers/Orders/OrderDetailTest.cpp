@@ -177,6 +177,47 @@ TEST_F(OrderDetailTest, PicturesOpenAtTheTappedIndex)
     EXPECT_EQ(MessageReadManager::defaultManager().photoBrowser(), nullptr);
 }
 
+TEST_F(OrderDetailTest, AFailedServicePictureIsFetchedAgainAtTheNextAppearance)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(60, 160, 80));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString path = QStringLiteral("/service-pictures/a8.png");
+    server().on(path, Answer::raw("busy", "text/plain", 503));
+
+    QJsonObject order = appointmentOrder("A8", 14);
+    QJsonArray items = order["order_item"].toArray();
+    QJsonObject item = items[0].toObject();
+    QJsonObject appointment = item["appointment"].toObject();
+    appointment["images"] = server().baseUrl() + path;
+    item["appointment"] = appointment;
+    items[0] = item;
+    order["order_item"] = items;
+    openDetail(false, order);
+    // Each appearance fetches the picture of the record then held (none at the first one).
+    const auto appearAgain = [&] {
+        nav->pushViewController(new BaseViewController, false);
+        settle(600);
+        nav->popViewController(false);
+        settle(600);
+    };
+
+    appearAgain();
+    ASSERT_TRUE(harness::waitUntil([&] { return server().requestsTo(path).size() == 1; }));
+    EXPECT_TRUE(waitForServerIdle());
+    harness::processEvents();
+    EXPECT_FALSE(detail->image().has_value());
+
+    server().on(path, Answer::raw(png, "image/png"));
+    appearAgain();
+    ASSERT_TRUE(harness::waitUntil([&] { return detail->image().has_value(); }));
+    EXPECT_EQ(detail->image()->size(), QSize(60, 40));
+    EXPECT_EQ(server().requestsTo(path).size(), 2);
+}
+
 TEST_F(OrderDetailTest, CallOfferSanitisesTheNumber)
 {
     QJsonObject order = appointmentOrder("A8", 2);

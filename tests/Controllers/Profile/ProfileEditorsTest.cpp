@@ -10,6 +10,8 @@
 #include "Platform/ui/ActionSheet.h"
 #include "Platform/ui/Image.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QKeyEvent>
 
@@ -51,6 +53,44 @@ TEST_F(ProfileEditorsTest, NameStopsAtTenAndRefusesBlanks)
     EXPECT_EQ(record_cast<DoctorInfoModel>(posted.value(0).value<BaseInfoPtr>())->realname, QStringLiteral("新名字"));
     settle(ChangeInfoViewController::kCloseDelayMs + 400);
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ProfileEditorsTest, NameRuleHoldsForInputMethodsAndPastes)
+{
+    // Chinese names come through an input method's committed text; a paste is another road. The rule
+    // is the same for both: an edit that starts at the eleventh character or later is refused.
+    const QString ten = QStringLiteral("一二三四五六七八九十");
+    auto* editor = push(nameEditor(doctor));
+    QLineEdit* field = editor->textField();
+    struct Case {
+        const char* road;
+        int at;
+        QString inserted;
+        QString after;
+    };
+    const Case cases[] = {
+        { "input method", 10, QStringLiteral("十一"), ten },
+        { "paste", 10, QStringLiteral("十一"), ten },
+        { "input method", 3, QStringLiteral("甲"), QStringLiteral("一二三甲四五六七八九十") },
+        { "paste", 0, QStringLiteral("乙"), QStringLiteral("乙一二三四五六七八九十") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(c.road)).arg(c.at).toStdString());
+        field->setText(ten);
+        field->setFocus();
+        field->setCursorPosition(c.at);
+        if (QByteArray(c.road) == "paste") {
+            QGuiApplication::clipboard()->setText(c.inserted);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent preedit(c.inserted, {});
+            QCoreApplication::sendEvent(field, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(c.inserted);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+        EXPECT_EQ(field->text(), c.after);
+    }
 }
 
 TEST_F(ProfileEditorsTest, ARefusedSaveStaysAndSaysSo)
@@ -190,6 +230,48 @@ TEST_F(ProfileEditorsTest, IntroductionEditorTextsAndPlaceholder)
     EXPECT_EQ(record->winning, QStringLiteral("新的成果"));
     ASSERT_TRUE(harness::waitUntil([&] { return posted.size() == 1; }));
     EXPECT_EQ(server().requestsTo("/api/doctor/edit").value(0).field("winning"), QStringLiteral("新的成果"));
+}
+
+TEST_F(ProfileEditorsTest, IntroductionEditorKeepsALongTextWhole)
+{
+    // 1,200 characters with an emoji across the 1,000th: nothing is cut, on opening or on saving.
+    const QString text = QString(999, QChar(u'简')) + QStringLiteral("😀") + QString(199, QChar(u'介'));
+    ASSERT_EQ(text.size(), 1200);
+    server().on("/api/doctor/edit", savedDoctor());
+    server().on("/api/clinic/edit", Answer::envelope(QJsonObject { { "id", 77 }, { "name", "云诊所" } }));
+    struct Case {
+        bool doctor;
+        const char* path;
+        const char* field;
+    };
+    for (const Case& c :
+        { Case { true, "/api/doctor/edit", "superioritys" }, Case { false, "/api/clinic/edit", "descriptions" } }) {
+        SCOPED_TRACE(c.path);
+        posted.clear();
+        auto* intro = new ClinicIntroViewController;
+        auto record = std::make_shared<DoctorInfoModel>(doctor);
+        auto clinic = std::make_shared<ClinicModel>();
+        clinic->id = 77;
+        clinic->avatar = QStringLiteral("http://127.0.0.1/a.png");
+        clinic->name = QStringLiteral("云诊所");
+        clinic->phone = QStringLiteral("010-12345678");
+        if (c.doctor) {
+            record->superioritys = text;
+            intro->setPersonInfo(QStringLiteral("personInfo"));
+            intro->setFlag(QStringLiteral("superiority"));
+            intro->setDocModel(record);
+        } else {
+            intro->setContent(text);
+            intro->setClinicModel(clinic);
+        }
+        push(intro);
+        EXPECT_EQ(intro->textView()->toPlainText(), text);
+        tapSave();
+        ASSERT_TRUE(harness::waitUntil([&] { return posted.size() == 1; }));
+        EXPECT_EQ(server().requestsTo(c.path).value(0).field(c.field), text);
+        EXPECT_EQ(c.doctor ? record->superioritys : clinic->descriptions, text);
+        settle(ClinicIntroViewController::kCloseDelayMs + 400);
+    }
 }
 
 TEST_F(ProfileEditorsTest, AvatarUploadsThePickedSquareAndAnnouncesIt)

@@ -75,10 +75,10 @@ protected:
         settle(600);
     }
     // Up to the send sheet: a number nobody registered, and "邀请TA加入".
-    void inviteUnregistered()
+    void inviteUnregistered(const QJsonValue& invitationId = 9001)
     {
         server().on(kInvite, Answer::envelope(QJsonValue::Undefined, 400, "未注册"));
-        server().on(kLink, Answer::envelope(QJsonObject { { "id", 9001 } }));
+        server().on(kLink, Answer::envelope(QJsonObject { { "id", invitationId } }));
         open();
         fill(QStringLiteral("何平"), QStringLiteral("13900000000"));
         ASSERT_TRUE(submit());
@@ -196,6 +196,22 @@ TEST_F(AddPartnerTest, AnUnregisteredNumberIsInvitedBySms)
     EXPECT_TRUE(sms.body.endsWith(QStringLiteral("/preview/invite/invite-partner/9001"))) << sms.body.toStdString();
     kits().sms->finish(platform::MessageComposeResult::Sent);
     EXPECT_TRUE(textHuds().contains(QStringLiteral("已发送")));
+}
+
+TEST_F(AddPartnerTest, TheInvitationIdIsReadByTheIntegerRule)
+{
+    // Numbers beyond a double's exact range, or beyond any integer, must not turn into garbage.
+    const std::pair<QJsonValue, const char*> cases[] = {
+        { QJsonValue(qint64(9223372036854775807)), "9223372036854775807" },
+        { QJsonValue(1e300), "0" },
+        { QJsonValue(12.9), "12" },
+        { QJsonValue("9001"), "9001" },
+    };
+    for (const auto& [id, stored] : cases) {
+        SCOPED_TRACE(stored);
+        inviteUnregistered(id);
+        EXPECT_EQ(Services::defaults().stringForKey("inviteID"), stored);
+    }
 }
 
 TEST_F(AddPartnerTest, ADoctorInvitesUnderHisOwnNameAndWeChatMayBeMissing)

@@ -296,6 +296,9 @@ TEST_F(CategoriesTest, RemotePictureSizesFromAFewBytes)
     server().on(QStringLiteral("/a.gif"), serve(gif, true));
     server().on(QStringLiteral("/a.jpg"), serve(jpeg, true));
     server().on(QStringLiteral("/b"), serve(shifted, true));
+    // An error page whose body happens to be as long as a probe's answer is no picture.
+    server().on(QStringLiteral("/missing.png"),
+        standin::Answer::raw(QByteArray::fromHex("0000007b0000002d"), "application/octet-stream", 404));
     const QString base = server().baseUrl();
 
     struct Case {
@@ -309,6 +312,7 @@ TEST_F(CategoriesTest, RemotePictureSizesFromAFewBytes)
         { QStringLiteral("/a.gif"), QSize(300, 100), 1 },
         { QStringLiteral("/a.jpg"), QSize(321, 54), 1 },
         { QStringLiteral("/b"), QSize(321, 54), 2 },
+        { QStringLiteral("/missing.png"), QSize(0, 0), 2 },
     };
     // The size arrives once, later: never from inside the call.
     const auto sizeOf = [](const QString& url) {
