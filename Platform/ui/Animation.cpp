@@ -47,7 +47,19 @@ Animation::Id Animation::run(
     const qint64 start = Services::clock().nowMs();
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
+    // Each frame's timer holds the tick; the tick itself holds only a weak reference to itself, so an
+    // animation that ends, stops or loses its context frees what its closures captured.
     auto tick = std::make_shared<std::function<void()>>();
+    const std::weak_ptr<std::function<void()>> weakTick = tick;
+    const auto scheduleTick = [context](const std::shared_ptr<std::function<void()>>& next) {
+        return Services::scheduler().schedule(
+            kFrameMs, context,
+            [next] {
+                const auto keep = next;
+                (*keep)();
+            },
+            false);
+    };
     *tick = [=]() {
         if (!running().count(id))
             return;
@@ -65,11 +77,12 @@ Animation::Id Animation::run(
                 done();
             return;
         }
-        state->timer = Services::scheduler().schedule(kFrameMs, context, *tick, false);
+        if (const auto self = weakTick.lock())
+            state->timer = scheduleTick(self);
     };
     if (step)
         step(0.0);
-    state->timer = Services::scheduler().schedule(kFrameMs, context, *tick, false);
+    state->timer = scheduleTick(tick);
     return id;
 }
 
