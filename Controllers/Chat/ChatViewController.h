@@ -219,6 +219,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    bool isOfThisConversation(const platform::MessagingMessage& message) const;
     // Table.
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(
