@@ -1365,7 +1365,7 @@ TEST_F(MessagingKitTest, BurstsCutsAndServerRestartsLoseAndRepeatNothingOnEither
     bool inA = false, inB = false;
     alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { inA = i.has_value(); });
     bob->login(b, ProsodyServer::passwordOf(b), [&](const auto& i, const auto&) { inB = i.has_value(); });
-    ASSERT_TRUE(harness::waitUntil([&] { return inA && inB; }));
+    ASSERT_TRUE(harness::waitUntil([&] { return inA && inB && la.offlineEnds > 0 && lb.offlineEnds > 0; }));
 
     // Ten messages in flight each way, then the connection cut, gone silent, or the server restarted.
     QStringList fromAlice, fromBob;
@@ -1378,6 +1378,8 @@ TEST_F(MessagingKitTest, BurstsCutsAndServerRestartsLoseAndRepeatNothingOnEither
         }
         const int sessionsA = alice->sessionCount();
         const int sessionsB = bob->sessionCount();
+        const int syncsA = la.offlineEnds;
+        const int syncsB = lb.offlineEnds;
         if (round % 3 == 2) {
             ProsodyServer::shared().stop();
             ASSERT_TRUE(ProsodyServer::shared().start()) << "round " << round;
@@ -1388,8 +1390,10 @@ TEST_F(MessagingKitTest, BurstsCutsAndServerRestartsLoseAndRepeatNothingOnEither
         }
         ASSERT_TRUE(harness::waitUntil(
             [&] {
+                // The next burst once both have synced their history: a store whose first syncs are all
+                // cut at once is not what this measures.
                 return alice->sessionCount() > sessionsA && bob->sessionCount() > sessionsB && alice->isConnected()
-                    && bob->isConnected();
+                    && bob->isConnected() && la.offlineEnds > syncsA && lb.offlineEnds > syncsB;
             },
             15000))
             << "round " << round;
