@@ -15,6 +15,7 @@
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Reachability.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/Time.h"
@@ -188,6 +189,14 @@ void AppDelegate::startMessagingKit(const QVariantMap& launchOptions)
                 Services::get<platform::MessagingKit>().applicationEvent(event, note.object);
             });
     }
+    // The kit waits longer and longer between attempts while its server is away; the network's return
+    // brings it back at once.
+    Services::reachability().removeObserver(this);
+    Services::reachability().addObserver(this, [](platform::Reachability::Status status) {
+        Services::get<platform::MessagingKit>().reachabilityDidChange(
+            status == platform::Reachability::Status::ReachableViaWiFi
+            || status == platform::Reachability::Status::ReachableViaWWAN);
+    });
 }
 
 void AppDelegate::automaticLogin(const QVariantMap&)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +18,15 @@ public:
 
     // One handler for the whole process: a new one replaces the old.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Besides the handler, an observer hears every report until its context is destroyed or removed.
+    void addObserver(const QObject* context, Handler handler)
+    {
+        m_observers.push_back({ context, std::move(handler) });
+    }
+    void removeObserver(const QObject* context)
+    {
+        std::erase_if(m_observers, [&](const Observer& o) { return o.context == context; });
+    }
 
     // (Re)starts monitoring: the current state is reported once, shortly after (never from inside
     // this call), and again on every change.
@@ -26,10 +37,20 @@ protected:
     {
         if (m_handler)
             m_handler(status);
+        std::erase_if(m_observers, [](const Observer& o) { return !o.context; });
+        const std::vector<Observer> observers = m_observers;
+        for (const Observer& o : observers)
+            if (o.context)
+                o.handler(status);
     }
 
 private:
+    struct Observer {
+        QPointer<const QObject> context;
+        Handler handler;
+    };
     Handler m_handler;
+    std::vector<Observer> m_observers;
 };
 
 // QNetworkInformation's reachability backend; without one the state stays Unknown.

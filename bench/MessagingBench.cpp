@@ -1,6 +1,8 @@
 // The messaging kit on a private Prosody over loopback, side by side in one run: log-in, a text from
-// sending to the peer's delivery receipt, loading the newest page and the conversation list of a
-// store with 100,000 messages in one conversation, and the CPU a signed-in kit uses while idle.
+// sending to the peer's delivery receipt (median and 95th percentile), loading the newest page and
+// the conversation list of a store with 100,000 messages in one conversation, the CPU a signed-in kit
+// uses while idle and while the server is away, and the time from the server's return to the first
+// message received.
 #include "Platform/Keychain.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
@@ -42,6 +44,14 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double percentile95(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 95 / 100)];
+}
+
 double cpuSeconds()
 {
     rusage u {};
@@ -56,7 +66,14 @@ public:
         if (m.deliveryState == MessageDeliveryState::Delivered)
             delivered.insert(m.messageId);
     }
+    void didReceiveMessage(const MessagingMessage& m) override { received.insert(m.messageId); }
+    void didReceiveOfflineMessages(const QList<MessagingMessage>& list) override
+    {
+        for (const MessagingMessage& m : list)
+            received.insert(m.messageId);
+    }
     QSet<QString> delivered;
+    QSet<QString> received;
 };
 
 MessagingMessage text(const QString& to, const QString& body)
@@ -138,6 +155,40 @@ void BM_MessagingKit(benchmark::State& state)
         spinUntil([] { return false; }, 3000);
         const double idleShare = (cpuSeconds() - cpu0) / (double(idle.nsecsElapsed()) / 1e9);
 
+        // The server away for ten seconds, three times: the CPU of both kits meanwhile, then the time
+        // from its return to alice's receiving what bob sends then.
+        DeliveryWatch heard;
+        alice->addDelegate(&heard);
+        std::vector<double> awayShares, returns;
+        for (int round = 0; round < 3; ++round) {
+            server.stop();
+            if (!spinUntil([&] { return !alice->isConnected() && !bob->isConnected(); })) {
+                state.SkipWithError("the kits did not notice the server going");
+                return;
+            }
+            const double away0 = cpuSeconds();
+            QElapsedTimer away;
+            away.start();
+            spinUntil([] { return false; }, 10000);
+            awayShares.push_back((cpuSeconds() - away0) / (double(away.nsecsElapsed()) / 1e9));
+            if (!server.start()) {
+                state.SkipWithError("prosody did not start again");
+                return;
+            }
+            QElapsedTimer back;
+            back.start();
+            // Sent the moment the server is back: it waits for bob's kit to come back, and reaches
+            // alice once hers has.
+            const QString queued
+                = bob->sendMessage(text(QStringLiteral("alice"), QStringLiteral("back %1").arg(round))).messageId;
+            if (!spinUntil([&] { return heard.received.contains(queued); }, 60000)) {
+                state.SkipWithError("the message sent while away never came");
+                return;
+            }
+            returns.push_back(double(back.nsecsElapsed()) / 1e6);
+        }
+        alice->removeDelegate(&heard);
+
         // The store: 100,000 messages in one conversation, 50 more conversations beside it.
         MessageStore store(dir.filePath(QStringLiteral("store/messages.db")));
         QList<MessagingMessage> batch;
@@ -182,6 +233,10 @@ void BM_MessagingKit(benchmark::State& state)
 
         state.counters["login_ms"] = median(logins);
         state.counters["send_to_delivered_ms"] = median(deliveries);
+        state.counters["send_to_delivered_p95_ms"] = percentile95(deliveries);
+        state.counters["return_to_first_message_ms"] = median(returns);
+        state.counters["return_to_first_message_max_ms"] = *std::max_element(returns.begin(), returns.end());
+        state.counters["away_cpu_percent"] = median(awayShares) * 100;
         state.counters["newest_20_of_100k_ms"] = median(pages);
         state.counters["conversation_list_ms"] = median(lists);
         state.counters["idle_cpu_percent"] = idleShare * 100;

@@ -16,5 +16,7 @@ inline const LabelStyle kTime {
 };
 inline const LabelStyle kDetail { .fontSize = 15, .color = Qt::lightGray };
 inline const LabelStyle kName { .fontSize = 17, .color = kPeerName };
+inline const LabelStyle kSignInNotice { .fontSize = 14, .color = QColor(153, 102, 0), .wordWrap = true };
+inline const QColor kSignInNoticeBackground { 255, 248, 225 };
 
 } // namespace ChatListStyle

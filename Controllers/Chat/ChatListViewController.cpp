@@ -135,6 +135,7 @@ void ChatListViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     placeSearchAndTable(0);
+    updateSignInNotice();
     m_searchBar->raise();
     setupBarButtons();
 
@@ -156,6 +157,39 @@ void ChatListViewController::viewWillAppear(bool animated)
     requestSystemMessage();
     showTabbar();
     registerNotifications();
+    updateSignInNotice();
+}
+
+void ChatListViewController::didLoginWithInfo(
+    const std::optional<platform::MessagingLoginInfo>&, const std::optional<platform::MessagingError>&)
+{
+    updateSignInNotice();
+}
+
+void ChatListViewController::didAutoLoginWithInfo(
+    const std::optional<platform::MessagingLoginInfo>&, const std::optional<platform::MessagingError>&)
+{
+    updateSignInNotice();
+}
+
+void ChatListViewController::updateSignInNotice()
+{
+    // Without it the list would stay empty and quiet while no message can come or go.
+    const bool needed = chat_list_view_detail::messagingKit().autoLoginError().has_value();
+    if (!m_tableView || needed == !m_signInNotice.isNull())
+        return;
+    if (!needed) {
+        m_signInNotice = nullptr;
+        m_tableView->setTableHeaderView(nullptr);
+        return;
+    }
+    QLabel* notice = plainLabel(nullptr, QString::fromUtf8(kSignInNeededText), ChatListStyle::kSignInNotice,
+        QRect(0, 0, m_tableView->width(), kSignInNoticeHeight));
+    notice->setObjectName(QStringLiteral("signInNotice"));
+    notice->setContentsMargins(10, 0, 10, 0);
+    fillBackground(notice, ChatListStyle::kSignInNoticeBackground);
+    m_signInNotice = notice;
+    m_tableView->setTableHeaderView(notice);
 }
 
 void ChatListViewController::viewWillDisappear(bool animated)

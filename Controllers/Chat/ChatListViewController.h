@@ -10,6 +10,7 @@
 #include "Platform/ui/Animation.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <deque>
@@ -54,6 +55,10 @@ public:
     static constexpr auto kSystemMessagePath = "/api/information/count";
     static constexpr auto kNoGroupText = "没有群组";
     static constexpr auto kSearchPlaceholder = "搜索";
+    // Shown above the conversations when messaging could not sign in by itself at this start.
+    static constexpr auto kSignInNeededText
+        = "重启后消息未能自动登录：本机没有保存密码的钥匙串服务。请退出账号后重新登录，才能收发消息。";
+    static constexpr int kSignInNoticeHeight = 60;
     static constexpr int kSectionHeaderHeight = 10;
     static constexpr int kRevealOffset = 10;
     static constexpr qint64 kRevealMs = 300;
@@ -122,6 +127,13 @@ public:
     void willReceiveOfflineMessages() override;
     void didReceiveOfflineMessages(const QList<platform::MessagingMessage>& messages) override;
     void didFinishedReceiveOfflineMessages(const QList<platform::MessagingMessage>& messages) override;
+    void didLoginWithInfo(const std::optional<platform::MessagingLoginInfo>& info,
+        const std::optional<platform::MessagingError>& error) override;
+    void didAutoLoginWithInfo(const std::optional<platform::MessagingLoginInfo>& info,
+        const std::optional<platform::MessagingError>& error) override;
+
+    // The notice that messaging needs the user to sign in again; null while it does not.
+    QLabel* signInNotice() const { return m_signInNotice; }
 
 protected:
     void viewDidLoad() override;
@@ -141,6 +153,7 @@ private:
     QRect tableFrame() const;
     void showSearchResults(const QVariantList& results);
     static bool isDoctor();
+    void updateSignInNotice();
 
     QList<ChatListMessageModelPtr> m_dataSource;
     QList<QRVInformationModel> m_newsArray;
@@ -162,4 +175,5 @@ private:
     // rebuild (every kit event and answer) makes rows only for the conversations that changed.
     QHash<QString, ChatListMessageModelPtr> m_conversationRows;
     QString m_conversationRowsUser;
+    QPointer<QLabel> m_signInNotice;
 };

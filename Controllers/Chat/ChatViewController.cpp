@@ -521,7 +521,7 @@ void ChatViewController::reloadData()
 
 void ChatViewController::reloadTableViewDataWithMessage(const MessagingMessage& message)
 {
-    if (message.conversationChatter != m_chatter)
+    if (!isOfThisConversation(message))
         return;
     m_messageQueue->async<MessageModelPtr>([this, message] { return modelFor(message, std::nullopt); },
         [this, id = message.messageId](MessageModelPtr model) {
@@ -1570,9 +1570,15 @@ void ChatViewController::exitGroup()
 
 // ---- kit callbacks ----
 
+bool ChatViewController::isOfThisConversation(const MessagingMessage& message) const
+{
+    // The kit keeps user names folded (the server does too); an opener may name the peer in any case.
+    return message.conversationChatter.compare(m_chatter, Qt::CaseInsensitive) == 0;
+}
+
 void ChatViewController::didReceiveMessage(const MessagingMessage& message)
 {
-    if (message.conversationChatter != m_chatter)
+    if (!isOfThisConversation(message))
         return;
     addMessage(message);
     if (shouldAckMessage(message, false))
@@ -1583,7 +1589,7 @@ void ChatViewController::didReceiveMessage(const MessagingMessage& message)
 
 void ChatViewController::didReceiveCmdMessage(const MessagingMessage& message)
 {
-    if (message.conversationChatter == m_chatter)
+    if (isOfThisConversation(message))
         UIViewControllerHUD::showHint(LocalizedStrings::text(QStringLiteral("receiveCmd")));
 }
 

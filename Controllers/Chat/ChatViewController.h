@@ -225,6 +225,7 @@ protected:
         const std::optional<RecordList>& dataList) override;
 
 private:
+    bool isOfThisConversation(const platform::MessagingMessage& message) const;
     // Table.
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(

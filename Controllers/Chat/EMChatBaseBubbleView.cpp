@@ -1,5 +1,6 @@
 #include "Controllers/Chat/EMChatBaseBubbleView.h"
 
+#include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/UIResponder+Router.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/StretchableImage.h"
@@ -20,12 +21,40 @@ EMChatBaseBubbleView::EMChatBaseBubbleView(QWidget* parent)
 void EMChatBaseBubbleView::setModel(const MessageModelPtr& model)
 {
     m_model = model;
+    setAccessibleName(m_model ? accessibleTextFor(*m_model) : QString());
     if (!m_model)
         return;
     if (m_model->isSender)
         m_backImageView->setImage(platform::imageNamed(QStringLiteral("bubble_green")), 5, 35);
     else
         m_backImageView->setImage(platform::imageNamed(QStringLiteral("bubble_white")), 35, 35);
+}
+
+QString EMChatBaseBubbleView::accessibleTextFor(const MessageModel& model)
+{
+    switch (model.type) {
+    case MessageModel::Text: {
+        qsizetype pictures = 0;
+        if (model.imageUrls)
+            pictures = std::count_if(
+                model.imageUrls->begin(), model.imageUrls->end(), [](const QString& url) { return !url.isEmpty(); });
+        if (pictures == 0 && model.images)
+            pictures = model.images->size();
+        return pictures == 0 ? model.content
+                             : LocalizedStrings::format(QStringLiteral("message.spoken.textWithPictures"),
+                                 model.content, QString::number(pictures));
+    }
+    case MessageModel::Image:
+        return LocalizedStrings::text(QStringLiteral("message.spoken.image"));
+    case MessageModel::Video:
+        return LocalizedStrings::text(QStringLiteral("message.spoken.video"));
+    case MessageModel::Voice:
+        return LocalizedStrings::format(QStringLiteral("message.spoken.voice"), QString::number(model.time));
+    case MessageModel::Location:
+        return LocalizedStrings::format(QStringLiteral("message.spoken.location"), model.address);
+    default:
+        return {};
+    }
 }
 
 QSize EMChatBaseBubbleView::sizeThatFits(QSize size)

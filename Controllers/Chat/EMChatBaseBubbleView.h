@@ -26,6 +26,8 @@ public:
     virtual void layoutSubviews() { }
     // The height the row is computed from, without a bubble.
     static qreal heightForBubbleWithObject(const MessageModel& model);
+    // What a screen reader says for the bubble: the text, or what kind of message it is.
+    static QString accessibleTextFor(const MessageModel& model);
 
     platform::StretchableImageView* backImageView() const { return m_backImageView; }
 

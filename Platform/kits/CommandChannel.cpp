@@ -1,8 +1,12 @@
 #include "Platform/kits/CommandChannel.h"
 
+#include "Platform/Config.h"
+
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -81,10 +85,20 @@ std::shared_ptr<CommandChannel> CommandChannel::createDefault()
 
 QString CommandChannel::defaultServerName()
 {
+    return serverNameFor(Config::defaultPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString CommandChannel::serverNameFor(const QString& configPath, const QString& dataFolder)
+{
     // A full path in the user's own runtime folder (mode 0700): in the shared temporary folder
     // another user could take the name first and receive what is meant for this user's instance.
+    // The digest keeps the name short: a local socket's path has room for about a hundred bytes.
+    const QByteArray which
+        = QFileInfo(configPath).absoluteFilePath().toUtf8() + '\n' + QFileInfo(dataFolder).absoluteFilePath().toUtf8();
+    const QString digest
+        = QString::fromLatin1(QCryptographicHash::hash(which, QCryptographicHash::Sha256).toHex().left(16));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString name = QStringLiteral("quordoctor-%1").arg(::getuid());
+    const QString name = QStringLiteral("quordoctor-%1-%2").arg(::getuid()).arg(digest);
     return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 

@@ -49,8 +49,12 @@ public:
     ~CommandChannel() override;
     // Not listening yet: the app calls listen() once it is the running instance.
     static std::shared_ptr<CommandChannel> createDefault();
-    // "quordoctor-<uid>" in the user's private runtime folder.
+    // The channel of this run's configuration and data folder (serverNameFor).
     static QString defaultServerName();
+    // "quordoctor-<uid>-<digest of both paths>" in the user's private runtime folder: runs side by
+    // side with other configurations or data folders (two profiles, test runs) never take each
+    // other's commands, and a second start of one configuration finds its running instance.
+    static QString serverNameFor(const QString& configPath, const QString& dataFolder);
 
     // The command among the program's arguments ("--push <json>", "--open-url <url>", or the
     // "--push=<json>" form); none when there is none or it is not valid.

@@ -66,6 +66,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// Ids are unique per sender only: where a call names a message by its id alone, the user's own
+// message is meant first (the delivery a row shows), else the newest copy stored.
+constexpr const char* kPreferredCopy = " ORDER BY outgoing DESC, seq DESC LIMIT 1";
+
 constexpr const char* kMessageColumns = "id, chatter, chat_type, sender, receiver, group_sender, ts, is_read, "
                                         "is_read_acked, delivery, outgoing, encrypted, ext, bodies";
 
@@ -139,19 +143,60 @@ MessageStore::MessageStore(const QString& path)
     // WAL keeps a reader (the chat screen's worker) from waiting on the kit's writes.
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
-    const bool ok = exec("CREATE TABLE IF NOT EXISTS messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                         "id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL, chat_type INTEGER, sender TEXT, "
-                         "receiver TEXT, group_sender TEXT, ts INTEGER, is_read INTEGER, is_read_acked INTEGER, "
-                         "delivery INTEGER, outgoing INTEGER, encrypted INTEGER, ext TEXT, bodies TEXT)")
+    const bool ok = migrate()
+        && exec("CREATE TABLE IF NOT EXISTS messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL, "
+                "chatter TEXT NOT NULL, chat_type INTEGER, sender TEXT NOT NULL DEFAULT '', receiver TEXT, "
+                "group_sender TEXT, ts INTEGER, is_read INTEGER, is_read_acked INTEGER, delivery INTEGER, "
+                "outgoing INTEGER, encrypted INTEGER, ext TEXT, bodies TEXT, receipt INTEGER NOT NULL DEFAULT 0, "
+                "UNIQUE(chatter, sender, id))")
         && exec("CREATE INDEX IF NOT EXISTS messages_by_time ON messages(chatter, ts, seq)")
+        && exec("CREATE INDEX IF NOT EXISTS messages_by_id ON messages(id)")
         && exec("CREATE INDEX IF NOT EXISTS messages_unread ON messages(chatter) WHERE is_read = 0 AND outgoing = 0")
         && exec("CREATE INDEX IF NOT EXISTS messages_pending ON messages(delivery) WHERE outgoing = 1")
+        && exec("CREATE INDEX IF NOT EXISTS messages_receipt_owed ON messages(receipt) WHERE receipt = 1")
         && exec("CREATE TABLE IF NOT EXISTS conversations(chatter TEXT PRIMARY KEY, type INTEGER, ext TEXT)")
-        && exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)");
+        && exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)") && exec("PRAGMA user_version = 2");
     if (!ok) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+}
+
+bool MessageStore::migrate()
+{
+    // Read in statements that are finished before the tables change: an open one would lock them.
+    const auto number = [this](const char* sql) {
+        Statement s(m_db, sql);
+        return s.step() ? s.integer(0) : 0;
+    };
+    if (number("PRAGMA user_version") >= 2
+        || number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'messages'") == 0)
+        return true;
+    // The first stores keyed a message on its id alone, so a second sender's message with the same id
+    // was dropped, and kept user names as they were typed. One transaction rebuilds both tables: every
+    // message stays, in its order and state, under the key of conversation, sender and id, and the
+    // conversations whose names differed only in case become one (the one with an extension wins).
+    // Messages already stored owe no receipt: their senders were answered when they came.
+    const bool ok = exec("BEGIN IMMEDIATE")
+        && exec("CREATE TABLE messages_keyed(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL, "
+                "chatter TEXT NOT NULL, chat_type INTEGER, sender TEXT NOT NULL DEFAULT '', receiver TEXT, "
+                "group_sender TEXT, ts INTEGER, is_read INTEGER, is_read_acked INTEGER, delivery INTEGER, "
+                "outgoing INTEGER, encrypted INTEGER, ext TEXT, bodies TEXT, receipt INTEGER NOT NULL DEFAULT 0, "
+                "UNIQUE(chatter, sender, id))")
+        && exec("INSERT OR IGNORE INTO messages_keyed(seq, id, chatter, chat_type, sender, receiver, group_sender, ts, "
+                "is_read, is_read_acked, delivery, outgoing, encrypted, ext, bodies, receipt) SELECT seq, id, "
+                "lower(chatter), chat_type, lower(coalesce(sender, '')), lower(receiver), lower(group_sender), ts, "
+                "is_read, is_read_acked, delivery, outgoing, encrypted, ext, bodies, 0 FROM messages ORDER BY seq")
+        && exec("DROP TABLE messages") && exec("ALTER TABLE messages_keyed RENAME TO messages")
+        && exec("CREATE TABLE IF NOT EXISTS conversations(chatter TEXT PRIMARY KEY, type INTEGER, ext TEXT)")
+        && exec("CREATE TABLE conversations_folded(chatter TEXT PRIMARY KEY, type INTEGER, ext TEXT)")
+        && exec("INSERT OR IGNORE INTO conversations_folded(chatter, type, ext) SELECT lower(chatter), type, ext "
+                "FROM conversations ORDER BY coalesce(ext, '{}') = '{}'")
+        && exec("DROP TABLE conversations") && exec("ALTER TABLE conversations_folded RENAME TO conversations")
+        && exec("PRAGMA user_version = 2") && exec("COMMIT");
+    if (!ok)
+        exec("ROLLBACK");
+    return ok;
 }
 
 MessageStore::~MessageStore()
@@ -164,13 +209,15 @@ bool MessageStore::exec(const char* sql)
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool MessageStore::insert(const MessagingMessage& message)
+bool MessageStore::insert(const MessagingMessage& message, bool owesReceipt)
 {
     std::lock_guard lock(m_mutex);
     Statement s(m_db,
         "INSERT OR IGNORE INTO messages(id, chatter, chat_type, sender, receiver, group_sender, ts, is_read, "
-        "is_read_acked, delivery, outgoing, encrypted, ext, bodies) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "is_read_acked, delivery, outgoing, encrypted, ext, bodies, receipt) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bindMessage(s, message);
+    // Only a received message is answered with a receipt.
+    s.bind(15, qint64(owesReceipt && !message.isOutgoing ? 1 : 0));
     if (!s.run())
         return false;
     const bool added = sqlite3_changes(m_db) > 0;
@@ -201,7 +248,7 @@ bool MessageStore::update(const MessagingMessage& message)
     Statement s(m_db,
         "UPDATE messages SET id = ?1, chatter = ?2, chat_type = ?3, sender = ?4, receiver = ?5, group_sender = ?6, "
         "ts = ?7, is_read = ?8, is_read_acked = ?9, delivery = ?10, outgoing = ?11, encrypted = ?12, ext = ?13, "
-        "bodies = ?14 WHERE id = ?1");
+        "bodies = ?14 WHERE id = ?1 AND chatter = ?2 AND sender = ?4");
     bindMessage(s, message);
     return s.run() && sqlite3_changes(m_db) > 0;
 }
@@ -210,7 +257,10 @@ bool MessageStore::updateExt(const QString& messageId, const QVariantMap& ext)
 {
     std::lock_guard lock(m_mutex);
     forgetChatterOf(messageId);
-    Statement s(m_db, "UPDATE messages SET ext = ? WHERE id = ?");
+    Statement s(m_db,
+        (QByteArray("UPDATE messages SET ext = ? WHERE seq = (SELECT seq FROM messages WHERE id = ?") + kPreferredCopy
+            + ")")
+            .constData());
     s.bind(1, extToJson(ext)).bind(2, messageId);
     return s.run() && sqlite3_changes(m_db) > 0;
 }
@@ -219,7 +269,8 @@ bool MessageStore::setDeliveryState(const QString& messageId, MessageDeliverySta
 {
     std::lock_guard lock(m_mutex);
     forgetChatterOf(messageId);
-    Statement s(m_db, "UPDATE messages SET delivery = ? WHERE id = ? AND delivery <> ?");
+    // Only the user's own messages have a delivery to follow; a peer may have used the same id.
+    Statement s(m_db, "UPDATE messages SET delivery = ? WHERE id = ? AND outgoing = 1 AND delivery <> ?");
     s.bind(1, qint64(state)).bind(2, messageId).bind(3, qint64(state));
     return s.run() && sqlite3_changes(m_db) > 0;
 }
@@ -236,11 +287,63 @@ bool MessageStore::setReadAcked(const QString& messageId)
 std::optional<MessagingMessage> MessageStore::message(const QString& messageId)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?").constData());
+    Statement s(
+        m_db, (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?" + kPreferredCopy).constData());
     s.bind(1, messageId);
     if (!s.step())
         return std::nullopt;
     return readMessage(s);
+}
+
+std::optional<MessagingMessage> MessageStore::message(
+    const QString& chatter, const QString& sender, const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE chatter = ? AND sender = ? AND id = ?")
+            .constData());
+    s.bind(1, chatter).bind(2, sender).bind(3, messageId);
+    if (!s.step())
+        return std::nullopt;
+    return readMessage(s);
+}
+
+std::optional<MessagingMessage> MessageStore::outgoingMessage(const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(
+        m_db, (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE id = ? AND outgoing = 1").constData());
+    s.bind(1, messageId);
+    if (!s.step())
+        return std::nullopt;
+    return readMessage(s);
+}
+
+bool MessageStore::owesReceipt(const QString& chatter, const QString& sender, const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT 1 FROM messages WHERE chatter = ? AND sender = ? AND id = ? AND receipt = 1");
+    s.bind(1, chatter).bind(2, sender).bind(3, messageId);
+    return s.step();
+}
+
+QList<MessagingMessage> MessageStore::owedReceipts()
+{
+    std::lock_guard lock(m_mutex);
+    QList<MessagingMessage> out;
+    Statement s(
+        m_db, (QByteArray("SELECT ") + kMessageColumns + " FROM messages WHERE receipt = 1 ORDER BY seq").constData());
+    while (s.step())
+        out << readMessage(s);
+    return out;
+}
+
+bool MessageStore::settleReceipt(const QString& chatter, const QString& sender, const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "UPDATE messages SET receipt = 2 WHERE chatter = ? AND sender = ? AND id = ? AND receipt = 1");
+    s.bind(1, chatter).bind(2, sender).bind(3, messageId);
+    return s.run() && sqlite3_changes(m_db) > 0;
 }
 
 QList<MessagingMessage> MessageStore::load(const QString& chatter, qint64 beforeTimestamp, int count)
@@ -300,8 +403,18 @@ void MessageStore::removeMessage(const QString& messageId)
 {
     std::lock_guard lock(m_mutex);
     forgetChatterOf(messageId);
-    Statement s(m_db, "DELETE FROM messages WHERE id = ?");
+    Statement s(m_db,
+        (QByteArray("DELETE FROM messages WHERE seq = (SELECT seq FROM messages WHERE id = ?") + kPreferredCopy + ")")
+            .constData());
     s.bind(1, messageId).run();
+}
+
+void MessageStore::removeMessage(const QString& chatter, const QString& messageId)
+{
+    std::lock_guard lock(m_mutex);
+    forget(chatter);
+    Statement s(m_db, "DELETE FROM messages WHERE chatter = ? AND id = ?");
+    s.bind(1, chatter).bind(2, messageId).run();
 }
 
 void MessageStore::removeAllMessages(const QString& chatter)
@@ -418,7 +531,8 @@ void MessageStore::forget(const QString& chatter)
 void MessageStore::forgetChatterOf(const QString& messageId)
 {
     Statement s(m_db, "SELECT chatter FROM messages WHERE id = ?");
-    if (s.bind(1, messageId).step())
+    s.bind(1, messageId);
+    while (s.step())
         forget(s.text(0));
 }
 

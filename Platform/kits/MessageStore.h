@@ -24,16 +24,26 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
 
-    // Stores a message once: false when its id is already stored (nothing changes then).
-    bool insert(const MessagingMessage& message);
+    // Stores a message once: false when its conversation already holds one of this sender with this
+    // id (nothing changes then); ids are unique per sender only. owesReceipt marks a received message
+    // whose sender waits for the delivery receipt until the server shows it went (settleReceipt).
+    bool insert(const MessagingMessage& message, bool owesReceipt = false);
     // Stores many in one transaction (a page of history); answers how many were new.
     int insert(const QList<MessagingMessage>& messages);
-    // Replaces the stored fields of a message with this id; false when there is none.
+    // Replaces the stored fields of the message with this conversation, sender and id; false when
+    // there is none.
     bool update(const MessagingMessage& message);
     bool updateExt(const QString& messageId, const QVariantMap& ext);
     bool setDeliveryState(const QString& messageId, MessageDeliveryState state);
     bool setReadAcked(const QString& messageId);
+    // By id alone: the user's own message with that id first, else the newest one stored.
     std::optional<MessagingMessage> message(const QString& messageId);
+    std::optional<MessagingMessage> message(const QString& chatter, const QString& sender, const QString& messageId);
+    std::optional<MessagingMessage> outgoingMessage(const QString& messageId);
+    // Delivery receipts owed to senders, oldest first; settled once the server has the receipt.
+    QList<MessagingMessage> owedReceipts();
+    bool owesReceipt(const QString& chatter, const QString& sender, const QString& messageId);
+    bool settleReceipt(const QString& chatter, const QString& sender, const QString& messageId);
     // Up to count messages older than beforeTimestamp, oldest first.
     QList<MessagingMessage> load(const QString& chatter, qint64 beforeTimestamp, int count);
     // Outgoing messages still waiting for the server.
@@ -43,6 +53,7 @@ public:
     void markRead(const QString& chatter, const QString& messageId);
     void markAllRead(const QString& chatter);
     void removeMessage(const QString& messageId);
+    void removeMessage(const QString& chatter, const QString& messageId);
     void removeAllMessages(const QString& chatter);
 
     // Conversations: those with a row of their own (made on demand) and those that hold messages.
@@ -66,6 +77,8 @@ public:
 
 private:
     bool exec(const char* sql);
+    // Brings a store written by an earlier version to the current tables; false leaves it unusable.
+    bool migrate();
     std::optional<MessagingConversation> conversationLocked(const QString& chatter, MessagingConversationType type);
     // What the kept conversations lose when one changes; the chatter of a message is read before the
     // write that may move or remove it.

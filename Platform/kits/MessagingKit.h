@@ -113,6 +113,9 @@ public:
     // With automatic log-in on, a session still signed in at exit is restored at the next start.
     virtual void setAutoLoginEnabled(bool enabled) = 0;
     virtual bool isAutoLoginEnabled() const = 0;
+    // Why the session still signed in at the last exit did not come back at this start; none once
+    // the user signs in or off.
+    virtual std::optional<MessagingError> autoLoginError() const { return std::nullopt; }
 
     // Reads the conversations of the local store; append2Chat also hands them to the chat manager.
     virtual QList<MessagingConversation> loadAllConversationsFromDatabase(bool append2Chat) = 0;
@@ -206,6 +209,8 @@ public:
 
     // The nine forwarded application notifications; `application` is the notification's object.
     virtual void applicationEvent(ApplicationEvent event, const QVariant& application) = 0;
+    // The device's network came back (or went): a kit waiting to reconnect tries at once.
+    virtual void reachabilityDidChange(bool reachable) { Q_UNUSED(reachable) }
     void applicationDidFinishLaunching(const QVariant& a) { applicationEvent(ApplicationEvent::DidFinishLaunching, a); }
     void applicationDidEnterBackground(const QVariant& a) { applicationEvent(ApplicationEvent::DidEnterBackground, a); }
     void applicationWillEnterForeground(const QVariant& a)

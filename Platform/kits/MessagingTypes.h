@@ -35,6 +35,9 @@ inline constexpr int kMessagingErrorPermissionDenied = 1007;
 inline constexpr int kMessagingErrorServerRefused = 1008;
 // Another log-in or log-off is still running: the caller treats the session as under way.
 inline constexpr int kMessagingErrorOperationUnderWay = 1009;
+// The session of the last run cannot come back by itself: its password was kept for that run only
+// (this desktop offers no keychain service). Signing in again brings it back.
+inline constexpr int kMessagingErrorPasswordNotKept = 1010;
 // The server's policy refused the words of a message.
 inline constexpr int kMessagingErrorForbiddenWords = 1014;
 // An attachment could not be uploaded or fetched.

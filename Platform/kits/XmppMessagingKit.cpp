@@ -62,6 +62,13 @@ bool isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
+// User, group and chatroom names as the kit keeps them: the server folds the case of a name, so
+// "Doc_101" and "doc_101" are one account and must be one conversation.
+QString keptName(const QString& name)
+{
+    return name.toLower();
+}
+
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -467,6 +474,8 @@ XmppMessagingKit::XmppMessagingKit(XmppServer server, const QString& directory)
         if (m_loggedIn && !m_connection)
             openSession();
     });
+    m_sendBoundTimer.setSingleShot(true);
+    connect(&m_sendBoundTimer, &QTimer::timeout, this, [this] { checkSendBounds(); });
     m_network = new QNetworkAccessManager(this);
     m_network->setProxy(QNetworkProxy::NoProxy);
     xmpp_initialize();
@@ -504,8 +513,8 @@ void XmppMessagingKit::saveState() const
         return;
     QJsonObject state;
     state.insert(QStringLiteral("appKey"), m_appKey);
-    state.insert(QStringLiteral("username"), m_username);
-    state.insert(QStringLiteral("loggedIn"), m_loggedIn || m_restoring);
+    state.insert(QStringLiteral("username"), m_username.isEmpty() ? m_unrestoredUser : m_username);
+    state.insert(QStringLiteral("loggedIn"), m_loggedIn || m_restoring || !m_unrestoredUser.isEmpty());
     state.insert(QStringLiteral("autoLogin"), m_autoLogin);
     QSaveFile file(stateFilePath());
     if (!file.open(QIODevice::WriteOnly))
@@ -547,8 +556,12 @@ void XmppMessagingKit::start(const QString& appKey, const QString& apnsCertName)
     }
     const std::optional<QString> password = Services::keychain().read(QStringLiteral("messaging/") + m_username);
     if (!password || password->isEmpty()) {
-        m_username.clear();
-        saveState();
+        // Said, not swallowed: without it the chat would stay offline with no word why.
+        m_unrestoredUser = std::exchange(m_username, {});
+        later([this] {
+            if (const auto e = autoLoginError())
+                notifyDelegates([&](ChatManagerDelegate& d) { d.didAutoLoginWithInfo(std::nullopt, e); });
+        });
         return;
     }
     // The session of the last run comes back on its own, as the hosted service's kit does it.
@@ -556,6 +569,14 @@ void XmppMessagingKit::start(const QString& appKey, const QString& apnsCertName)
     m_restoring = true;
     m_password = *password;
     later([this] { openSession(); });
+}
+
+std::optional<MessagingError> XmppMessagingKit::autoLoginError() const
+{
+    if (m_unrestoredUser.isEmpty())
+        return std::nullopt;
+    return MessagingError { kMessagingErrorPasswordNotKept,
+        QStringLiteral("the password of the last session was not kept") };
 }
 
 void XmppMessagingKit::login(const QString& username, const QString& password, LoginCompletion completion)
@@ -638,9 +659,13 @@ void XmppMessagingKit::closeSession(bool clean)
     m_connection.reset();
     // A probe of the old session must not judge the next one.
     m_pingId.clear();
+    m_unprobed.clear();
     m_joinedRooms.clear();
     m_roomOccupants.clear();
-    m_syncing = false;
+    if (std::exchange(m_syncing, false)) {
+        // A sync cut short still hands over what it stored: those messages never come as new again.
+        announceSynced();
+    }
     auto iqs = std::exchange(m_iqs, {});
     for (auto it = iqs.begin(); it != iqs.end(); ++it)
         if (it.value())
@@ -669,9 +694,15 @@ void XmppMessagingKit::onConnected()
     m_connectTimer.stop();
     m_connected = true;
     ++m_sessionCount;
+    m_reconnectAttempts = 0;
+    m_receiptsSent.clear();
     const bool firstOfLogin = m_busy;
-    if (firstOfLogin)
+    if (firstOfLogin) {
         openStore();
+        // Left unsent by an earlier run: the bound counts from now.
+        for (const MessagingMessage& m : m_store->pendingOutgoing())
+            armSendBound(m.messageId);
+    }
     m_offline.clear();
     notifyDelegates([](ChatManagerDelegate& d) { d.willReceiveOfflineMessages(); });
     // Nothing addressed to the account arrives before the first presence; offline messages follow it.
@@ -698,6 +729,7 @@ void XmppMessagingKit::finishLogin(const std::optional<MessagingError>& error)
     std::optional<MessagingLoginInfo> info;
     if (!error) {
         m_loggedIn = true;
+        m_unrestoredUser.clear();
         info = MessagingLoginInfo { m_username };
         if (m_autoLogin)
             Services::keychain().write(QStringLiteral("messaging/") + m_username, m_password);
@@ -759,8 +791,31 @@ void XmppMessagingKit::onDisconnected(int error, int streamErrorType, bool hadSt
 
 void XmppMessagingKit::scheduleReconnect()
 {
-    if (!m_reconnectTimer.isActive())
-        m_reconnectTimer.start(m_server.reconnectDelayMs);
+    if (m_reconnectTimer.isActive())
+        return;
+    const qint64 first = std::max(1, m_server.reconnectDelayMs);
+    const qint64 ceiling = std::max<qint64>(first, m_server.reconnectMaxDelayMs);
+    const qint64 delay = std::min(ceiling, first << std::min(m_reconnectAttempts, 30));
+    ++m_reconnectAttempts;
+    // Half of the wait is random, so that the clients one server restart cut off do not all come back
+    // in the same instant; a server away for long costs a few attempts a minute, not ten a second.
+    const qint64 jittered = delay / 2 + qint64(QRandomGenerator::global()->bounded(quint32(delay / 2 + 1)));
+    m_reconnectTimer.start(int(jittered));
+}
+
+void XmppMessagingKit::reconnectNow()
+{
+    if (!m_loggedIn || m_connection)
+        return;
+    m_reconnectTimer.stop();
+    m_reconnectAttempts = 0;
+    openSession();
+}
+
+void XmppMessagingKit::reachabilityDidChange(bool reachable)
+{
+    if (reachable)
+        reconnectNow();
 }
 
 void XmppMessagingKit::logoff(bool unbindDeviceToken, LogoffCompletion completion)
@@ -778,6 +833,7 @@ void XmppMessagingKit::logoff(bool unbindDeviceToken, LogoffCompletion completio
     closeSession(true);
     if (!m_username.isEmpty())
         Services::keychain().remove(QStringLiteral("messaging/") + m_username);
+    m_unrestoredUser.clear();
     m_loggedIn = false;
     m_username.clear();
     m_password.clear();
@@ -788,6 +844,9 @@ void XmppMessagingKit::logoff(bool unbindDeviceToken, LogoffCompletion completio
     m_groups.clear();
     m_groupOrder.clear();
     m_buddies.clear();
+    m_sendDeadlines.clear();
+    m_failedByBound.clear();
+    m_sendBoundTimer.stop();
     if (unbindDeviceToken)
         m_deviceToken.clear();
     saveState();
@@ -951,13 +1010,22 @@ void XmppMessagingKit::syncArchive(const QString& afterId)
 void XmppMessagingKit::finishSync()
 {
     m_syncing = false;
+    // Receipts owed since an earlier session (lost in a cut, or never sent): each goes once more.
+    if (m_store)
+        for (const MessagingMessage& m : m_store->owedReceipts())
+            sendReceipt(m.from, m.messageId);
+    announceSynced();
+    flushPending();
+}
+
+void XmppMessagingKit::announceSynced()
+{
     const QList<MessagingMessage> offline = std::exchange(m_offline, {});
     if (!offline.isEmpty()) {
         notifyDelegates([&](ChatManagerDelegate& d) { d.didReceiveOfflineMessages(offline); });
         notifyDelegates([](ChatManagerDelegate& d) { d.didUnreadMessagesCountChanged(); });
     }
     notifyDelegates([&](ChatManagerDelegate& d) { d.didFinishedReceiveOfflineMessages(offline); });
-    flushPending();
 }
 
 void XmppMessagingKit::flushPending()
@@ -1008,18 +1076,23 @@ void XmppMessagingKit::handleMessage(xmpp_stanza_t* stanza, bool fromArchive, co
     }
     // Receipts and read markers from the peer (live, or out of the archive).
     if (xmpp_stanza_t* r = childOfNs(stanza, "received", "urn:xmpp:receipts")) {
+        const QString ackedId = attribute(r, "id");
         if (!sender.isEmpty() && sender != m_username) {
-            const QString ackedId = attribute(r, "id");
-            if (auto mine = m_store->message(ackedId); mine && mine->isOutgoing && mine->conversationChatter == sender)
+            if (auto mine = m_store->message(sender, m_username, ackedId); mine && mine->isOutgoing)
                 setDeliveryState(ackedId, MessageDeliveryState::Delivered);
+        } else if (fromArchive && sender == m_username) {
+            // Our own receipt, back from our archive: the server has it, and the sender will hear of it.
+            const QString peer = localPart(attribute(stanza, "to"), m_server.domain);
+            if (!peer.isEmpty())
+                m_store->settleReceipt(peer, peer, ackedId);
         }
         return;
     }
     if (xmpp_stanza_t* d = childOfNs(stanza, "displayed", "urn:xmpp:chat-markers:0")) {
         if (!sender.isEmpty() && sender != m_username) {
             const QString ackedId = attribute(d, "id");
-            auto mine = m_store->message(ackedId);
-            if (mine && mine->isOutgoing && mine->conversationChatter == sender && m_store->setReadAcked(ackedId)) {
+            auto mine = m_store->message(sender, m_username, ackedId);
+            if (mine && mine->isOutgoing && m_store->setReadAcked(ackedId)) {
                 m_store->setDeliveryState(ackedId, MessageDeliveryState::Delivered);
                 notifyDelegates([&](ChatManagerDelegate& del) { del.didReceiveHasReadResponse(sender, ackedId); });
             }
@@ -1090,7 +1163,7 @@ void XmppMessagingKit::storeIncoming(MessagingMessage m, bool fromArchive)
 {
     if (m.isOutgoing) {
         // Our own message back: the room's echo, or the archive's copy of it.
-        if (std::optional<MessagingMessage> mine = m_store->message(m.messageId)) {
+        if (std::optional<MessagingMessage> mine = m_store->message(m.conversationChatter, m.from, m.messageId)) {
             if (m.messageType != MessagingConversationType::Chat)
                 setDeliveryState(m.messageId, MessageDeliveryState::Delivered);
             return;
@@ -1102,14 +1175,17 @@ void XmppMessagingKit::storeIncoming(MessagingMessage m, bool fromArchive)
         return;
     }
     const bool isCommand = m.bodies.value(0).type == MessageBodyType::Command;
-    if (!m_store->insert(m)) {
+    const bool wantsReceipt = m.messageType == MessagingConversationType::Chat && !isCommand;
+    if (!m_store->insert(m, wantsReceipt)) {
         // Already here (an offline copy, the archive's, or one sent again): the sender may not have
-        // heard the first receipt.
-        if (m.messageType == MessagingConversationType::Chat && !isCommand && !fromArchive)
+        // heard the first receipt. During the history sync the owed receipts wait for its end, when
+        // our own receipts that came back with it have settled theirs.
+        Q_UNUSED(fromArchive)
+        if (wantsReceipt && !m_syncing && m_store->owesReceipt(m.conversationChatter, m.from, m.messageId))
             sendReceipt(m.from, m.messageId);
         return;
     }
-    if (m.messageType == MessagingConversationType::Chat && !isCommand)
+    if (wantsReceipt)
         sendReceipt(m.from, m.messageId);
     if (m_syncing) {
         m_offline << m;
@@ -1126,6 +1202,11 @@ void XmppMessagingKit::sendReceipt(const QString& toUser, const QString& message
 {
     if (!m_connection || !m_connected)
         return;
+    // Once per session: a receipt lost with a connection goes again in the next one.
+    const QString key = toUser + u'/' + messageId;
+    if (m_receiptsSent.contains(key))
+        return;
+    m_receiptsSent.insert(key);
     xmpp_stanza_t* s = xmpp_message_new(m_connection->ctx, "chat", utf8(bareJid(toUser)).constData(),
         utf8(QUuid::createUuid().toString(QUuid::WithoutBraces)).constData());
     xmpp_stanza_t* r = add(s, element(m_connection->ctx, "received", "urn:xmpp:receipts"));
@@ -1137,6 +1218,10 @@ void XmppMessagingKit::sendReceipt(const QString& toUser, const QString& message
 
 void XmppMessagingKit::setDeliveryState(const QString& messageId, MessageDeliveryState state)
 {
+    if (state == MessageDeliveryState::Delivered) {
+        m_sendDeadlines.remove(messageId);
+        m_failedByBound.remove(messageId);
+    }
     if (!m_store || !m_store->setDeliveryState(messageId, state))
         return;
     if (const auto m = m_store->message(messageId))
@@ -1146,8 +1231,9 @@ void XmppMessagingKit::setDeliveryState(const QString& messageId, MessageDeliver
 void XmppMessagingKit::fail(const QString& messageId, const MessagingError& error)
 {
     m_uploading.remove(messageId);
-    const auto m = m_store ? m_store->message(messageId) : std::nullopt;
-    if (!m || !m->isOutgoing)
+    m_sendDeadlines.remove(messageId);
+    const auto m = m_store ? m_store->outgoingMessage(messageId) : std::nullopt;
+    if (!m)
         return;
     setDeliveryState(messageId, MessageDeliveryState::Failure);
     notifyDelegates([&](ChatManagerDelegate& d) { d.didFailToSendMessage(messageId, m->conversationChatter, error); });
@@ -1261,8 +1347,9 @@ QList<MessagingConversation> XmppMessagingKit::conversations()
 }
 
 MessagingConversation XmppMessagingKit::conversationForChatter(
-    const QString& chatter, MessagingConversationType type, bool createIfNotExist)
+    const QString& name, MessagingConversationType type, bool createIfNotExist)
 {
+    const QString chatter = keptName(name);
     if (!m_store)
         return MessagingConversation { chatter, type, {}, std::nullopt, 0 };
     if (createIfNotExist)
@@ -1270,8 +1357,9 @@ MessagingConversation XmppMessagingKit::conversationForChatter(
     return m_store->conversation(chatter).value_or(MessagingConversation { chatter, type, {}, std::nullopt, 0 });
 }
 
-QList<MessagingMessage> XmppMessagingKit::loadMessages(const QString& chatter, qint64 beforeTimestamp, int count)
+QList<MessagingMessage> XmppMessagingKit::loadMessages(const QString& name, qint64 beforeTimestamp, int count)
 {
+    const QString chatter = keptName(name);
     std::shared_ptr<MessageStore> store;
     {
         std::lock_guard lock(m_storeSwap);
@@ -1289,7 +1377,7 @@ void XmppMessagingKit::markMessageAsRead(const QString& chatter, const QString& 
 {
     if (!m_store)
         return;
-    m_store->markRead(chatter, messageId);
+    m_store->markRead(keptName(chatter), messageId);
     notifyDelegates([](ChatManagerDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 
@@ -1297,21 +1385,20 @@ void XmppMessagingKit::markAllMessagesAsRead(const QString& chatter)
 {
     if (!m_store)
         return;
-    m_store->markAllRead(chatter);
+    m_store->markAllRead(keptName(chatter));
     notifyDelegates([](ChatManagerDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 
 void XmppMessagingKit::removeMessage(const QString& chatter, const QString& messageId)
 {
-    Q_UNUSED(chatter)
     if (m_store)
-        m_store->removeMessage(messageId);
+        m_store->removeMessage(keptName(chatter), messageId);
 }
 
 void XmppMessagingKit::removeAllMessages(const QString& chatter)
 {
     if (m_store)
-        m_store->removeAllMessages(chatter);
+        m_store->removeAllMessages(keptName(chatter));
 }
 
 void XmppMessagingKit::removeConversations(const QStringList& chatters, bool deleteMessages)
@@ -1319,7 +1406,7 @@ void XmppMessagingKit::removeConversations(const QStringList& chatters, bool del
     if (!m_store)
         return;
     for (const QString& c : chatters)
-        m_store->removeConversation(c, deleteMessages);
+        m_store->removeConversation(keptName(c), deleteMessages);
     notifyDelegates([](ChatManagerDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 
@@ -1336,7 +1423,7 @@ void XmppMessagingKit::removeAllConversations(bool deleteMessages)
 void XmppMessagingKit::setConversationExt(const QString& chatter, const QVariantMap& ext)
 {
     if (m_store)
-        m_store->setConversationExt(chatter, ext);
+        m_store->setConversationExt(keptName(chatter), ext);
 }
 
 int XmppMessagingKit::totalUnreadMessagesCount()
@@ -1346,7 +1433,12 @@ int XmppMessagingKit::totalUnreadMessagesCount()
 
 bool XmppMessagingKit::insertMessage(const MessagingMessage& message)
 {
-    return m_store && !message.messageId.isEmpty() && m_store->insert(message);
+    MessagingMessage m = message;
+    m.conversationChatter = keptName(m.conversationChatter);
+    m.from = keptName(m.from);
+    m.to = keptName(m.to);
+    m.groupSenderName = keptName(m.groupSenderName);
+    return m_store && !m.messageId.isEmpty() && m_store->insert(m);
 }
 
 bool XmppMessagingKit::updateMessageExt(const QString& messageId, const QVariantMap& ext)
@@ -1364,6 +1456,7 @@ bool XmppMessagingKit::updateMessageExt(const QString& messageId, const QVariant
 MessagingMessage XmppMessagingKit::sendMessage(MessagingMessage m)
 {
     m.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m.conversationChatter = keptName(m.conversationChatter);
     m.from = m_username;
     m.to = m.conversationChatter;
     // Strictly increasing, so that paging by time never skips a message sent in the same millisecond.
@@ -1387,6 +1480,7 @@ MessagingMessage XmppMessagingKit::sendMessage(MessagingMessage m)
     }
     m_store->insert(m);
     const QString id = m.messageId;
+    armSendBound(id);
     later([this, id] {
         // Told only if nothing newer has happened to it meanwhile: a later state was told already.
         const std::optional<MessagingMessage> now = message(id);
@@ -1403,8 +1497,10 @@ void XmppMessagingKit::resendMessage(const QString& messageId)
     if (!m || !m->isOutgoing
         || (m->deliveryState != MessageDeliveryState::Failure && m->deliveryState != MessageDeliveryState::Pending))
         return;
+    m_failedByBound.remove(messageId);
     setDeliveryState(messageId, MessageDeliveryState::Delivering);
     m->deliveryState = MessageDeliveryState::Delivering;
+    armSendBound(messageId);
     uploadThenSend(*m);
 }
 
@@ -1413,6 +1509,76 @@ void XmppMessagingKit::transmit(const MessagingMessage& m)
     if (!m_connection || !m_connected)
         return; // goes with the pending messages of the next session
     send(messageStanza(m_connection->ctx, m, m_domains));
+    if (!m_sendDeadlines.contains(m.messageId) && !m_failedByBound.contains(m.messageId))
+        return;
+    m_unprobed << m.messageId;
+    if (!m_probeQueued) {
+        // One probe for all that go in one pass of the event loop.
+        m_probeQueued = true;
+        later([this] {
+            m_probeQueued = false;
+            probeSent();
+        });
+    }
+}
+
+void XmppMessagingKit::armSendBound(const QString& messageId)
+{
+    m_sendDeadlines.insert(messageId, nowMs() + m_server.sendTimeoutMs);
+    if (!m_sendBoundTimer.isActive())
+        m_sendBoundTimer.start(m_server.sendTimeoutMs);
+}
+
+void XmppMessagingKit::checkSendBounds()
+{
+    const qint64 now = nowMs();
+    QStringList due;
+    qint64 next = std::numeric_limits<qint64>::max();
+    for (auto it = m_sendDeadlines.cbegin(); it != m_sendDeadlines.cend(); ++it) {
+        if (it.value() <= now)
+            due << it.key();
+        else
+            next = std::min(next, it.value());
+    }
+    for (const QString& id : std::as_const(due)) {
+        m_failedByBound.insert(id);
+        fail(id,
+            MessagingError { kMessagingErrorServerNotReachable, QStringLiteral("the server did not take it in time") });
+    }
+    if (next != std::numeric_limits<qint64>::max())
+        m_sendBoundTimer.start(int(std::clamp<qint64>(next - now, 0, m_server.sendTimeoutMs)));
+}
+
+void XmppMessagingKit::probeSent()
+{
+    if (!m_connection || !m_connected || m_unprobed.isEmpty())
+        return;
+    const QStringList ids = std::exchange(m_unprobed, {});
+    // The server reads a stream in order: its answer to this comes after it has taken every message
+    // sent before.
+    xmpp_stanza_t* iq = xmpp_iq_new(m_connection->ctx, "get", nullptr);
+    setAttr(iq, "to", m_server.domain);
+    add(iq, element(m_connection->ctx, "ping", "urn:xmpp:ping"));
+    sendIq(
+        iq,
+        [this, ids](xmpp_stanza_t* reply) {
+            if (reply)
+                takenByServer(ids);
+        },
+        m_server.sendTimeoutMs);
+}
+
+void XmppMessagingKit::takenByServer(const QStringList& messageIds)
+{
+    for (const QString& id : messageIds) {
+        m_sendDeadlines.remove(id);
+        // Failed too early: the server had it after all, so it is on its way again.
+        if (m_failedByBound.remove(id)) {
+            const auto m = m_store ? m_store->outgoingMessage(id) : std::nullopt;
+            if (m && m->deliveryState == MessageDeliveryState::Failure)
+                setDeliveryState(id, MessageDeliveryState::Delivering);
+        }
+    }
 }
 
 void XmppMessagingKit::uploadThenSend(MessagingMessage m)
@@ -2509,8 +2675,8 @@ void XmppMessagingKit::applicationEvent(ApplicationEvent event, const QVariant& 
     if (event == ApplicationEvent::DidEnterBackground || event == ApplicationEvent::WillTerminate)
         saveState();
     // Back in front: a connection that died while the app slept is tried again at once.
-    if (event == ApplicationEvent::WillEnterForeground && m_loggedIn && !m_connection)
-        openSession();
+    if (event == ApplicationEvent::WillEnterForeground || event == ApplicationEvent::DidBecomeActive)
+        reconnectNow();
 }
 
 } // namespace platform

@@ -30,7 +30,12 @@ struct XmppServer {
     int connectTimeoutMs = 5000;
     int pingIntervalMs = 20000; // a silent connection is probed this often…
     int pingTimeoutMs = 5000; // …and dropped when the probe is not answered in time
+    // A lost session is tried again after reconnectDelayMs, then after twice as long each time up to
+    // reconnectMaxDelayMs (each wait with jitter); at once when the network or the app comes back.
     int reconnectDelayMs = 100;
+    int reconnectMaxDelayMs = 30000;
+    // A message the server has not taken this long after it was sent is shown as failed.
+    int sendTimeoutMs = 30000;
 
     static XmppServer fromConfig();
     QString conferenceDomain() const
@@ -58,6 +63,7 @@ public:
     QString currentUsername() const override { return m_loggedIn ? m_username : QString(); }
     void setAutoLoginEnabled(bool enabled) override;
     bool isAutoLoginEnabled() const override { return m_autoLogin; }
+    std::optional<MessagingError> autoLoginError() const override;
     QList<MessagingConversation> loadAllConversationsFromDatabase(bool append2Chat) override;
 
     QList<MessagingConversation> conversations() override;
@@ -121,6 +127,7 @@ public:
     void didRegisterForRemoteNotificationsWithDeviceToken(
         const QVariant& application, const QByteArray& deviceToken) override;
     void applicationEvent(ApplicationEvent event, const QVariant& application) override;
+    void reachabilityDidChange(bool reachable) override;
 
     bool isStarted() const { return m_started; }
     // True while a server session is up (the kit stays signed in across a lost connection).
@@ -145,12 +152,19 @@ private:
     void onConnected();
     void onDisconnected(int error, int streamErrorType, bool hadStreamError);
     void scheduleReconnect();
+    void reconnectNow();
+    // The bound on a send: armed when a message goes (again), cleared when the server has it.
+    void armSendBound(const QString& messageId);
+    void checkSendBounds();
+    void probeSent();
+    void takenByServer(const QStringList& messageIds);
     void finishLogin(const std::optional<MessagingError>& error);
     void openStore();
     void sendIq(xmpp_stanza_t* iq, IqReply reply, int timeoutMs = 10000);
     void send(xmpp_stanza_t* stanza);
     void syncArchive(const QString& afterId);
     void finishSync();
+    void announceSynced();
     void flushPending();
     void transmit(const MessagingMessage& message);
     void uploadThenSend(MessagingMessage message);
@@ -199,6 +213,8 @@ private:
     bool m_restoring = false;
     QString m_username;
     QString m_password; // in memory for reconnections only; kept on disk solely in the keychain
+    // Signed in at the last exit, but its password was not kept: the state stays for the next start.
+    QString m_unrestoredUser;
     QString m_resource;
     LoginCompletion m_loginCompletion;
     std::unique_ptr<Connection> m_connection;
@@ -210,7 +226,18 @@ private:
     QTimer m_connectTimer;
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
+    int m_reconnectAttempts = 0;
+    // Own messages not yet taken by the server, with the time (ms since 1970) they fail at.
+    QHash<QString, qint64> m_sendDeadlines;
+    QTimer m_sendBoundTimer;
+    // Sent in this session since the last probe; the probe's answer proves the server read them.
+    QStringList m_unprobed;
+    bool m_probeQueued = false;
+    // Failed for want of the server's answer in time: a late answer takes the failure back.
+    QSet<QString> m_failedByBound;
     QString m_pingId;
+    // Receipts sent in this session, as "sender/id".
+    QSet<QString> m_receiptsSent;
     // Messages whose attachment is on its way up: they go when the upload ends, never before.
     QSet<QString> m_uploading;
     // Stanzas received in this session, and how many when the outstanding probe went out: a server

@@ -99,6 +99,8 @@ void MessageTextLabel::setFont(const QFont& font)
 void MessageTextLabel::setText(const QString& text, qreal maxWidth)
 {
     m_text = text;
+    // Painted, not a QLabel: the text reaches screen readers through the accessible name.
+    setAccessibleName(text);
     m_formats.clear();
     m_layout = std::make_unique<MessageTextLayout>(text, m_font, maxWidth);
     update();

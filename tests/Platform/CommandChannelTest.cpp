@@ -122,4 +122,38 @@ TEST_F(CommandChannelTest, RunningInstanceIgnoresWhatIsNotACommand)
     EXPECT_EQ(delivered, 0);
 }
 
+// Two runs of one user with different configurations or data folders (two profiles, test runs side
+// by side) each have a channel of their own; a second start of one finds its own running instance.
+TEST_F(CommandChannelTest, RunsWithOtherConfigurationsOrDataFoldersNeverTakeEachOthersCommands)
+{
+    const QString config = tempPath() + QStringLiteral("/a/config.ini");
+    const QString data = tempPath() + QStringLiteral("/a/data");
+    const QString name = CommandChannel::serverNameFor(config, data);
+    EXPECT_EQ(CommandChannel::serverNameFor(config, data), name);
+    EXPECT_LT(name.toUtf8().size(), 100) << "a local socket's path has room for little more";
+    const QString others[] = {
+        CommandChannel::serverNameFor(tempPath() + QStringLiteral("/b/config.ini"), data),
+        CommandChannel::serverNameFor(config, tempPath() + QStringLiteral("/b/data")),
+    };
+    CommandChannel first(name);
+    ASSERT_TRUE(first.listen());
+    QList<QJsonObject> heardByFirst;
+    first.setPushHandler([&](const QJsonObject& payload) { heardByFirst << payload; });
+    for (const QString& other : others) {
+        EXPECT_NE(other, name);
+        CommandChannel beside(other);
+        ASSERT_TRUE(beside.listen()) << "a run with another configuration listens beside the first";
+        QList<QJsonObject> heard;
+        beside.setPushHandler([&](const QJsonObject& payload) { heard << payload; });
+        const auto push = CommandChannel::pushFromText(R"({"extras":{"type":103,"time":"t"}})");
+        ASSERT_TRUE(push);
+        CommandChannel sender(other);
+        EXPECT_TRUE(sender.sendToRunningInstance(*push));
+        EXPECT_EQ(heard.size(), 1);
+    }
+    EXPECT_TRUE(heardByFirst.isEmpty());
+    CommandChannel again(name);
+    EXPECT_FALSE(again.listen()) << "the same configuration has one instance";
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "Platform/kits/MessageStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -69,6 +71,101 @@ TEST(MessageStoreTest, TheConversationListShowsEveryWriteSinceTheLastOne)
         other.insert(received(QStringLiteral("d"), QStringLiteral("d1"), 400, false));
     }
     EXPECT_EQ(summary(store), (QStringList { "d:d1:1", "b:b1:0" }));
+}
+
+// Ids are unique per sender only: what a second sender numbers like the first is a message of its own,
+// while a copy of one message (offline, archived, sent again) stays one.
+TEST(MessageStoreTest, AMessageIsOneOfItsConversationAndSender)
+{
+    MessageStore store(QString {});
+    MessagingMessage group = received(QStringLiteral("g1"), QStringLiteral("7"), 500);
+    group.messageType = platform::MessagingConversationType::GroupChat;
+    group.from = group.groupSenderName = QStringLiteral("x");
+    MessagingMessage otherMember = group;
+    otherMember.from = otherMember.groupSenderName = QStringLiteral("y");
+    MessagingMessage mine = received(QStringLiteral("a"), QStringLiteral("1"), 600);
+    mine.from = QStringLiteral("doc");
+    mine.isOutgoing = true;
+    struct Case {
+        const char* what;
+        MessagingMessage message;
+        bool stored;
+    };
+    const Case cases[] = {
+        { "first patient", received(QStringLiteral("a"), QStringLiteral("1"), 100), true },
+        { "second patient, same id", received(QStringLiteral("b"), QStringLiteral("1"), 200), true },
+        { "the first one's copy", received(QStringLiteral("a"), QStringLiteral("1"), 300), false },
+        { "own message with the peer's id", mine, true },
+        { "group member", group, true },
+        { "another member, same id", otherMember, true },
+        { "the member's copy", group, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store.insert(c.message, true), c.stored) << c.what;
+    EXPECT_EQ(store.load(QStringLiteral("a"), 1000, 10).size(), 2);
+    EXPECT_EQ(store.load(QStringLiteral("b"), 1000, 10).size(), 1);
+    EXPECT_EQ(store.load(QStringLiteral("g1"), 1000, 10).size(), 2);
+    // By id alone the user's own message is meant: its delivery is what a row shows.
+    ASSERT_TRUE(store.message(QStringLiteral("1")));
+    EXPECT_TRUE(store.message(QStringLiteral("1"))->isOutgoing);
+    // A receipt is owed until settled, per message, never for the user's own.
+    EXPECT_EQ(store.owedReceipts().size(), 4);
+    EXPECT_TRUE(store.settleReceipt(QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("1")));
+    EXPECT_FALSE(store.settleReceipt(QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("1")));
+    EXPECT_TRUE(store.owesReceipt(QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_FALSE(store.owesReceipt(QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("1")));
+}
+
+// A store written before messages were keyed by conversation and sender: on its first opening every
+// message stays, the names that differed only in case become one conversation, and nothing old owes
+// a receipt.
+TEST(MessageStoreTest, AnEarlierStoreKeepsEveryMessageOnItsFirstOpening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("messages.db"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const char* earlier = R"(
+CREATE TABLE messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL,
+  chat_type INTEGER, sender TEXT, receiver TEXT, group_sender TEXT, ts INTEGER, is_read INTEGER,
+  is_read_acked INTEGER, delivery INTEGER, outgoing INTEGER, encrypted INTEGER, ext TEXT, bodies TEXT);
+CREATE INDEX messages_by_time ON messages(chatter, ts, seq);
+CREATE TABLE conversations(chatter TEXT PRIMARY KEY, type INTEGER, ext TEXT);
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);
+INSERT INTO messages(id, chatter, chat_type, sender, receiver, ts, is_read, is_read_acked, delivery, outgoing,
+  encrypted, ext, bodies) VALUES
+  ('m1', 'Doc_101', 0, 'me', 'Doc_101', 100, 1, 0, 1, 1, 0, '{}', '[{"type":1,"text":"还在吗"}]'),
+  ('m2', 'doc_101', 0, 'doc_101', 'me', 200, 0, 0, 2, 0, 0, '{"real_name":"张"}', '[{"type":1,"text":"在"}]'),
+  ('m3', 'pat', 0, 'pat', 'me', 300, 1, 0, 2, 0, 0, '{}', '[{"type":1,"text":"谢谢"}]');
+INSERT INTO conversations VALUES('Doc_101', 0, '{"tuwen":"tuwen"}'), ('doc_101', 0, '{}'), ('pat', 0, '{}');
+INSERT INTO meta VALUES('lastArchiveId', 'A9');
+)";
+        ASSERT_EQ(sqlite3_exec(db, earlier, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        MessageStore store(path);
+        ASSERT_TRUE(store.isOpen()) << opening;
+        const QList<MessagingMessage> doc = store.load(QStringLiteral("doc_101"), 1000, 10);
+        ASSERT_EQ(doc.size(), 2) << opening;
+        EXPECT_EQ(doc[0].bodies.value(0).text, QStringLiteral("还在吗"));
+        EXPECT_EQ(doc[0].deliveryState, platform::MessageDeliveryState::Delivering) << "a pending one still goes";
+        EXPECT_EQ(doc[1].ext.value(QStringLiteral("real_name")), QStringLiteral("张"));
+        const QStringList before { "pat:m3:0", "doc_101:m2:1" };
+        EXPECT_EQ(summary(store), opening == 0 ? before : QStringList { "other:m3:0" } + before) << opening;
+        EXPECT_EQ(
+            store.conversation(QStringLiteral("doc_101"))->ext.value(QStringLiteral("tuwen")), QStringLiteral("tuwen"))
+            << "the conversation with an extension wins";
+        EXPECT_EQ(store.value(QStringLiteral("lastArchiveId")), QStringLiteral("A9"));
+        EXPECT_EQ(store.owedReceipts().size(), opening == 0 ? 0 : 1) << "only the new message owes one";
+        EXPECT_EQ(store.pendingOutgoing().size(), 1);
+        if (opening == 0) {
+            // The fault the new key mends: another patient's message with an id already stored.
+            EXPECT_TRUE(store.insert(received(QStringLiteral("other"), QStringLiteral("m3"), 400), true));
+        }
+        EXPECT_EQ(store.load(QStringLiteral("other"), 1000, 10).size(), 1) << opening;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/ServerKits.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -198,6 +199,21 @@ protected:
         EXPECT_TRUE(harness::waitUntil([&] { return done; }, 10000));
         EXPECT_FALSE(id.isEmpty()) << subject.toStdString();
         return id;
+    }
+
+    // A message under an id its sender chose, as a client that numbers its messages sends it.
+    static void sendWithId(XmppMessagingKit& kit, const QString& to, const QString& id, const QString& body)
+    {
+        MessagingMessage m = text(to, body);
+        m.messageId = id;
+        m.from = kit.currentUsername();
+        m.to = to;
+        m.isOutgoing = true;
+        m.isRead = true;
+        m.timestamp = QDateTime::currentMSecsSinceEpoch();
+        m.deliveryState = MessageDeliveryState::Pending;
+        ASSERT_TRUE(kit.insertMessage(m));
+        kit.resendMessage(id);
     }
 
     static MessagingMessage text(const QString& to, const QString& body, const QVariantMap& ext = {},
@@ -1125,6 +1141,322 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
             return true;
         },
         20000));
+    EXPECT_EQ(la.offThread + lb.offThread, 0);
+}
+
+// Each id's delivered reports among a listener's state changes.
+int deliveredReports(const Listener& listener, const QString& id)
+{
+    return int(std::count(
+        listener.states.begin(), listener.states.end(), std::make_pair(id, int(MessageDeliveryState::Delivered))));
+}
+
+// How often a listener heard of a received message, live or with the history of a new session.
+int receivedReports(const Listener& listener, const QString& id)
+{
+    const auto hasId = [&](const MessagingMessage& m) { return m.messageId == id; };
+    return int(std::count_if(listener.received.begin(), listener.received.end(), hasId)
+        + std::count_if(listener.offline.begin(), listener.offline.end(), hasId));
+}
+
+TEST_F(MessagingKitTest, TwoSendersWhoseMessagesShareAnIdAreBothKeptAndEachHearsOnce)
+{
+    const QString doc = newUser("doc");
+    const QString first = newUser("pat");
+    const QString second = newUser("pat");
+    Listener ld, l1, l2;
+    auto doctor = signedIn(doc, &ld);
+    auto one = signedIn(first, &l1);
+    auto two = signedIn(second, &l2);
+    // Two clients that number their messages alike, as other XMPP clients do.
+    sendWithId(*one, doc, QStringLiteral("1"), QStringLiteral("头痛三天了"));
+    sendWithId(*two, doc, QStringLiteral("1"), QStringLiteral("孩子发烧"));
+    const auto delivered = [](XmppMessagingKit& kit, const QString& id) {
+        const auto m = kit.message(id);
+        return m && m->deliveryState == MessageDeliveryState::Delivered;
+    };
+    ASSERT_TRUE(harness::waitUntil([&] {
+        return delivered(*one, QStringLiteral("1")) && delivered(*two, QStringLiteral("1"));
+    })) << "each sender hears its message arrived";
+    // A later message delivered is the sign that no more receipts are on their way.
+    const QString after = one->sendMessage(text(doc, QStringLiteral("after"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return delivered(*one, after); }));
+
+    for (const auto& [patient, body] :
+        { std::pair { first, QStringLiteral("头痛三天了") }, std::pair { second, QStringLiteral("孩子发烧") } }) {
+        const QList<MessagingMessage> shown = doctor->loadMessages(patient, std::numeric_limits<qint64>::max(), 10);
+        ASSERT_FALSE(shown.isEmpty()) << patient.toStdString();
+        EXPECT_EQ(shown.first().messageId, QStringLiteral("1"));
+        EXPECT_EQ(shown.first().bodies.value(0).text, body);
+        EXPECT_TRUE(std::any_of(ld.received.begin(), ld.received.end(), [&](const MessagingMessage& m) {
+            return m.from == patient && m.bodies.value(0).text == body;
+        })) << "the doctor's screens hear of both";
+    }
+    EXPECT_EQ(deliveredReports(l1, QStringLiteral("1")), 1);
+    EXPECT_EQ(deliveredReports(l2, QStringLiteral("1")), 1);
+    EXPECT_EQ(ld.offThread + l1.offThread + l2.offThread, 0);
+}
+
+TEST_F(MessagingKitTest, AMessageTheServerDoesNotTakeInTimeFailsAndARetryDeliversItOnce)
+{
+    const QString a = newUser("alice");
+    const QString b = newUser("bob");
+    messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
+    XmppServer through = serverConfig();
+    through.port = proxy.port();
+    through.sendTimeoutMs = 1500;
+    Listener la, lb;
+    auto alice = makeKit(a, through);
+    alice->addDelegate(&la);
+    bool in = false;
+    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { in = i.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in && la.offlineEnds > 0; }));
+    auto bob = signedIn(b, &lb);
+
+    // The server out of reach: the reply waits, then shows as failed, and what was typed stays.
+    proxy.setRefusing(true);
+    proxy.closeAll();
+    ASSERT_TRUE(harness::waitUntil([&] { return !alice->isConnected(); }));
+    const QString id = alice->sendMessage(text(b, QStringLiteral("明天上午复诊"))).messageId;
+    EXPECT_EQ(alice->message(id)->deliveryState, MessageDeliveryState::Delivering);
+    ASSERT_TRUE(harness::waitUntil(
+        [&] { return la.failures.contains(std::make_pair(id, kMessagingErrorServerNotReachable)); }));
+    EXPECT_EQ(alice->message(id)->deliveryState, MessageDeliveryState::Failure);
+    const QList<MessagingMessage> kept = alice->loadMessages(b, std::numeric_limits<qint64>::max(), 10);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().bodies.value(0).text, QStringLiteral("明天上午复诊"));
+
+    // The server back: nothing goes by itself (the user was told it failed); the retry goes once.
+    proxy.setRefusing(false);
+    alice->reachabilityDidChange(true);
+    ASSERT_TRUE(harness::waitUntil([&] { return alice->isConnected() && la.offlineEnds > 1; }));
+    EXPECT_FALSE(bob->message(id));
+    alice->resendMessage(id);
+    ASSERT_TRUE(
+        harness::waitUntil([&] { return alice->message(id)->deliveryState == MessageDeliveryState::Delivered; }));
+    const QString after = alice->sendMessage(text(b, QStringLiteral("after"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return bob->message(after).has_value(); }));
+    EXPECT_EQ(receivedReports(lb, id), 1);
+    EXPECT_EQ(bob->loadMessages(a, std::numeric_limits<qint64>::max(), 10).size(), 2);
+    EXPECT_EQ(deliveredReports(la, id), 1);
+    EXPECT_EQ(la.offThread + lb.offThread, 0);
+}
+
+TEST_F(MessagingKitTest, ALostSessionIsTriedLessAndLessOftenAndAtOnceWhenTheNetworkOrTheAppComesBack)
+{
+    const QString a = newUser("alice");
+    // One kit whose first wait is short, to count its attempts; one whose first wait is long, so that
+    // only the return of the network or of the app can bring it back soon.
+    messaging_test::LoopbackProxy quick(ProsodyServer::shared().port());
+    messaging_test::LoopbackProxy slow(ProsodyServer::shared().port());
+    const auto kitThrough = [&](messaging_test::LoopbackProxy& proxy, int firstWaitMs, const QString& folder) {
+        XmppServer through = serverConfig();
+        through.port = proxy.port();
+        through.reconnectDelayMs = firstWaitMs;
+        through.reconnectMaxDelayMs = 60000;
+        auto kit = makeKit(folder, through);
+        bool in = false;
+        kit->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { in = i.has_value(); });
+        EXPECT_TRUE(harness::waitUntil([&] { return in; }));
+        return kit;
+    };
+    auto counted = kitThrough(quick, 50, QStringLiteral("counted"));
+    // Two and a half seconds away: a fixed 50 ms wait would try some fifty times, the doubling one
+    // about five.
+    quick.setRefusing(true);
+    quick.closeAll();
+    ASSERT_TRUE(harness::waitUntil([&] { return !counted->isConnected(); }));
+    const int before = quick.connectionsMade();
+    harness::waitUntil([] { return false; }, 2500);
+    EXPECT_LE(quick.connectionsMade() - before, 8);
+    EXPECT_GE(quick.connectionsMade() - before, 2) << "still trying";
+    counted.reset();
+
+    auto waiting = kitThrough(slow, 20000, QStringLiteral("waiting"));
+    const std::pair<const char*, std::function<void()>> returns[] = {
+        { "network", [&] { waiting->reachabilityDidChange(true); } },
+        { "app", [&] { waiting->applicationEvent(ApplicationEvent::DidBecomeActive, {}); } },
+    };
+    for (const auto& [what, comeBack] : returns) {
+        slow.setRefusing(true);
+        slow.closeAll();
+        ASSERT_TRUE(harness::waitUntil([&] { return !waiting->isConnected(); })) << what;
+        slow.setRefusing(false);
+        const int made = slow.connectionsMade();
+        harness::waitUntil([] { return false; }, 300);
+        EXPECT_EQ(slow.connectionsMade(), made) << what << ": the next attempt is seconds away";
+        comeBack();
+        ASSERT_TRUE(harness::waitUntil([&] { return waiting->isConnected(); }, 5000)) << what;
+    }
+}
+
+TEST_F(MessagingKitTest, AUserNameIsOneConversationWhateverItsCase)
+{
+    const QString a = newUser("alice");
+    const QString b = newUser("bob");
+    Listener la, lb;
+    auto alice = signedIn(a, &la);
+    auto bob = signedIn(b, &lb);
+    const QString shouted = b.toUpper();
+    const QString out = alice->sendMessage(text(shouted, QStringLiteral("您好"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return bob->message(out).has_value(); }));
+    const QString back = bob->sendMessage(text(a.toUpper(), QStringLiteral("医生好"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return alice->message(back).has_value(); }));
+
+    const QList<MessagingConversation> list = alice->conversations();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().chatter, b);
+    for (const QString& name : { b, shouted, b.left(1).toUpper() + b.mid(1) }) {
+        EXPECT_EQ(alice->loadMessages(name, std::numeric_limits<qint64>::max(), 10).size(), 2) << name.toStdString();
+        const MessagingConversation c = alice->conversationForChatter(name, MessagingConversationType::Chat, true);
+        ASSERT_TRUE(c.latestMessage) << name.toStdString();
+        EXPECT_EQ(c.latestMessage->messageId, back);
+    }
+    EXPECT_EQ(alice->conversations().size(), 1) << "asking under another case makes no second conversation";
+}
+
+TEST_F(MessagingKitTest, ASessionWhosePasswordWasNotKeptSaysSoAtEveryStartUntilSignedInAgain)
+{
+    const QString doc = newUser("doc");
+    {
+        auto kit = signedIn(doc, nullptr);
+        kit->setAutoLoginEnabled(true);
+    }
+    // A desktop with no keychain service: the password lived for that run only.
+    Services::keychain().remove(QStringLiteral("messaging/") + doc);
+    for (int start = 0; start < 2; ++start) {
+        Listener listener;
+        auto kit = std::make_unique<XmppMessagingKit>(serverConfig(), tempPath() + u'/' + doc);
+        kit->addDelegate(&listener);
+        kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
+        ASSERT_TRUE(harness::waitUntil([&] { return !listener.autoLogins.isEmpty(); })) << start;
+        EXPECT_EQ(listener.autoLogins, QStringList { QString() }) << start;
+        ASSERT_TRUE(kit->autoLoginError()) << start;
+        EXPECT_EQ(kit->autoLoginError()->code, kMessagingErrorPasswordNotKept);
+        EXPECT_FALSE(kit->isLoggedIn());
+        kit->applicationEvent(ApplicationEvent::WillTerminate, {});
+    }
+    auto kit = std::make_unique<XmppMessagingKit>(serverConfig(), tempPath() + u'/' + doc);
+    kit->start(QStringLiteral("quor#doctor"), QStringLiteral("apns"));
+    harness::processEvents();
+    bool in = false;
+    kit->login(doc, ProsodyServer::passwordOf(doc), [&](const auto& i, const auto&) { in = i.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in; }));
+    EXPECT_FALSE(kit->autoLoginError()) << "signing in again ends it";
+}
+
+TEST_F(MessagingKitTest, BurstsCutsAndServerRestartsLoseAndRepeatNothingOnEitherSide)
+{
+    const QString a = newUser("alice");
+    const QString b = newUser("bob");
+    messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
+    XmppServer through = serverConfig();
+    through.port = proxy.port();
+    through.pingIntervalMs = 100;
+    through.pingTimeoutMs = 400;
+    through.reconnectDelayMs = 20;
+    // A restarted server is found again within a second, however long it took to come back.
+    through.reconnectMaxDelayMs = 640;
+    Listener la, lb;
+    auto alice = makeKit(a, through);
+    auto bob = makeKit(b, through);
+    alice->addDelegate(&la);
+    bob->addDelegate(&lb);
+    bool inA = false, inB = false;
+    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { inA = i.has_value(); });
+    bob->login(b, ProsodyServer::passwordOf(b), [&](const auto& i, const auto&) { inB = i.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return inA && inB && la.offlineEnds > 0 && lb.offlineEnds > 0; }));
+
+    // Ten messages in flight each way, then the connection cut, gone silent, or the server restarted.
+    QStringList fromAlice, fromBob;
+    constexpr int kRounds = 15;
+    constexpr int kBurst = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int k = 0; k < kBurst; ++k) {
+            fromAlice << alice->sendMessage(text(b, QStringLiteral("a%1-%2").arg(round).arg(k))).messageId;
+            fromBob << bob->sendMessage(text(a, QStringLiteral("b%1-%2").arg(round).arg(k))).messageId;
+        }
+        const int sessionsA = alice->sessionCount();
+        const int sessionsB = bob->sessionCount();
+        const int syncsA = la.offlineEnds;
+        const int syncsB = lb.offlineEnds;
+        if (round % 3 == 2) {
+            ProsodyServer::shared().stop();
+            ASSERT_TRUE(ProsodyServer::shared().start()) << "round " << round;
+        } else if (round % 3 == 1) {
+            proxy.freezeAll();
+        } else {
+            proxy.closeAll();
+        }
+        ASSERT_TRUE(harness::waitUntil(
+            [&] {
+                // The next burst once both have synced their history: a store whose first syncs are all
+                // cut at once is not what this measures.
+                return alice->sessionCount() > sessionsA && bob->sessionCount() > sessionsB && alice->isConnected()
+                    && bob->isConnected() && la.offlineEnds > syncsA && lb.offlineEnds > syncsB;
+            },
+            15000))
+            << "round " << round;
+    }
+    proxy.closeAll(); // the frozen ones too
+    const auto allDelivered = [](XmppMessagingKit& kit, const QStringList& ids) {
+        for (const QString& id : ids)
+            if (kit.message(id)->deliveryState != MessageDeliveryState::Delivered)
+                return false;
+        return true;
+    };
+    const auto allReceived = [](const Listener& listener, const QStringList& ids) {
+        for (const QString& id : ids)
+            if (receivedReports(listener, id) == 0)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(harness::waitUntil(
+        [&] {
+            return allReceived(lb, fromAlice) && allReceived(la, fromBob) && allDelivered(*alice, fromAlice)
+                && allDelivered(*bob, fromBob);
+        },
+        30000))
+        << [&] {
+               // Each message still short of its way: who sent it, its number, heard by the peer, its state.
+               QString missing;
+               for (const auto& [tag, ids, kit, peer] :
+                   { std::tuple { 'a', fromAlice, alice.get(), &lb }, std::tuple { 'b', fromBob, bob.get(), &la } })
+                   for (qsizetype n = 0; n < ids.size(); ++n) {
+                       const int heard = receivedReports(*peer, ids[n]);
+                       const int state = int(kit->message(ids[n])->deliveryState);
+                       if (heard != 1 || state != int(MessageDeliveryState::Delivered))
+                           missing += QStringLiteral("%1%2:%3:%4 ").arg(tag).arg(n).arg(heard).arg(state);
+                   }
+               return missing.toStdString();
+           }();
+    // A last message each way, delivered, is the sign that nothing more is on its way.
+    const QString lastA = alice->sendMessage(text(b, QStringLiteral("end"))).messageId;
+    const QString lastB = bob->sendMessage(text(a, QStringLiteral("end"))).messageId;
+    ASSERT_TRUE(harness::waitUntil([&] { return allDelivered(*alice, { lastA }) && allDelivered(*bob, { lastB }); }));
+
+    // What each user sees: every message of the other once in the list, every own message told
+    // delivered once, and nothing failed.
+    for (const auto& [sent, sender, receiver] :
+        { std::tuple { fromAlice, &la, &lb }, std::tuple { fromBob, &lb, &la } }) {
+        for (const QString& id : sent) {
+            EXPECT_EQ(receivedReports(*receiver, id), 1) << id.toStdString();
+            EXPECT_EQ(deliveredReports(*sender, id), 1) << id.toStdString();
+        }
+        EXPECT_TRUE(sender->failures.isEmpty());
+    }
+    for (auto* kit : { alice.get(), bob.get() }) {
+        const QList<MessagingMessage> stored
+            = kit->loadMessages(kit == alice.get() ? b : a, std::numeric_limits<qint64>::max(), 10000);
+        QStringList ids;
+        for (const MessagingMessage& m : stored)
+            ids << m.messageId;
+        QStringList expected = fromAlice + fromBob + QStringList { lastA, lastB };
+        ids.sort();
+        expected.sort();
+        EXPECT_EQ(ids, expected) << "every message in the conversation exactly once";
+    }
+    EXPECT_EQ(la.removedFromServer + lb.removedFromServer, 0);
     EXPECT_EQ(la.offThread + lb.offThread, 0);
 }
 

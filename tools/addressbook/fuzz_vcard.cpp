@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 
 // Feeds mutated vCard files to the address book's reader (the line filter and libvformat behind it):
 // the demo contacts with bytes flipped, lines cut, repeated, joined and folded. Nothing may crash,
-// read out of bounds or hang (run under AddressSanitizer and UBSan), and no file may give more
-// contacts than it has "BEGIN" lines.
+// read out of bounds or hang (run under AddressSanitizer and UBSan), no file may give more contacts
+// than it has "BEGIN" lines, and the unmutated file gives exactly the names and numbers it holds.
 //   fuzz_vcard [count] [seed]
 //   fuzz_vcard --replay FILE      reads one file (a failing input kept with QUORDOCTOR_FUZZ_DUMP)
 namespace {
@@ -19,6 +21,55 @@ QByteArray seed()
     if (file.open(QIODevice::ReadOnly))
         return file.readAll();
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:王;明;;;\r\nTEL:13800000001\r\nEND:VCARD\r\n";
+}
+
+// A value's components: split at each ";" that no backslash escapes, each escape read.
+QStringList plainComponents(const QByteArray& value)
+{
+    QStringList out { QString() };
+    QByteArray part;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            part += next == 'n' || next == 'N' ? '\n' : next;
+        } else if (c == ';') {
+            out.last() = QString::fromUtf8(part);
+            out << QString();
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    out.last() = QString::fromUtf8(part);
+    return out;
+}
+
+// The people of a plain file (one property a line, no folding or encodings, as the seed is), read
+// line by line here, apart from the reader under test.
+QList<platform::AddressBookPerson> plainPeople(const QByteArray& data)
+{
+    QList<platform::AddressBookPerson> out;
+    platform::AddressBookPerson person;
+    for (const QByteArray& raw : data.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line == "BEGIN:VCARD") {
+            person = {};
+        } else if (line == "END:VCARD") {
+            out << person;
+        } else if (line.startsWith("N:")) {
+            const QStringList parts = plainComponents(line.mid(2));
+            person.lastName = parts.value(0);
+            person.firstName = parts.value(1);
+        } else if (line.startsWith("TEL")) {
+            QString number = plainComponents(line.mid(line.indexOf(':') + 1)).value(0);
+            // vCard 4.0 writes a number as a "tel:" address.
+            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+                number = number.mid(4);
+            person.phones << number;
+        }
+    }
+    return out;
 }
 
 QByteArray mutate(QByteArray data, QRandomGenerator& random)
@@ -67,6 +118,18 @@ int main(int argc, char** argv)
     QRandomGenerator random(argc > 2 ? quint32(std::atoi(argv[2])) : 1u);
     const QByteArray base = seed();
     QTextStream out(stdout);
+    const QList<platform::AddressBookPerson> held = plainPeople(base);
+    const QList<platform::AddressBookPerson> read = platform::AddressBook::readVCards(base);
+    if (held.isEmpty() || read != held) {
+        out << "the unmutated file reads as other names or numbers than it holds: " << read.size() << " read, "
+            << held.size() << " held" << Qt::endl;
+        for (qsizetype k = 0; k < std::min(read.size(), held.size()); ++k)
+            if (!(read[k] == held[k]))
+                out << k << ": read " << read[k].lastName << '|' << read[k].firstName << '|'
+                    << read[k].phones.join(u',') << ", held " << held[k].lastName << '|' << held[k].firstName << '|'
+                    << held[k].phones.join(u',') << Qt::endl;
+        return 1;
+    }
     for (int i = 0; i < count; ++i) {
         const QByteArray input = mutate(base, random);
         if (qEnvironmentVariableIsSet("QUORDOCTOR_FUZZ_DUMP")) {

@@ -467,5 +467,32 @@ TEST_F(ChatListTest, TheSearchFindsNamesInAnyCaseAndClearingRemovesTheResults)
     EXPECT_EQ(screen->tableView()->y(), 0);
 }
 
+// Messaging could not sign in by itself at this start (no keychain service kept its password): the
+// tab says so above the list, in its own words, until the user has signed in again.
+TEST_F(ChatListTest, ATabWhoseMessagingCannotSignInSaysSoUntilSignedInAgain)
+{
+    signInAsDoctor();
+    answerSystem(QJsonObject {});
+    kits().messaging->loggedIn = false;
+    kits().messaging->lastAutoLoginError
+        = platform::MessagingError { platform::kMessagingErrorPasswordNotKept, QStringLiteral("not kept") };
+    showTabs();
+    QLabel* notice = screen->signInNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), QString::fromUtf8(ChatListViewController::kSignInNeededText));
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the whole text shows";
+    harness::screenshot(window, QStringLiteral("chat_list_sign_in_needed"));
+
+    kits().messaging->lastAutoLoginError.reset();
+    kits().messaging->loggedIn = true;
+    for (platform::ChatManagerDelegate* d : kits().messaging->delegates())
+        d->didLoginWithInfo(platform::MessagingLoginInfo { QStringLiteral("doc_101") }, std::nullopt);
+    EXPECT_FALSE(screen->signInNotice());
+    harness::processEvents();
+    EXPECT_FALSE(screen->tableView()->tableHeaderView());
+}
+
 } // namespace
 } // namespace chatlisttest

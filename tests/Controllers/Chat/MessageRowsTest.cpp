@@ -15,6 +15,7 @@
 #include "Platform/ui/MainScreen.h"
 #include "support/Harness.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace {
@@ -536,6 +537,45 @@ TEST_F(MessageRowsTest, EveryKindStandsOnItsSendersSideInsideTheScreen)
                 &screen, QStringLiteral("message_rows_%1_%2").arg(width).arg(chat ? "group" : "single"));
         }
     }
+}
+
+// A screen reader reads every bubble as it reads every other control: the text, or what kind of
+// message it is and what can be said of it.
+TEST_F(MessageRowsTest, EveryBubbleTellsAScreenReaderWhatItShows)
+{
+    useWidth(375);
+    auto text = makeModel(MessageModel::Text, false, MessageModel::SingleChat, QStringLiteral("明天 <b>复诊</b>"));
+    auto pictures = makeModel(MessageModel::Text, true, MessageModel::SingleChat, QStringLiteral("看这两张"));
+    pictures->imageUrls
+        = QStringList { QStringLiteral("https://i.example/a.jpg"), QStringLiteral("https://i.example/b.jpg") };
+    auto voice = makeModel(MessageModel::Voice, false);
+    voice->time = 7;
+    auto place = makeModel(MessageModel::Location, true);
+    place->address = QStringLiteral("上海市徐汇区");
+    const std::tuple<const char*, MessageModelPtr, QString> cases[] = {
+        { "text", text, QStringLiteral("明天 <b>复诊</b>") },
+        { "text with pictures", pictures, QStringLiteral("看这两张，2张图片") },
+        { "picture", makeModel(MessageModel::Image, false), QStringLiteral("图片") },
+        { "video", makeModel(MessageModel::Video, true), QStringLiteral("视频") },
+        { "voice", voice, QStringLiteral("语音，7秒") },
+        { "place", place, QStringLiteral("位置：上海市徐汇区") },
+    };
+    for (const auto& [what, model, spoken] : cases) {
+        Handler handler;
+        EMChatViewCell* cell = row(handler, model);
+        ASSERT_TRUE(cell->bubbleView()) << what;
+        QAccessibleInterface* bubble = QAccessible::queryAccessibleInterface(cell->bubbleView());
+        ASSERT_TRUE(bubble) << what;
+        EXPECT_EQ(bubble->text(QAccessible::Name), spoken) << what;
+    }
+    // The painted text itself reads as what it shows, markup and all.
+    Handler handler;
+    EMChatViewCell* cell = row(handler, text);
+    auto* bubble = dynamic_cast<EMChatImageTextBubbleView*>(cell->bubbleView());
+    ASSERT_TRUE(bubble);
+    platform::MessageTextLabel* label = bubble->textLabel();
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("明天 <b>复诊</b>"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@ public:
     QString currentUsername() const override { return loggedIn ? username : QString(); }
     void setAutoLoginEnabled(bool enabled) override;
     bool isAutoLoginEnabled() const override { return autoLogin; }
+    std::optional<platform::MessagingError> autoLoginError() const override { return lastAutoLoginError; }
     QList<platform::MessagingConversation> loadAllConversationsFromDatabase(bool append2Chat) override;
 
     // Conversations and messages live in a private in-memory store, as in the real kit.
@@ -131,6 +132,7 @@ public:
     // The kit's state; tests may set it directly.
     bool loggedIn = false;
     bool autoLogin = false;
+    std::optional<platform::MessagingError> lastAutoLoginError;
     QString username;
     QList<platform::MessagingConversation> loadedConversations; // what loadAllConversationsFromDatabase answers
     platform::MessageStore store { QString() };
