@@ -5,7 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace platform {
 
@@ -375,8 +378,13 @@ QList<MessagingConversation> MessageStore::conversations()
 {
     std::lock_guard lock(m_mutex);
     forgetAllIfChangedElsewhere();
-    if (m_keptListValid)
+    if (m_keptListValid && m_written.isEmpty())
         return m_keptList;
+    if (m_keptListValid && m_written.size() <= kMendableWrites) {
+        mendKeptList();
+        return m_keptList;
+    }
+    m_written.clear();
     QList<MessagingConversation> out;
     QList<std::pair<QString, MessagingConversationType>> keys;
     {
@@ -407,10 +415,49 @@ QList<MessagingConversation> MessageStore::conversations()
     return out;
 }
 
+void MessageStore::mendKeptList()
+{
+    // Each conversation written since the last list leaves its place and is read again; it goes back
+    // where it was unless its newest message moved it.
+    const auto newest = [](const MessagingConversation& c) { return c.latestMessage ? c.latestMessage->timestamp : 0; };
+    std::optional<ConversationReads> reads;
+    Statement typeOf(m_db, "SELECT type FROM conversations WHERE chatter = ?");
+    for (const QString& chatter : std::exchange(m_written, {})) {
+        const auto was = std::find_if(m_keptList.cbegin(), m_keptList.cend(),
+            [&chatter](const MessagingConversation& c) { return c.chatter == chatter; });
+        qsizetype at = was - m_keptList.cbegin();
+        std::optional<qint64> wasNewest;
+        if (was != m_keptList.cend()) {
+            wasNewest = newest(*was);
+            m_keptList.removeAt(at);
+        }
+        typeOf.reset();
+        if (!typeOf.bind(1, chatter).step())
+            continue;
+        if (!reads)
+            reads.emplace(m_db);
+        MessagingConversation c
+            = reads->read(chatter, MessagingConversationType(std::clamp<qint64>(typeOf.integer(0), 0, 2)));
+        m_kept.insert(chatter, c);
+        if (wasNewest != newest(c)) {
+            // A newer one goes before those as new as itself, as a new message makes it the newest; a
+            // conversation new to the store goes after them, as the full list sorts it.
+            const qint64 t = newest(c);
+            const auto place = wasNewest ? std::find_if(m_keptList.cbegin(), m_keptList.cend(),
+                                   [&](const MessagingConversation& o) { return newest(o) <= t; })
+                                         : std::find_if(m_keptList.cbegin(), m_keptList.cend(),
+                                             [&](const MessagingConversation& o) { return newest(o) < t; });
+            at = place - m_keptList.cbegin();
+        }
+        m_keptList.insert(at, std::move(c));
+    }
+}
+
 void MessageStore::forget(const QString& chatter)
 {
     m_kept.remove(chatter);
-    m_keptListValid = false;
+    if (m_keptListValid)
+        m_written.insert(chatter);
 }
 
 void MessageStore::forgetChatterOf(const QString& messageId)
@@ -431,6 +478,7 @@ void MessageStore::forgetAllIfChangedElsewhere()
     m_kept.clear();
     m_keptList.clear();
     m_keptListValid = false;
+    m_written.clear();
 }
 
 void MessageStore::removeConversation(const QString& chatter, bool deleteMessages)

@@ -3,6 +3,7 @@
 #include "Platform/kits/MessagingTypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -72,12 +73,18 @@ private:
     void forget(const QString& chatter);
     void forgetChatterOf(const QString& messageId);
     void forgetAllIfChangedElsewhere();
+    // Puts the conversations written since the last list back in their places in the kept list.
+    void mendKeptList();
+    // Past this many written conversations, listing them all again costs less than mending.
+    static constexpr qsizetype kMendableWrites = 16;
 
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
     QHash<QString, MessagingConversation> m_kept;
     QList<MessagingConversation> m_keptList;
     bool m_keptListValid = false;
+    // The conversations written since the kept list was made or mended.
+    QSet<QString> m_written;
     qint64 m_dataVersion = -1;
 };
 
