@@ -75,6 +75,8 @@ private:
     void forgetAllIfChangedElsewhere();
     // Puts the conversations written since the last list back in their places in the kept list.
     void mendKeptList();
+    // The list's order: newest first, and of two as new the one made first.
+    bool listedBefore(const MessagingConversation& a, const MessagingConversation& b) const;
     // Past this many written conversations, listing them all again costs less than mending.
     static constexpr qsizetype kMendableWrites = 16;
 
@@ -83,8 +85,9 @@ private:
     QHash<QString, MessagingConversation> m_kept;
     QList<MessagingConversation> m_keptList;
     bool m_keptListValid = false;
-    // The conversations written since the kept list was made or mended.
+    // The conversations written since the kept list was made or mended, and the row of each listed.
     QSet<QString> m_written;
+    QHash<QString, qint64> m_rowids;
     qint64 m_dataVersion = -1;
 };
 

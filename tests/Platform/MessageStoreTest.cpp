@@ -142,7 +142,7 @@ TEST(MessageStoreTest, AfterAnyRunOfWritesTheListIsTheOneReadAfresh)
             }
         }
         MessageStore afresh(path);
-        ASSERT_EQ(listed(store), listed(afresh)) << "round " << round;
+        ASSERT_EQ(listed(store).join(u' ').toStdString(), listed(afresh).join(u' ').toStdString()) << "round " << round;
     }
 }
 
