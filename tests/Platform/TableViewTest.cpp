@@ -459,8 +459,9 @@ TEST_F(TableViewTest, APageOfSectionsAddedAtTheEndShowsWithoutTouchingTheRowsSho
     table->insertSections({ 30, 31, 32, 33, 34, 35, 36, 37, 38, 39 });
     table->reloadSections({ 29 });
     for (const auto& [ip, cell] : before) {
-        if (ip.section != 29)
+        if (ip.section != 29) {
             EXPECT_EQ(table->cellForRowAtIndexPath(ip), cell.data()) << ip.section;
+        }
     }
     for (const IndexPath& ip : std::as_const(ledger.cellsAsked))
         EXPECT_GE(ip.section, 29);

@@ -288,8 +288,9 @@ TEST_F(PagingTest, ANewPageGoesUnderTheOrdersShownWhichStayAsTheyWere)
                 << ip.section;
     };
     for (const auto& [ip, cell] : shown) {
-        if (ip.section != 9)
+        if (ip.section != 9) {
             EXPECT_EQ(table->cellForRowAtIndexPath(ip), cell.data()) << ip.section;
+        }
     }
     expectCellsInPlace();
     EXPECT_EQ(table->rectForSection(9).height(),
