@@ -223,12 +223,24 @@ void BM_MessagingKit(benchmark::State& state)
             pages.push_back(double(t.nsecsElapsed()) / 1e6);
             benchmark::DoNotOptimize(page);
         }
+        // The list as a screen reads it after each new message (a different conversation each time),
+        // and again with nothing written in between: the kept copy.
+        std::vector<double> unchanged;
         for (int i = 0; i < 50; ++i) {
+            MessagingMessage m = text(QStringLiteral("peer%1").arg(i % 50), QStringLiteral("again"));
+            m.messageId = QStringLiteral("w%1").arg(i);
+            m.from = m.conversationChatter;
+            m.timestamp = t0 + 200000 + i;
+            store.insert(m);
             QElapsedTimer t;
             t.start();
             const auto list = store.conversations();
             lists.push_back(double(t.nsecsElapsed()) / 1e6);
             benchmark::DoNotOptimize(list);
+            t.start();
+            const auto again = store.conversations();
+            unchanged.push_back(double(t.nsecsElapsed()) / 1e6);
+            benchmark::DoNotOptimize(again);
         }
 
         state.counters["login_ms"] = median(logins);
@@ -239,6 +251,7 @@ void BM_MessagingKit(benchmark::State& state)
         state.counters["away_cpu_percent"] = median(awayShares) * 100;
         state.counters["newest_20_of_100k_ms"] = median(pages);
         state.counters["conversation_list_ms"] = median(lists);
+        state.counters["conversation_list_unchanged_ms"] = median(unchanged);
         state.counters["idle_cpu_percent"] = idleShare * 100;
     }
     server.stop();

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -133,5 +135,72 @@ void BM_OrderListOneMorePage(benchmark::State& state)
     state.counters["more_vs_first_page"] = firstNs ? double(moreNs) / double(firstNs) : 0;
 }
 BENCHMARK(BM_OrderListOneMorePage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The figure of a growth case at its smaller length, kept for the larger one's ratio when both run.
+std::map<std::string, double>& smallerOrderCase()
+{
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+// Reports the figure and, at the larger length, how many times the smaller length's it is: the cost
+// of a list that grows with its length shows as a ratio well above 1.
+void reportOrderGrowth(benchmark::State& state, const std::string& name, double figure, bool larger)
+{
+    state.counters[name] = figure;
+    if (!larger) {
+        smallerOrderCase()[name] = figure;
+        return;
+    }
+    const auto smaller = smallerOrderCase().find(name);
+    if (smaller != smallerOrderCase().end() && smaller->second > 0)
+        state.counters[name + "_vs_100"] = figure / smaller->second;
+}
+
+// A screen (514 points) of finger scrolling in 16-point frames at the bottom of a list of 100 or
+// 10,000 orders, up and down in turns.
+void BM_OrderListScreenOfScrollAtLength(benchmark::State& state)
+{
+    const int orders = int(state.range(0));
+    ListPage list;
+    list.loadPages(orders / kPageSize);
+    platform::TableView* table = list.page->baseTable();
+    const int bottom = table->contentSize().height() - table->height();
+    table->setContentOffset(QPoint(0, bottom));
+    QElapsedTimer clock;
+    qint64 ns = 0;
+    bool up = true;
+    for (auto _ : state) {
+        clock.start();
+        for (int moved = 16; moved <= table->height(); moved += 16)
+            table->setContentOffset(QPoint(0, up ? bottom - moved : bottom - table->height() + moved));
+        ns += clock.nsecsElapsed();
+        up = !up;
+    }
+    state.counters["orders"] = double(list.page->dataList().size());
+    reportOrderGrowth(state, "screen_ms", double(ns) / 1e6 / double(state.iterations()), orders > 100);
+}
+BENCHMARK(BM_OrderListScreenOfScrollAtLength)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One more page of ten orders at the end of a list of 100 or 10,000 (each iteration adds its page).
+void BM_OrderListOneMorePageAtLength(benchmark::State& state)
+{
+    const int orders = int(state.range(0));
+    const int pages = orders / kPageSize;
+    ListPage list;
+    list.loadPages(pages);
+    QElapsedTimer clock;
+    qint64 ns = 0;
+    int next = pages + 1;
+    for (auto _ : state) {
+        const QJsonObject answer = pageAnswer(next++, 1000000);
+        clock.start();
+        list.answer(PageNViewController::kUporderList, answer);
+        ns += clock.nsecsElapsed();
+    }
+    state.counters["orders_at_end"] = double(list.page->dataList().size());
+    reportOrderGrowth(state, "page_us", double(ns) / 1e3 / double(state.iterations()), orders > 100);
+}
+BENCHMARK(BM_OrderListOneMorePageAtLength)->Arg(100)->Arg(10000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

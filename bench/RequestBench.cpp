@@ -147,7 +147,8 @@ void BM_ParseAndMapOrderList(benchmark::State& state)
 BENCHMARK(BM_ParseAndMapOrderList)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // One request through BaseRequest to the stand-in engine in this process, waited for on the event
-// loop; `server_us` is the engine's own handling time, measured inside its handler.
+// loop; `server_us` is the time inside the engine's handler only, not its HTTP work, which runs on the
+// same thread: the round trip less it bounds the app's own part from above.
 void BM_RequestRoundTrip(benchmark::State& state)
 {
     using namespace platform;
@@ -177,6 +178,7 @@ void BM_RequestRoundTrip(benchmark::State& state)
     }
     state.counters["server_us"]
         = benchmark::Counter(double(serverNs) / 1000.0 / double(state.iterations()), benchmark::Counter::kDefaults);
+    state.SetLabel("server_us: the handler only; time less server_us is an upper bound of the app's part");
     BaseRequest::shared().reset();
     Services::reset();
 }

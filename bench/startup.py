@@ -8,11 +8,17 @@ screen) against the local stand-in service and measures
     for it (the launch statistics) as it finishes launching, before the two-second launch hold, so
     the hold is not in this figure;
   - its resident memory (VmRSS) at the log-in screen, read once the launch hold is over and the
-    window has shown.
+    window has shown;
+  - with --chat-tab PHONE, also its resident memory with the chat tab open after signing in as that
+    demo account (typed and clicked into the window with xdotool, so only with --x11).
 The service is reached through a relay here that notes when the first request arrives.
 
-    bench/startup.py [--runs N] [--standin PATH] [APP ...]
+--x11 runs the app on the X server of $DISPLAY with the accessibility bridge on, as a desktop runs it;
+it needs a D-Bus session (run the script under dbus-run-session) and, for --chat-tab, xdotool:
+
+    bench/startup.py [--runs N] [--standin PATH] [--x11 [--chat-tab PHONE]] [APP ...]
     bench/startup.py /tmp/base/build-release/quordoctor build-release/quordoctor
+    Xvfb :5 & DISPLAY=:5 dbus-run-session bench/startup.py --x11 --chat-tab 13800000001 build-release/quordoctor
 """
 import argparse
 import asyncio
@@ -21,6 +27,7 @@ import pathlib
 import re
 import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -30,6 +37,15 @@ LAUNCH_HOLD_S = 2.0
 # After the hold: the window shows and the log-in screen lays itself out.
 SETTLE_S = 1.0
 FIRST_REQUEST_TIMEOUT_S = 30.0
+# From the tap on "登录" to the chat tab shown with the answers of its three requests in.
+SIGN_IN_TIMEOUT_S = 30.0
+CHAT_TAB_SETTLE_S = 3.0
+DEMO_PASSWORD = "demo1234"
+# The doctor's log-in screen in window points: the phone and password fields and the log-in button
+# (Controllers/Login/LoginScreen.cpp, under the 64-point bar).
+PHONE_AT = (200, 64 + 213)
+PASSWORD_AT = (200, 64 + 270)
+LOGIN_AT = (187, 64 + 361)
 
 
 class Relay:
@@ -38,12 +54,14 @@ class Relay:
     def __init__(self, target_port):
         self.target_port = target_port
         self.first = None  # (monotonic time, request line)
+        self.lines = []  # every request line seen since the last reset
         self.waiter = None
         self.port = None
         self.server = None
 
     def reset(self):
         self.first = None
+        self.lines = []
         self.waiter = asyncio.get_running_loop().create_future()
 
     async def start(self):
@@ -56,6 +74,8 @@ class Relay:
                 data = await reader.read(65536)
                 if not data:
                     break
+                if note and re.match(rb"[A-Z]+ /", data):
+                    self.lines.append(data.split(b"\r\n", 1)[0].decode("latin-1"))
                 if note and self.first is None:
                     self.first = (time.monotonic(), data.split(b"\r\n", 1)[0].decode("latin-1"))
                     if self.waiter and not self.waiter.done():
@@ -86,14 +106,17 @@ def resident_kib(pid):
     raise RuntimeError("no VmRSS")
 
 
-def app_environment(home, config):
+def app_environment(home, config, x11):
     env = dict(os.environ)
     for key in ("config", "data", "cache"):
         (home / key).mkdir()
     runtime = home / "runtime"
     runtime.mkdir(mode=0o700)
+    if x11:
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    else:
+        env.update(QT_QPA_PLATFORM="offscreen")
     env.update(
-        QT_QPA_PLATFORM="offscreen",
         QTWEBENGINE_DISABLE_SANDBOX="1",
         QUORDOCTOR_CONFIG=str(config),
         XDG_CONFIG_HOME=str(home / "config"),
@@ -104,9 +127,29 @@ def app_environment(home, config):
     return env
 
 
-async def one_run(app, relay, config):
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
+
+
+async def sign_in_to_chat_tab(process, relay, phone):
+    """Types the account into the log-in screen, taps "登录" and waits for the chat tab's answers."""
+    window = xdotool("search", "--sync", "--onlyvisible", "--pid", str(process.pid)).split()[0]
+    for (x, y), text in ((PHONE_AT, phone), (PASSWORD_AT, DEMO_PASSWORD)):
+        xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+        xdotool("type", "--window", window, "--delay", "20", text)
+    seen = len(relay.lines)
+    xdotool("mousemove", "--window", window, str(LOGIN_AT[0]), str(LOGIN_AT[1]), "click", "1")
+    deadline = time.monotonic() + SIGN_IN_TIMEOUT_S
+    while not any("information/count" in line for line in relay.lines[seen:]):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"the chat tab did not ask for its rows; requests: {relay.lines[seen:]}")
+        await asyncio.sleep(0.1)
+    await asyncio.sleep(CHAT_TAB_SETTLE_S)
+
+
+async def one_run(app, relay, config, x11=False, chat_phone=None):
     with tempfile.TemporaryDirectory(prefix="quordoctor-startup-") as home:
-        env = app_environment(pathlib.Path(home), config)
+        env = app_environment(pathlib.Path(home), config, x11)
         relay.reset()
         started = time.monotonic()
         process = await asyncio.create_subprocess_exec(
@@ -120,6 +163,12 @@ async def one_run(app, relay, config):
             if process.returncode is not None:
                 raise RuntimeError(f"{app} ended with {process.returncode}")
             rss = resident_kib(process.pid)
+            chat_rss = None
+            if chat_phone:
+                await sign_in_to_chat_tab(process, relay, chat_phone)
+                if process.returncode is not None:
+                    raise RuntimeError(f"{app} ended with {process.returncode}")
+                chat_rss = resident_kib(process.pid) / 1024.0
         finally:
             if process.returncode is None:
                 process.send_signal(signal.SIGTERM)
@@ -128,7 +177,7 @@ async def one_run(app, relay, config):
                 except asyncio.TimeoutError:
                     process.kill()
                     await process.wait()
-        return (arrived - started) * 1000.0, rss / 1024.0, request
+        return (arrived - started) * 1000.0, rss / 1024.0, chat_rss, request
 
 
 async def start_service(standin, config):
@@ -157,7 +206,13 @@ async def main():
     parser.add_argument("apps", nargs="*", help="app binaries to compare (default: build-release/quordoctor)")
     parser.add_argument("--runs", type=int, default=7, help="starts of each binary (default 7)")
     parser.add_argument("--standin", help="the stand-in service (default: the one built beside the first app)")
+    parser.add_argument("--x11", action="store_true", help="on $DISPLAY with the accessibility bridge, not offscreen")
+    parser.add_argument("--chat-tab", metavar="PHONE", help="also sign in as this demo account (needs --x11)")
     args = parser.parse_args()
+    if args.x11 and not (os.environ.get("DISPLAY") and os.environ.get("DBUS_SESSION_BUS_ADDRESS")):
+        sys.exit("--x11 needs DISPLAY and a D-Bus session (dbus-run-session)")
+    if args.chat_tab and not args.x11:
+        sys.exit("--chat-tab needs --x11")
     apps = [str(pathlib.Path(a).resolve()) for a in (args.apps or [ROOT / "build-release" / "quordoctor"])]
     for app in apps:
         if not os.access(app, os.X_OK):
@@ -177,10 +232,11 @@ async def main():
             requests = set()
             for run in range(args.runs):
                 for app in apps:
-                    ms, mib, request = await one_run(app, relay, config)
-                    results[app].append((ms, mib))
+                    ms, mib, chat_mib, request = await one_run(app, relay, config, args.x11, args.chat_tab)
+                    results[app].append((ms, mib, chat_mib))
                     requests.add(request)
-                    print(f"run {run + 1}: {app}: {ms:.0f} ms to the first request, {mib:.1f} MiB resident",
+                    chat = f", {chat_mib:.1f} MiB with the chat tab open" if chat_mib is not None else ""
+                    print(f"run {run + 1}: {app}: {ms:.0f} ms to the first request, {mib:.1f} MiB resident{chat}",
                           file=sys.stderr)
             relay.server.close()
         finally:
@@ -188,12 +244,15 @@ async def main():
             await service.wait()
 
     print(f"first request: {', '.join(sorted(requests))}")
-    print(f"median of {args.runs} starts each (offscreen, fresh home, log-in screen):")
-    print(f"{'app':<60} {'to first request':>17} {'RSS at log-in':>14}")
+    where = "X11 with the accessibility bridge" if args.x11 else "offscreen"
+    print(f"median of {args.runs} starts each ({where}, fresh home, log-in screen):")
+    chat_head = f" {'RSS chat tab':>14}" if args.chat_tab else ""
+    print(f"{'app':<60} {'to first request':>17} {'RSS at log-in':>14}{chat_head}")
     for app in apps:
         ms = statistics.median(r[0] for r in results[app])
         mib = statistics.median(r[1] for r in results[app])
-        print(f"{app:<60} {ms:>14.0f} ms {mib:>10.1f} MiB")
+        chat = f" {statistics.median(r[2] for r in results[app]):>10.1f} MiB" if args.chat_tab else ""
+        print(f"{app:<60} {ms:>14.0f} ms {mib:>10.1f} MiB{chat}")
 
 
 if __name__ == "__main__":

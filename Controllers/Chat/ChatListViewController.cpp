@@ -33,6 +33,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using platform::Services;
 
@@ -285,6 +286,8 @@ QList<ChatListMessageModelPtr> ChatListViewController::loadDataSource()
     using Manager = ChatListMessageModelManager;
     const bool doctor = isDoctor();
     const ChatListMessageModelPtr fanGroup = Manager::chatListMessageModelWithQRVGroupConversation({});
+    // Whatever arrived before this rebuild is in it.
+    m_arrivedChatters.clear();
     qint64 unread = 0;
     bool hasGroup = false;
     QList<ChatListMessageModelPtr> rows;
@@ -319,21 +322,104 @@ QList<ChatListMessageModelPtr> ChatListViewController::loadDataSource()
     m_conversationRows = std::move(conversationRows);
     std::stable_sort(rows.begin(), rows.end(),
         [](const ChatListMessageModelPtr& a, const ChatListMessageModelPtr& b) { return a->timestamp > b->timestamp; });
-    if (!hasGroup && doctor)
-        rows << fanGroup;
-    if (m_systemMessage) {
-        rows.insert(0, m_systemMessage);
+    m_timeOrderedRows = rows;
+    m_fanGroupRow = !hasGroup && doctor ? fanGroup : nullptr;
+    m_quickRow = doctor ? Manager::chatListMessageModelForOrderReviced() : nullptr;
+    if (m_systemMessage)
         unread += m_systemMessage->unreadCount;
-    }
-    if (doctor) {
-        const ChatListMessageModelPtr quick = Manager::chatListMessageModelForOrderReviced();
-        rows.insert(std::min<qsizetype>(1, rows.size()), quick);
-        unread += quick->unreadCount;
-    }
+    if (m_quickRow)
+        unread += m_quickRow->unreadCount;
+    m_unreadTotal = unread;
     setUpTabbarBadge(unread);
     if (m_refreshHeader)
         m_refreshHeader->endRefreshing();
+    return composeRows();
+}
+
+QList<ChatListMessageModelPtr> ChatListViewController::composeRows() const
+{
+    // The system messages first and the quick consultations second, whatever is first otherwise; the
+    // fan group's placeholder after the time-ordered rows.
+    const qsizetype ordered = m_timeOrderedRows.size();
+    const qsizetype rest = ordered + (m_fanGroupRow ? 1 : 0);
+    const auto restAt = [&](qsizetype i) { return i < ordered ? m_timeOrderedRows[i] : m_fanGroupRow; };
+    QList<ChatListMessageModelPtr> rows;
+    rows.reserve(rest + 2);
+    if (m_systemMessage)
+        rows << m_systemMessage;
+    qsizetype next = 0;
+    if (m_quickRow) {
+        if (rows.isEmpty() && next < rest)
+            rows << restAt(next++);
+        rows << m_quickRow;
+    }
+    for (; next < rest; ++next)
+        rows << restAt(next);
     return rows;
+}
+
+bool ChatListViewController::moveArrivedRows(const QSet<QString>& chatters)
+{
+    using Manager = ChatListMessageModelManager;
+    platform::MessagingKit& kit = chat_list_view_detail::messagingKit();
+    if (!m_tableView || kit.currentUsername() != m_conversationRowsUser)
+        return false;
+    // Each conversation's row is rebuilt where it changed and takes its place by time again; the rows
+    // of the other conversations are not read.
+    QList<ChatListMessageModelPtr> rebuilt;
+    for (const QString& chatter : chatters) {
+        const ChatListMessageModelPtr old = m_conversationRows.value(chatter);
+        // A conversation new to the list may bring the first group: the whole list is built again.
+        if (!old || !old->conversation)
+            return false;
+        const platform::MessagingConversation conversation
+            = kit.conversationForChatter(chatter, old->conversation->type, false);
+        const qsizetype shownAt = m_dataSource.indexOf(old);
+        const qsizetype orderedAt = m_timeOrderedRows.indexOf(old);
+        if (shownAt < 0 || orderedAt < 0)
+            return false;
+        ChatListMessageModelPtr row = old;
+        if (!Manager::sameConversation(*old->conversation, conversation) || Manager::needsPeerLookup(conversation))
+            row = Manager::chatListMessageModelWithConversation(conversation);
+        m_unreadTotal += Manager::unreadMessageCountByConversation(conversation)
+            - Manager::unreadMessageCountByConversation(*old->conversation);
+        m_conversationRows.insert(chatter, row);
+        m_dataSource[shownAt] = row;
+        m_timeOrderedRows.removeAt(orderedAt);
+        // Before every row no newer than it: a new message makes its row the newest.
+        const auto place = std::find_if(m_timeOrderedRows.cbegin(), m_timeOrderedRows.cend(),
+            [&row](const ChatListMessageModelPtr& other) { return other->timestamp <= row->timestamp; });
+        m_timeOrderedRows.insert(place - m_timeOrderedRows.cbegin(), row);
+        if (row != old)
+            rebuilt << row;
+    }
+    const QList<ChatListMessageModelPtr> wanted = composeRows();
+    if (wanted.size() != m_dataSource.size())
+        return false;
+    const ChatListMessageModelPtr firstBefore = m_dataSource.value(0);
+    // The table follows the same moves as the rows: a row moved up passes no other row's cell.
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (m_dataSource[i] == wanted[i])
+            continue;
+        const qsizetype from = m_dataSource.indexOf(wanted[i], i + 1);
+        if (from < 0)
+            return false;
+        m_dataSource.move(from, i);
+        m_tableView->moveRowAtIndexPath({ 0, int(from) }, { 0, int(i) });
+    }
+    QList<platform::IndexPath> reload;
+    for (const ChatListMessageModelPtr& row : std::as_const(rebuilt))
+        reload << platform::IndexPath { 0, int(m_dataSource.indexOf(row)) };
+    // Only the first row draws the line above it: the new first row gains it, the old one loses it.
+    if (m_dataSource.value(0) != firstBefore) {
+        reload << platform::IndexPath { 0, 0 };
+        if (const qsizetype was = m_dataSource.indexOf(firstBefore); was > 0)
+            reload << platform::IndexPath { 0, int(was) };
+    }
+    if (!reload.isEmpty())
+        m_tableView->reloadRowsAtIndexPaths(reload);
+    setUpTabbarBadge(m_unreadTotal);
+    return true;
 }
 
 void ChatListViewController::refreshDataSource()
@@ -655,9 +741,18 @@ void ChatListViewController::searchBarCancelButtonClicked(QRVSearchBar*)
         m_searchController->hide();
 }
 
+void ChatListViewController::didReceiveMessage(const platform::MessagingMessage& message)
+{
+    m_arrivedChatters.insert(message.conversationChatter);
+}
+
 void ChatListViewController::didUnreadMessagesCountChanged()
 {
-    refreshDataSource();
+    // After a received message the kit tells of the unread count: only the rows of the conversations
+    // that received moves. Any other change (a read mark, a removal) names no conversation.
+    const QSet<QString> arrived = std::exchange(m_arrivedChatters, {});
+    if (arrived.isEmpty() || !moveArrivedRows(arrived))
+        refreshDataSource();
 }
 
 void ChatListViewController::didUpdateGroupList(

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -121,6 +122,7 @@ public:
     void searchBarCancelButtonClicked(QRVSearchBar* searchBar) override;
 
     // The messaging kit, while the tab is shown.
+    void didReceiveMessage(const platform::MessagingMessage& message) override;
     void didUnreadMessagesCountChanged() override;
     void didUpdateGroupList(
         const QList<platform::MessagingGroup>& groups, const std::optional<platform::MessagingError>& error) override;
@@ -154,6 +156,11 @@ private:
     void showSearchResults(const QVariantList& results);
     static bool isDoctor();
     void updateSignInNotice();
+    // The rows in the order shown: the time-ordered ones with the service's fixed rows among them.
+    QList<ChatListMessageModelPtr> composeRows() const;
+    // Moves the rows of these conversations to their places by time and tells the table; false when
+    // the list must be built again instead.
+    bool moveArrivedRows(const QSet<QString>& chatters);
 
     QList<ChatListMessageModelPtr> m_dataSource;
     QList<QRVInformationModel> m_newsArray;
@@ -176,4 +183,12 @@ private:
     QHash<QString, ChatListMessageModelPtr> m_conversationRows;
     QString m_conversationRowsUser;
     QPointer<QLabel> m_signInNotice;
+    // The last rebuild's conversations, channels and friend requests, newest first, and the fixed rows
+    // placed among them; the badge's sum.
+    QList<ChatListMessageModelPtr> m_timeOrderedRows;
+    ChatListMessageModelPtr m_fanGroupRow;
+    ChatListMessageModelPtr m_quickRow;
+    qint64 m_unreadTotal = 0;
+    // Conversations that received a message since the last rebuild or move.
+    QSet<QString> m_arrivedChatters;
 };

@@ -7,7 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace platform {
 
@@ -490,14 +493,22 @@ QList<MessagingConversation> MessageStore::conversations()
 {
     std::lock_guard lock(m_mutex);
     forgetAllIfChangedElsewhere();
-    if (m_keptListValid)
+    if (m_keptListValid && m_written.isEmpty())
         return m_keptList;
+    if (m_keptListValid && m_written.size() <= kMendableWrites) {
+        mendKeptList();
+        return m_keptList;
+    }
+    m_written.clear();
     QList<MessagingConversation> out;
     QList<std::pair<QString, MessagingConversationType>> keys;
+    m_rowids.clear();
     {
-        Statement s(m_db, "SELECT chatter, type FROM conversations");
-        while (s.step())
+        Statement s(m_db, "SELECT chatter, type, rowid FROM conversations");
+        while (s.step()) {
             keys.append({ s.text(0), MessagingConversationType(std::clamp<qint64>(s.integer(1), 0, 2)) });
+            m_rowids.insert(keys.constLast().first, s.integer(2));
+        }
     }
     // Only the conversations written since the last list are read again.
     std::optional<ConversationReads> reads;
@@ -513,19 +524,56 @@ QList<MessagingConversation> MessageStore::conversations()
         out << reads->read(chatter, type);
         m_kept.insert(chatter, out.constLast());
     }
-    // Newest conversation first, as a conversation list shows them.
-    std::stable_sort(out.begin(), out.end(), [](const MessagingConversation& a, const MessagingConversation& b) {
-        return (a.latestMessage ? a.latestMessage->timestamp : 0) > (b.latestMessage ? b.latestMessage->timestamp : 0);
-    });
+    // Newest conversation first, as a conversation list shows them; of two as new, the one made first.
+    std::sort(out.begin(), out.end(),
+        [this](const MessagingConversation& a, const MessagingConversation& b) { return listedBefore(a, b); });
     m_keptList = out;
     m_keptListValid = true;
     return out;
 }
 
+bool MessageStore::listedBefore(const MessagingConversation& a, const MessagingConversation& b) const
+{
+    const qint64 newestA = a.latestMessage ? a.latestMessage->timestamp : 0;
+    const qint64 newestB = b.latestMessage ? b.latestMessage->timestamp : 0;
+    if (newestA != newestB)
+        return newestA > newestB;
+    return m_rowids.value(a.chatter) < m_rowids.value(b.chatter);
+}
+
+void MessageStore::mendKeptList()
+{
+    // Each conversation written since the last list leaves its place, is read again and goes where the
+    // whole list would sort it.
+    std::optional<ConversationReads> reads;
+    Statement typeOf(m_db, "SELECT type, rowid FROM conversations WHERE chatter = ?");
+    for (const QString& chatter : std::exchange(m_written, {})) {
+        const auto was = std::find_if(m_keptList.cbegin(), m_keptList.cend(),
+            [&chatter](const MessagingConversation& c) { return c.chatter == chatter; });
+        if (was != m_keptList.cend())
+            m_keptList.removeAt(was - m_keptList.cbegin());
+        typeOf.reset();
+        if (!typeOf.bind(1, chatter).step()) {
+            m_rowids.remove(chatter);
+            continue;
+        }
+        if (!reads)
+            reads.emplace(m_db);
+        MessagingConversation c
+            = reads->read(chatter, MessagingConversationType(std::clamp<qint64>(typeOf.integer(0), 0, 2)));
+        m_rowids.insert(chatter, typeOf.integer(1));
+        m_kept.insert(chatter, c);
+        const auto place = std::partition_point(
+            m_keptList.cbegin(), m_keptList.cend(), [&](const MessagingConversation& o) { return listedBefore(o, c); });
+        m_keptList.insert(place - m_keptList.cbegin(), std::move(c));
+    }
+}
+
 void MessageStore::forget(const QString& chatter)
 {
     m_kept.remove(chatter);
-    m_keptListValid = false;
+    if (m_keptListValid)
+        m_written.insert(chatter);
 }
 
 void MessageStore::forgetChatterOf(const QString& messageId)
@@ -547,6 +595,8 @@ void MessageStore::forgetAllIfChangedElsewhere()
     m_kept.clear();
     m_keptList.clear();
     m_keptListValid = false;
+    m_written.clear();
+    m_rowids.clear();
 }
 
 void MessageStore::removeConversation(const QString& chatter, bool deleteMessages)

@@ -3,6 +3,7 @@
 #include "Platform/kits/MessagingTypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -85,12 +86,21 @@ private:
     void forget(const QString& chatter);
     void forgetChatterOf(const QString& messageId);
     void forgetAllIfChangedElsewhere();
+    // Puts the conversations written since the last list back in their places in the kept list.
+    void mendKeptList();
+    // The list's order: newest first, and of two as new the one made first.
+    bool listedBefore(const MessagingConversation& a, const MessagingConversation& b) const;
+    // Past this many written conversations, listing them all again costs less than mending.
+    static constexpr qsizetype kMendableWrites = 16;
 
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
     QHash<QString, MessagingConversation> m_kept;
     QList<MessagingConversation> m_keptList;
     bool m_keptListValid = false;
+    // The conversations written since the kept list was made or mended, and the row of each listed.
+    QSet<QString> m_written;
+    QHash<QString, qint64> m_rowids;
     qint64 m_dataVersion = -1;
 };
 

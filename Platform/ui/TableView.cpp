@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace platform {
 
@@ -227,7 +228,33 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths)
         m_visible.erase(it);
         recycle(cell);
     }
-    computeLayout();
+    std::vector<int> sections;
+    for (const IndexPath& ip : indexPaths)
+        sections.push_back(ip.section);
+    if (!matchesDataSource(sections)) {
+        computeLayout();
+        layoutVisible();
+        return;
+    }
+    // Only the heights of the rows named are asked again; those below them move by the difference.
+    TableViewDelegate* d = delegate();
+    m_layingOut = true;
+    size_t firstMoved = m_sections.size();
+    for (const IndexPath& ip : indexPaths) {
+        SectionLayout& sec = m_sections[size_t(ip.section)];
+        if (ip.row < 0 || ip.row >= sec.rowCount())
+            continue;
+        const int asked = d ? d->heightForRowAtIndexPath(this, ip) : TableViewDelegate::kAutomatic;
+        const int delta = (asked >= 0 ? asked : m_rowHeight) - sec.rowHeight(ip.row);
+        if (delta == 0)
+            continue;
+        for (size_t r = size_t(ip.row); r < sec.rowEnds.size(); ++r)
+            sec.rowEnds[r] += delta;
+        firstMoved = std::min(firstMoved, size_t(ip.section));
+    }
+    m_layingOut = false;
+    if (firstMoved < m_sections.size())
+        restackFrom(firstMoved);
     layoutVisible();
 }
 
@@ -259,8 +286,147 @@ void TableView::reloadSections(const QList<int>& sections)
             map->erase(it);
         }
     }
-    computeLayout();
+    if (!matchesDataSource({})) {
+        computeLayout();
+        layoutVisible();
+        return;
+    }
+    m_layingOut = true;
+    size_t first = m_sections.size();
+    for (int s : sections) {
+        if (s < 0 || s >= int(m_sections.size()))
+            continue;
+        measureSection(s, m_sections[size_t(s)]);
+        first = std::min(first, size_t(s));
+    }
+    m_layingOut = false;
+    if (first < m_sections.size())
+        restackFrom(first);
     layoutVisible();
+}
+
+void TableView::insertSections(const QList<int>& sections)
+{
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    std::vector<int> at(sections.begin(), sections.end());
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    if (at.empty())
+        return;
+    TableViewDataSource* ds = dataSource();
+    const int total = ds ? std::max(0, ds->numberOfSectionsInTableView(this)) : 0;
+    if (at.front() < 0 || at.back() >= total || m_sections.size() + at.size() != size_t(total)) {
+        reloadData();
+        return;
+    }
+    // In ascending order each index is already where the section stands among those inserted before it.
+    for (const int s : at) {
+        m_sections.insert(m_sections.begin() + s, SectionLayout {});
+        remapIndexPaths([s](const IndexPath& ip) {
+            return ip.section >= s ? IndexPath { ip.section + 1, ip.row } : ip;
+        });
+        shiftSupplementary(s, 1);
+    }
+    m_layingOut = true;
+    for (const int s : at)
+        measureSection(s, m_sections[size_t(s)]);
+    m_layingOut = false;
+    restackFrom(size_t(at.front()));
+    layoutVisible();
+    update();
+}
+
+void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to)
+{
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    const int sections = int(m_sections.size());
+    if (from == to || from.section < 0 || from.section >= sections || to.section < 0 || to.section >= sections)
+        return;
+    SectionLayout& source = m_sections[size_t(from.section)];
+    if (from.row < 0 || from.row >= source.rowCount())
+        return;
+    const int targetRows = m_sections[size_t(to.section)].rowCount() - (from.section == to.section ? 1 : 0);
+    if (to.row < 0 || to.row > targetRows)
+        return;
+    const int h = source.rowHeight(from.row);
+    for (size_t r = size_t(from.row) + 1; r < source.rowEnds.size(); ++r)
+        source.rowEnds[r] -= h;
+    source.rowEnds.erase(source.rowEnds.begin() + from.row);
+    SectionLayout& target = m_sections[size_t(to.section)];
+    const int above = to.row > 0 ? target.rowEnds[size_t(to.row) - 1] : 0;
+    target.rowEnds.insert(target.rowEnds.begin() + to.row, above + h);
+    for (size_t r = size_t(to.row) + 1; r < target.rowEnds.size(); ++r)
+        target.rowEnds[r] += h;
+    if (from.section != to.section)
+        restackFrom(size_t(std::min(from.section, to.section)));
+    remapIndexPaths([from, to](const IndexPath& ip) {
+        if (ip == from)
+            return to;
+        IndexPath moved = ip;
+        if (moved.section == from.section && moved.row > from.row)
+            --moved.row;
+        if (moved.section == to.section && moved.row >= to.row)
+            ++moved.row;
+        return moved;
+    });
+    // A cell's hairlines depend on where in its section it stands.
+    for (const auto& [ip, cell] : m_visible)
+        configureSeparators(cell, ip);
+    layoutVisible();
+    update();
+}
+
+bool TableView::matchesDataSource(const std::vector<int>& sections)
+{
+    TableViewDataSource* ds = dataSource();
+    if (!ds)
+        return m_sections.empty();
+    m_layingOut = true;
+    bool same = std::max(0, ds->numberOfSectionsInTableView(this)) == int(m_sections.size());
+    for (const int s : sections) {
+        if (!same)
+            break;
+        if (s >= 0 && s < int(m_sections.size()))
+            same = std::max(0, ds->numberOfRowsInSection(this, s)) == m_sections[size_t(s)].rowCount();
+    }
+    m_layingOut = false;
+    return same;
+}
+
+void TableView::remapIndexPaths(const std::function<IndexPath(const IndexPath&)>& newPath)
+{
+    std::map<IndexPath, TableViewCell*> visible;
+    for (const auto& [ip, cell] : m_visible)
+        visible.emplace(newPath(ip), cell);
+    m_visible = std::move(visible);
+    std::set<IndexPath> chosen;
+    for (const IndexPath& ip : m_chosen)
+        chosen.insert(newPath(ip));
+    m_chosen = std::move(chosen);
+    for (std::optional<IndexPath>* kept : { &m_selected, &m_deleteRow, &m_pressedRow })
+        if (*kept)
+            *kept = newPath(**kept);
+}
+
+void TableView::shiftSupplementary(int fromSection, int by)
+{
+    for (auto* map : { &m_headers, &m_footers }) {
+        if (map->lower_bound(fromSection) == map->end())
+            continue;
+        std::map<int, Supplementary> shifted;
+        for (auto& [section, sup] : *map)
+            shifted.emplace(section >= fromSection ? section + by : section, std::move(sup));
+        *map = std::move(shifted);
+    }
+    for (auto& [header, section] : m_shownSupplementary)
+        if (section >= fromSection)
+            section += by;
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
@@ -331,18 +497,24 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
     return std::nullopt;
 }
 
+size_t TableView::firstSectionEndingBelow(int y) const
+{
+    return size_t(std::partition_point(m_sections.begin(), m_sections.end(), [y](const SectionLayout& s) {
+        return s.bottom() <= y;
+    }) - m_sections.begin());
+}
+
 std::optional<IndexPath> TableView::rowAtContentY(int y) const
 {
-    for (size_t s = 0; s < m_sections.size(); ++s) {
-        const SectionLayout& sec = m_sections[s];
-        if (y < sec.rowsTop() || y >= sec.rowsTop() + sec.rowsHeight())
-            continue;
-        const auto it = std::upper_bound(sec.rowEnds.begin(), sec.rowEnds.end(), y - sec.rowsTop());
-        if (it == sec.rowEnds.end())
-            return std::nullopt;
-        return IndexPath { int(s), int(it - sec.rowEnds.begin()) };
-    }
-    return std::nullopt;
+    // The rows' ends grow from section to section as their tops do.
+    const auto found = std::partition_point(m_sections.begin(), m_sections.end(),
+        [y](const SectionLayout& s) { return s.rowsTop() + s.rowsHeight() <= y; });
+    if (found == m_sections.end() || y < found->rowsTop())
+        return std::nullopt;
+    const auto it = std::upper_bound(found->rowEnds.begin(), found->rowEnds.end(), y - found->rowsTop());
+    if (it == found->rowEnds.end())
+        return std::nullopt;
+    return IndexPath { int(found - m_sections.begin()), int(it - found->rowEnds.begin()) };
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint& point)
@@ -568,27 +740,40 @@ void TableView::computeLayout()
     m_layingOut = true;
     m_sections.clear();
     TableViewDataSource* ds = dataSource();
-    TableViewDelegate* d = delegate();
     const int sections = ds ? std::max(0, ds->numberOfSectionsInTableView(this)) : 0;
-    int y = m_tableHeader ? m_tableHeader->height() : 0;
     m_sections.resize(size_t(sections));
-    for (int s = 0; s < sections; ++s) {
-        SectionLayout& sec = m_sections[size_t(s)];
-        sec.top = y;
-        sec.header = std::max(0, automaticHeaderHeight(s, true));
-        const int rows = std::max(0, ds->numberOfRowsInSection(this, s));
-        sec.rowEnds.resize(size_t(rows));
-        int sum = 0;
-        for (int r = 0; r < rows; ++r) {
-            const int asked = d ? d->heightForRowAtIndexPath(this, IndexPath { s, r }) : TableViewDelegate::kAutomatic;
-            sum += asked >= 0 ? asked : m_rowHeight;
-            sec.rowEnds[size_t(r)] = sum;
-        }
-        sec.footer = std::max(0, automaticHeaderHeight(s, false));
-        y = sec.bottom();
+    for (int s = 0; s < sections; ++s)
+        measureSection(s, m_sections[size_t(s)]);
+    restackFrom(0);
+    m_layingOut = false;
+}
+
+void TableView::measureSection(int section, SectionLayout& layout)
+{
+    TableViewDataSource* ds = dataSource();
+    TableViewDelegate* d = delegate();
+    layout.header = std::max(0, automaticHeaderHeight(section, true));
+    const int rows = ds ? std::max(0, ds->numberOfRowsInSection(this, section)) : 0;
+    layout.rowEnds.resize(size_t(rows));
+    int sum = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int asked
+            = d ? d->heightForRowAtIndexPath(this, IndexPath { section, r }) : TableViewDelegate::kAutomatic;
+        sum += asked >= 0 ? asked : m_rowHeight;
+        layout.rowEnds[size_t(r)] = sum;
+    }
+    layout.footer = std::max(0, automaticHeaderHeight(section, false));
+}
+
+void TableView::restackFrom(size_t first)
+{
+    int y = first > 0 && first <= m_sections.size() ? m_sections[first - 1].bottom()
+                                                    : (m_tableHeader ? m_tableHeader->height() : 0);
+    for (size_t s = first; s < m_sections.size(); ++s) {
+        m_sections[s].top = y;
+        y = m_sections[s].bottom();
     }
     m_contentHeight = y + (m_tableFooter ? m_tableFooter->height() : 0);
-    m_layingOut = false;
 }
 
 void TableView::adopt(TableViewCell* cell)
@@ -651,12 +836,11 @@ void TableView::layoutVisible()
     const int visTop = m_offset.y();
     const int visBottom = m_offset.y() + height();
 
-    // Which rows are on screen.
+    // Which rows are on screen: from the first section that reaches the screen, found by halving.
+    const size_t firstOnScreen = firstSectionEndingBelow(visTop);
     std::vector<IndexPath> wanted;
-    for (size_t si = 0; si < m_sections.size(); ++si) {
+    for (size_t si = firstOnScreen; si < m_sections.size(); ++si) {
         const SectionLayout& s = m_sections[si];
-        if (s.bottom() <= visTop)
-            continue;
         if (s.top >= visBottom)
             break;
         if (s.rowCount() == 0)
@@ -708,11 +892,24 @@ void TableView::layoutVisible()
     }
     placeDeleteButton();
 
-    for (size_t si = 0; si < m_sections.size(); ++si) {
+    // A header or footer is on screen only where its section is; of the others, only those shown at
+    // the last layout need hiding.
+    std::vector<std::pair<bool, int>> shown;
+    for (size_t si = firstOnScreen; si < m_sections.size() && m_sections[si].top < visBottom; ++si) {
         const SectionLayout& s = m_sections[si];
-        placeSupplementary(true, int(si), s, visTop, visBottom);
-        placeSupplementary(false, int(si), s, visTop, visBottom);
+        for (const bool header : { true, false })
+            if (placeSupplementary(header, int(si), s, visTop, visBottom))
+                shown.emplace_back(header, int(si));
     }
+    for (const auto& [header, section] : m_shownSupplementary) {
+        if (std::find(shown.begin(), shown.end(), std::pair { header, section }) != shown.end())
+            continue;
+        const auto& map = header ? m_headers : m_footers;
+        const auto it = map.find(section);
+        if (it != map.end() && it->second.view)
+            it->second.view->hide();
+    }
+    m_shownSupplementary = std::move(shown);
     if (m_tableHeader)
         m_tableHeader->setGeometry(0, -m_offset.y(), width(), m_tableHeader->height());
     if (m_tableFooter)
@@ -747,7 +944,7 @@ QWidget* TableView::supplementaryView(bool header, int section)
     return view;
 }
 
-void TableView::placeSupplementary(bool header, int section, const SectionLayout& s, int visTop, int visBottom)
+bool TableView::placeSupplementary(bool header, int section, const SectionLayout& s, int visTop, int visBottom)
 {
     const int h = header ? s.header : s.footer;
     int y = header ? s.top : s.bottom() - s.footer;
@@ -761,14 +958,15 @@ void TableView::placeSupplementary(bool header, int section, const SectionLayout
         const auto it = map.find(section);
         if (it != map.end() && it->second.view)
             it->second.view->hide();
-        return;
+        return false;
     }
     QWidget* view = supplementaryView(header, section);
     if (!view)
-        return;
+        return false;
     view->setGeometry(0, y - m_offset.y(), width(), h);
     view->show();
     view->raise();
+    return true;
 }
 
 void TableView::retireSupplementary()
@@ -783,6 +981,7 @@ void TableView::retireSupplementary()
         }
         map->clear();
     }
+    m_shownSupplementary.clear();
 }
 
 void TableView::paintEvent(QPaintEvent*)

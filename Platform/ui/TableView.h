@@ -200,8 +200,16 @@ public:
     QWidget* tableFooterView() const { return m_tableFooter; }
 
     void reloadData();
+    // The changes below follow a change the data source has already made. Only the rows and sections
+    // named are asked for again, so their cost does not grow with the length of the list; one that
+    // does not match the data source's counts reloads the whole table instead.
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     void reloadSections(const QList<int>& sections);
+    // Sections new at these indexes (of the table after the insertion); those after them move down.
+    void insertSections(const QList<int>& sections);
+    // The row at `from` now stands at `to` (an index path of the table after the move); its cell goes
+    // with it as it is: reload the row to show what changed in it.
+    void moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
 
     // A cell waiting in the pool of that identifier, prepared for reuse; null when there is none.
     TableViewCell* dequeueReusableCell(const QString& identifier);
@@ -296,8 +304,21 @@ private:
 
     void ensureLoaded();
     void computeLayout();
+    // Asks the heights of one section (its top is left as it was).
+    void measureSection(int section, SectionLayout& layout);
+    // The tops of the sections from `first` on, and the content's height, after a change of heights.
+    void restackFrom(size_t first);
+    // Whether the data source still has the sections laid out, and these sections their rows.
+    bool matchesDataSource(const std::vector<int>& sections);
+    // The first section that reaches below content point y: the sections are laid out top to bottom.
+    size_t firstSectionEndingBelow(int y) const;
+    // Moves what the table keeps by index path (cells on screen, choices, the swiped and pressed row)
+    // after rows or sections changed places.
+    void remapIndexPaths(const std::function<IndexPath(const IndexPath&)>& newPath);
+    void shiftSupplementary(int fromSection, int by);
     void layoutVisible();
-    void placeSupplementary(bool header, int section, const SectionLayout& s, int visTop, int visBottom);
+    // Whether the section's header or footer view is on screen now.
+    bool placeSupplementary(bool header, int section, const SectionLayout& s, int visTop, int visBottom);
     QWidget* supplementaryView(bool header, int section);
     void retireSupplementary();
     void recycle(TableViewCell* cell);
@@ -339,6 +360,8 @@ private:
     QHash<QString, std::function<TableViewCell*()>> m_factories;
     std::map<int, Supplementary> m_headers;
     std::map<int, Supplementary> m_footers;
+    // The header (true) and footer views on screen at the last layout: only those may need hiding.
+    std::vector<std::pair<bool, int>> m_shownSupplementary;
     std::optional<IndexPath> m_selected;
     bool isChoosingSeveral() const { return m_editing && m_multipleDuringEditing; }
     bool isRowSelected(const IndexPath& ip) const

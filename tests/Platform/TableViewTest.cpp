@@ -83,6 +83,71 @@ void wheel(QWidget* w, int notches)
     QApplication::sendEvent(w, &e);
 }
 
+// Rows that keep their names and heights when they change places, one order per section with the
+// spacing under all but the last, as the order lists have them; the cells and header views asked for.
+struct Ledger : platform::TableViewDataSource, platform::TableViewDelegate {
+    struct Row {
+        QString name;
+        int height = 44;
+    };
+    std::vector<std::vector<Row>> sections;
+    bool headers = false;
+    int spacing = 10;
+    QList<IndexPath> cellsAsked;
+    QList<int> headersAsked;
+
+    static std::vector<Row> order(int n) { return { Row { QStringLiteral("order %1").arg(n), 80 + (n % 3) * 15 } }; }
+    void addOrders(int from, int count)
+    {
+        for (int n = from; n < from + count; ++n)
+            sections.push_back(order(n));
+    }
+    int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView*, int s) override { return int(sections[size_t(s)].size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& ip) override
+    {
+        cellsAsked << ip;
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(sections[size_t(ip.section)][size_t(ip.row)].name);
+        return cell;
+    }
+    int heightForRowAtIndexPath(TableView*, const IndexPath& ip) override
+    {
+        return sections[size_t(ip.section)][size_t(ip.row)].height;
+    }
+    int heightForHeaderInSection(TableView*, int) override { return headers ? 24 : 0; }
+    int heightForFooterInSection(TableView*, int s) override { return s + 1 < int(sections.size()) ? spacing : 0; }
+    QWidget* viewForHeaderInSection(TableView*, int s) override
+    {
+        if (!headers)
+            return nullptr;
+        headersAsked << s;
+        return new QLabel(QStringLiteral("header of ") + sections[size_t(s)].front().name);
+    }
+};
+
+// Where every section and row of the table lies, and the content's height.
+QList<QRect> layoutOf(TableView& table)
+{
+    QList<QRect> out { QRect(QPoint(), table.contentSize()) };
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+        out << table.rectForSection(s) << table.rectForHeaderInSection(s);
+        for (int r = 0; r < table.numberOfRowsInSection(s); ++r)
+            out << table.rectForRowAtIndexPath(IndexPath { s, r });
+    }
+    return out;
+}
+
+std::map<IndexPath, QPointer<TableViewCell>> cellsOnScreen(const TableView& table)
+{
+    std::map<IndexPath, QPointer<TableViewCell>> out;
+    for (const IndexPath& ip : table.indexPathsForVisibleRows())
+        out[ip] = table.cellForRowAtIndexPath(ip);
+    return out;
+}
+
 class TableViewTest : public harness::AppTest {
 protected:
     void SetUp() override
@@ -110,6 +175,36 @@ protected:
             EXPECT_TRUE(cell->isVisible());
         }
     }
+
+    // Every cell on screen shows the ledger's row at its index path, where and as high as that row is.
+    void expectCellsShow(const Ledger& ledger)
+    {
+        ASSERT_FALSE(table->indexPathsForVisibleRows().isEmpty());
+        for (const IndexPath& ip : table->indexPathsForVisibleRows()) {
+            TableViewCell* cell = table->cellForRowAtIndexPath(ip);
+            ASSERT_NE(cell, nullptr);
+            const Ledger::Row& row = ledger.sections[size_t(ip.section)][size_t(ip.row)];
+            EXPECT_EQ(cell->textLabel()->text(), row.name) << ip.section << ':' << ip.row;
+            const QRect at = table->rectForRowAtIndexPath(ip);
+            EXPECT_EQ(cell->geometry(), at.translated(0, -table->contentOffset().y()));
+            EXPECT_EQ(at.height(), row.height);
+            EXPECT_TRUE(cell->isVisible());
+        }
+    }
+    void showLedger(Ledger& ledger)
+    {
+        table->setDataSource(&ledger);
+        table->setDelegate(&ledger);
+        table->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    }
+    // Lets go of a data source that dies with the test body before the table does.
+    void release()
+    {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+    int bottomOffset() { return table->contentSize().height() - table->height(); }
 
     Model model;
     QPointer<TableView> table;
@@ -347,6 +442,180 @@ TEST_F(TableViewTest, GroupedSettingsListLooksLikeThePhone)
     plain->setDelegate(nullptr);
     grouped->setDataSource(nullptr);
     grouped->setDelegate(nullptr);
+}
+
+TEST_F(TableViewTest, APageOfSectionsAddedAtTheEndShowsWithoutTouchingTheRowsShown)
+{
+    Ledger ledger;
+    ledger.addOrders(0, 30);
+    showLedger(ledger);
+    table->setContentOffset(QPoint(0, bottomOffset()));
+    const auto before = cellsOnScreen(*table);
+    ASSERT_TRUE(before.count(IndexPath { 29, 0 }));
+    ledger.cellsAsked.clear();
+
+    // The data source has ten more orders; the one that was last gains its spacing.
+    ledger.addOrders(30, 10);
+    table->insertSections({ 30, 31, 32, 33, 34, 35, 36, 37, 38, 39 });
+    table->reloadSections({ 29 });
+    for (const auto& [ip, cell] : before) {
+        if (ip.section != 29) {
+            EXPECT_EQ(table->cellForRowAtIndexPath(ip), cell.data()) << ip.section;
+        }
+    }
+    for (const IndexPath& ip : std::as_const(ledger.cellsAsked))
+        EXPECT_GE(ip.section, 29);
+    expectCellsShow(ledger);
+    EXPECT_EQ(table->rectForSection(29).height(), Ledger::order(29).front().height + ledger.spacing);
+
+    // Scrolled on, the new orders show; the layout is the one a whole reload makes.
+    table->setContentOffset(QPoint(0, bottomOffset()));
+    EXPECT_EQ(table->indexPathsForVisibleRows().last(), (IndexPath { 39, 0 }));
+    expectCellsShow(ledger);
+    const QList<QRect> added = layoutOf(*table);
+    table->reloadData();
+    EXPECT_EQ(layoutOf(*table), added);
+    release();
+}
+
+TEST_F(TableViewTest, SectionsInsertedAboveMoveTheCellsHeadersAndChoiceBelowThem)
+{
+    Ledger ledger;
+    ledger.headers = true;
+    ledger.addOrders(0, 12);
+    showLedger(ledger);
+    table->selectRowAtIndexPath(IndexPath { 2, 0 }, false, TableView::ScrollPosition::None);
+    const QPointer<TableViewCell> second = table->cellForRowAtIndexPath(IndexPath { 2, 0 });
+    const QPointer<QWidget> secondHeader = table->headerViewForSection(2);
+    ASSERT_TRUE(second && secondHeader);
+
+    // New orders before the first and between the fourth and the fifth (their final places: 0 and 5).
+    ledger.sections.insert(ledger.sections.begin(), Ledger::order(100));
+    ledger.sections.insert(ledger.sections.begin() + 5, Ledger::order(101));
+    table->insertSections({ 5, 0 });
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath { 3, 0 }), second.data());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath { 3, 0 }));
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_EQ(table->headerViewForSection(3), secondHeader.data());
+    expectCellsShow(ledger);
+    // Each header on screen sits on its own section.
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        QWidget* header = table->headerViewForSection(s);
+        if (!header || !header->isVisible())
+            continue;
+        EXPECT_EQ(qobject_cast<QLabel*>(header)->text(),
+            QStringLiteral("header of ") + ledger.sections[size_t(s)].front().name);
+    }
+    const QList<QRect> inserted = layoutOf(*table);
+    table->reloadData();
+    EXPECT_EQ(layoutOf(*table), inserted);
+    release();
+}
+
+TEST_F(TableViewTest, AMovedRowTakesItsCellAlongAndTheRowsBetweenShift)
+{
+    Ledger ledger;
+    ledger.sections.resize(1);
+    for (int i = 0; i < 200; ++i)
+        ledger.sections[0].push_back({ QStringLiteral("row %1").arg(i), i % 2 ? 60 : 44 });
+    showLedger(ledger);
+    table->selectRowAtIndexPath(IndexPath { 0, 2 }, false, TableView::ScrollPosition::None);
+    const QPointer<TableViewCell> third = table->cellForRowAtIndexPath(IndexPath { 0, 2 });
+
+    // From far below to the top: its row is made, the rows on screen move down by its height.
+    const auto move = [&](int from, int to) {
+        const Ledger::Row row = ledger.sections[0][size_t(from)];
+        ledger.sections[0].erase(ledger.sections[0].begin() + from);
+        ledger.sections[0].insert(ledger.sections[0].begin() + to, row);
+        table->moveRowAtIndexPath(IndexPath { 0, from }, IndexPath { 0, to });
+    };
+    move(151, 0);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath { 0, 3 }), third.data());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath { 0, 3 }));
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath { 0, 1 }).top(), 60);
+    expectCellsShow(ledger);
+
+    // From the screen to far below: its row leaves the screen, the rows after it move up.
+    move(0, 120);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath { 0, 120 }), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath { 0, 2 }), third.data());
+    expectCellsShow(ledger);
+    // Within the screen, both ways.
+    move(4, 1);
+    expectCellsShow(ledger);
+    move(1, 6);
+    expectCellsShow(ledger);
+    table->setContentOffset(QPoint(0, table->rectForRowAtIndexPath(IndexPath { 0, 110 }).top()));
+    expectCellsShow(ledger);
+
+    const QList<QRect> moves = layoutOf(*table);
+    table->reloadData();
+    EXPECT_EQ(layoutOf(*table), moves);
+    release();
+}
+
+TEST_F(TableViewTest, AReloadedRowOrSectionTakesItsNewSizeAndMovesWhatFollows)
+{
+    Ledger ledger;
+    ledger.addOrders(0, 40);
+    showLedger(ledger);
+    ledger.sections[1][0].height = 200;
+    ledger.sections[1][0].name = QStringLiteral("taller");
+    table->reloadRowsAtIndexPaths({ IndexPath { 1, 0 } });
+    expectCellsShow(ledger);
+    EXPECT_EQ(table->rectForSection(2).top(), table->rectForSection(1).bottom() + 1);
+
+    // A section with a row more, and one whose row count no longer matches: the whole table reloads.
+    ledger.sections[3].push_back({ QStringLiteral("second line"), 30 });
+    table->reloadSections({ 3 });
+    expectCellsShow(ledger);
+    ledger.sections[5].push_back({ QStringLiteral("unannounced"), 30 });
+    table->reloadRowsAtIndexPaths({ IndexPath { 5, 0 } });
+    expectCellsShow(ledger);
+    const QList<QRect> reloaded = layoutOf(*table);
+    table->reloadData();
+    EXPECT_EQ(layoutOf(*table), reloaded);
+    release();
+}
+
+TEST_F(TableViewTest, AfterAJumpOnlyTheHeadersOfTheSectionsOnScreenShow)
+{
+    Ledger ledger;
+    ledger.headers = true;
+    ledger.addOrders(0, 1000);
+    showLedger(ledger);
+    const auto expectHeadersOnScreenOnly = [&] {
+        const int top = table->contentOffset().y();
+        for (int s = 0; s < 1000; ++s) {
+            QWidget* header = table->headerViewForSection(s);
+            const QRect section = table->rectForSection(s);
+            const bool onScreen = section.bottom() >= top && section.top() < top + table->height();
+            if (onScreen) {
+                ASSERT_TRUE(header) << s;
+                EXPECT_TRUE(header->isVisible()) << s;
+                // Pinned to the top while its section scrolls under it, until the section's end.
+                const int y = std::min(std::max(section.top(), top), section.bottom() + 1 - 24);
+                EXPECT_EQ(header->geometry(), QRect(0, y - top, table->width(), 24)) << s;
+            } else {
+                EXPECT_FALSE(header && header->isVisible()) << s;
+            }
+        }
+    };
+    expectHeadersOnScreenOnly();
+    // Into the middle of a section: its header stays at the top.
+    table->setContentOffset(QPoint(0, table->rectForSection(700).top() + 30));
+    expectHeadersOnScreenOnly();
+    EXPECT_EQ(table->headerViewForSection(700)->geometry().top(), 0);
+    table->setContentOffset(QPoint(0, bottomOffset()));
+    expectHeadersOnScreenOnly();
+    table->setContentOffset(QPoint(0, 0));
+    expectHeadersOnScreenOnly();
+    for (int i = 0; i < 40; ++i)
+        wheel(table, 3);
+    expectHeadersOnScreenOnly();
+    // Only sections that came on screen were asked for a header.
+    EXPECT_LT(ledger.headersAsked.size(), 100);
+    release();
 }
 
 } // namespace

@@ -243,15 +243,38 @@ void PageNViewController::onRequestFinished(const QString& tag, const BaseInfoPt
             showMbHudWithInfo(QString::fromUtf8(kFailureText));
         }
     } else if (tag == QLatin1String(kUporderList)) {
-        if (status == 200)
+        if (status == 200) {
+            const int shown = int(m_dataList.size());
             takePage(data, true);
+            showOrdersFrom(shown);
+        }
         if (m_footer)
             m_footer->endRefreshing();
+        if (m_header)
+            m_header->endRefreshing();
+        return;
     }
     if (m_baseTable)
         m_baseTable->reloadData();
     if (m_header)
         m_header->endRefreshing();
+}
+
+void PageNViewController::showOrdersFrom(int first)
+{
+    const int count = int(m_dataList.size());
+    if (!m_baseTable || count == first)
+        return;
+    // The orders already on the list stay as they are laid out: a page costs the same at its end
+    // whatever the list's length.
+    QList<int> added;
+    added.reserve(count - first);
+    for (int section = first; section < count; ++section)
+        added << section;
+    m_baseTable->insertSections(added);
+    // The order that was last gains the spacing under it.
+    if (first > 0)
+        m_baseTable->reloadSections({ first - 1 });
 }
 
 PageNViewController::RowTarget PageNViewController::rowTarget(

@@ -104,6 +104,8 @@ private:
     void sendManagerList(const QString& tag, bool withFilter, int pageIndex);
     void sendDoctorList(const QString& tag, int pageIndex);
     void takePage(const QJsonObject& data, bool append);
+    // Puts the orders from this index on, just added, under those already shown.
+    void showOrdersFrom(int first);
     void fill(platform::TableViewCell* cell, const OrderModel& order);
 
     qint64 m_identy;

@@ -494,5 +494,100 @@ TEST_F(ChatListTest, ATabWhoseMessagingCannotSignInSaysSoUntilSignedInAgain)
     EXPECT_FALSE(screen->tableView()->tableHeaderView());
 }
 
+// Who is signed in, and whether the service answered the system-message count: the fixed rows that
+// stand among the conversations' rows.
+struct ArrivalCase {
+    const char* name;
+    bool doctor;
+    bool systemRow;
+};
+
+class ChatListArrivalTest : public ChatListTest, public ::testing::WithParamInterface<ArrivalCase> { };
+
+// A received message moves its conversation's row alone, without reading the other conversations: the
+// rows, their cells on screen and the badge are what a whole rebuild shows afterwards.
+TEST_P(ChatListArrivalTest, AReceivedMessageMovesItsRowWhereARebuildPutsIt)
+{
+    const ArrivalCase& c = GetParam();
+    if (c.doctor)
+        signInAsDoctor();
+    else
+        signInAsManager();
+    if (!c.systemRow)
+        server().on(
+            QStringLiteral("api/information/count"), Answer::envelope(QJsonValue::Undefined, 500, "服务器异常"));
+    for (int i = 0; i < 30; ++i)
+        addNamedChat(QStringLiteral("patient_%1").arg(i), QStringLiteral("患者%1").arg(i),
+            march(20) - i * 3600 * 1000LL, i % 4 == 0 ? 1 : 0);
+    answerNews({ channel(1, QStringLiteral("医学新闻"), QStringLiteral("2016-03-19 20:30:00"), 2) });
+    showTabs();
+    auto& kit = *kits().messaging;
+
+    qint64 at = march(21);
+    int sent = 0;
+    const auto arrive = [&](const QString& chatter, bool unread) {
+        const platform::MessagingMessage m = message(
+            chatter, QStringLiteral("new-%1").arg(sent), at += 60000, text(QStringLiteral("第%1条").arg(sent)), unread);
+        ++sent;
+        kit.insertMessage(m);
+        kit.notify([&m](platform::ChatManagerDelegate& d) { d.didReceiveMessage(m); });
+        kit.notify([](platform::ChatManagerDelegate& d) { d.didUnreadMessagesCountChanged(); });
+    };
+    // Each row as shown: kind, name, second line, time and count.
+    const auto shown = [&] {
+        QStringList out;
+        for (const ChatListMessageModelPtr& r : screen->dataSource())
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(int(r->modelType))
+                       .arg(r->name(), r->detailMsg, r->time)
+                       .arg(r->unreadCount);
+        return out;
+    };
+    const auto expectCellsShowTheirRows = [&] {
+        platform::TableView* table = screen->tableView();
+        EXPECT_EQ(table->numberOfRowsInSection(0), screen->dataSource().size());
+        ASSERT_FALSE(table->indexPathsForVisibleRows().isEmpty());
+        for (const platform::IndexPath& ip : table->indexPathsForVisibleRows()) {
+            ChatListCell* cell = cellAt(ip.row);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->model(), screen->dataSource().value(ip.row)) << ip.row;
+            EXPECT_EQ(cell->nameLabel()->text(), screen->dataSource().value(ip.row)->name()) << ip.row;
+            EXPECT_EQ(cell->isShowTopLine(), ip.row == 0) << ip.row;
+        }
+    };
+
+    // The oldest (far below the screen), the same again, one from the middle, one read on arrival.
+    const std::pair<const char*, bool> arrivals[]
+        = { { "patient_29", true }, { "patient_29", true }, { "patient_5", true }, { "patient_12", false } };
+    for (const auto& [chatter, unread] : arrivals) {
+        SCOPED_TRACE(chatter);
+        const int reads = kit.conversationListReads;
+        const qint64 badgeBefore = badge();
+        arrive(QString::fromLatin1(chatter), unread);
+        EXPECT_EQ(kit.conversationListReads, reads);
+        EXPECT_EQ(badge(), badgeBefore + (unread ? 1 : 0));
+        expectCellsShowTheirRows();
+        const QStringList moved = shown();
+        const qint64 movedBadge = badge();
+        screen->refreshDataSource();
+        EXPECT_EQ(shown(), moved);
+        EXPECT_EQ(badge(), movedBadge);
+        expectCellsShowTheirRows();
+    }
+    // The first message of a new conversation: the list is built again with its row.
+    arrive(QStringLiteral("patient_new"), true);
+    const QStringList withNew = shown();
+    EXPECT_TRUE(std::any_of(screen->dataSource().cbegin(), screen->dataSource().cend(),
+        [](const auto& r) { return r->conversation && r->conversation->chatter == QStringLiteral("patient_new"); }));
+    expectCellsShowTheirRows();
+    screen->refreshDataSource();
+    EXPECT_EQ(shown(), withNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignedIn, ChatListArrivalTest,
+    ::testing::Values(ArrivalCase { "doctor", true, true }, ArrivalCase { "doctorWithoutSystemRow", true, false },
+        ArrivalCase { "manager", false, true }),
+    [](const ::testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace chatlisttest

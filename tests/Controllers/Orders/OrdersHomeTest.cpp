@@ -10,6 +10,8 @@
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/OverlayHost.h"
 
+#include <map>
+
 namespace orderstest {
 namespace {
 
@@ -262,6 +264,49 @@ TEST_F(PagingTest, ThreePagesLoadTwoMoreThenSayThereIsNoMore)
     EXPECT_EQ(page->refreshFooter()->text(), "已经全部加载完毕");
     harness::waitForServerIdle(server());
     EXPECT_EQ(pagesAsked(), (QStringList { "2", "3" }));
+}
+
+// A page that arrives goes under the orders shown, which keep their rows as they were; the list is laid
+// out as a whole reload lays it out, and scrolling on shows the new orders.
+TEST_F(PagingTest, ANewPageGoesUnderTheOrdersShownWhichStayAsTheyWere)
+{
+    empty = false;
+    PageNViewController* page = openPage(3);
+    platform::TableView* table = page->baseTable();
+    const auto bottom = [table] { return table->contentSize().height() - table->height(); };
+    // Scrolled to the end, the list asks for the next page.
+    table->setContentOffset(QPoint(0, bottom()));
+    std::map<platform::IndexPath, QPointer<platform::TableViewCell>> shown;
+    for (const platform::IndexPath& ip : table->indexPathsForVisibleRows())
+        shown[ip] = table->cellForRowAtIndexPath(ip);
+    ASSERT_TRUE(shown.count({ 9, 0 }));
+    ASSERT_TRUE(harness::waitUntil([&] { return page->dataList().size() == 20; }));
+    const auto expectCellsInPlace = [table] {
+        for (const platform::IndexPath& ip : table->indexPathsForVisibleRows())
+            EXPECT_EQ(table->cellForRowAtIndexPath(ip)->geometry(),
+                table->rectForRowAtIndexPath(ip).translated(0, -table->contentOffset().y()))
+                << ip.section;
+    };
+    for (const auto& [ip, cell] : shown) {
+        if (ip.section != 9) {
+            EXPECT_EQ(table->cellForRowAtIndexPath(ip), cell.data()) << ip.section;
+        }
+    }
+    expectCellsInPlace();
+    EXPECT_EQ(table->rectForSection(9).height(),
+        table->rectForRowAtIndexPath({ 9, 0 }).height() + PageNViewController::kSectionSpacing);
+
+    table->setContentOffset(QPoint(0, bottom()));
+    EXPECT_EQ(table->indexPathsForVisibleRows().last(), (platform::IndexPath { 19, 0 }));
+    expectCellsInPlace();
+    QList<QRect> added;
+    for (int s = 0; s < 20; ++s)
+        added << table->rectForSection(s) << table->rectForRowAtIndexPath({ s, 0 });
+    table->reloadData();
+    QList<QRect> reloaded;
+    for (int s = 0; s < 20; ++s)
+        reloaded << table->rectForSection(s) << table->rectForRowAtIndexPath({ s, 0 });
+    EXPECT_EQ(reloaded, added);
 }
 
 TEST_F(PagingTest, AFailedPageIsAskedForAgain)

@@ -123,6 +123,7 @@ void MessagingKitFake::applicationEvent(platform::ApplicationEvent event, const 
 
 QList<platform::MessagingConversation> MessagingKitFake::conversations()
 {
+    ++conversationListReads;
     return store.conversations();
 }
 

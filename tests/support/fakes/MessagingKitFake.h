@@ -124,6 +124,7 @@ public:
     QList<bool> logoffCalls; // the unbind flag of each
     QList<bool> autoLoginCalls;
     QList<bool> loadConversationCalls; // the append2Chat flag of each
+    int conversationListReads = 0; // calls of conversations()
     QList<platform::ApplicationEvent> events;
     QList<QVariant> eventObjects;
     QList<QVariantMap> launchOptions;
