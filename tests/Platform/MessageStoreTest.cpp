@@ -167,78 +167,80 @@ INSERT INTO meta VALUES('lastArchiveId', 'A9');
             EXPECT_TRUE(store.insert(received(QStringLiteral("other"), QStringLiteral("m3"), 400), true));
         }
         EXPECT_EQ(store.load(QStringLiteral("other"), 1000, 10).size(), 1) << opening;
-        // Only the conversations written since the last list are put back in it, each in its place: after any
-        // run of writes the list is the one a connection that keeps nothing reads.
-        TEST(MessageStoreTest, AfterAnyRunOfWritesTheListIsTheOneReadAfresh)
-        {
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("messages.db"));
-            MessageStore store(path);
-            const auto listed = [](MessageStore& s) {
-                QStringList out;
-                for (const MessagingConversation& c : s.conversations())
-                    out << QStringLiteral("%1:%2:%3:%4")
-                               .arg(c.chatter, c.latestMessage ? c.latestMessage->messageId : QString())
-                               .arg(c.unreadMessagesCount)
-                               .arg(c.ext.value(QStringLiteral("name")).toString());
-                return out;
-            };
-            std::mt19937 dice(58);
-            const auto below = [&dice](int n) { return int(dice() % unsigned(n)); };
-            qint64 clock = 1000;
-            int made = 0;
-            QStringList chatters;
-            QHash<QString, QStringList> messagesOf;
-            const auto say = [&](const QString& chatter) {
-                const QString id = QStringLiteral("%1-%2").arg(chatter).arg(messagesOf[chatter].size());
-                store.insert(received(chatter, id, ++clock, below(2) == 0));
-                messagesOf[chatter] << id;
-            };
-            for (int i = 0; i < 40; ++i) {
+    }
+}
+
+// Only the conversations written since the last list are put back in it, each in its place: after any
+// run of writes the list is the one a connection that keeps nothing reads.
+TEST(MessageStoreTest, AfterAnyRunOfWritesTheListIsTheOneReadAfresh)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("messages.db"));
+    MessageStore store(path);
+    const auto listed = [](MessageStore& s) {
+        QStringList out;
+        for (const MessagingConversation& c : s.conversations())
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(c.chatter, c.latestMessage ? c.latestMessage->messageId : QString())
+                       .arg(c.unreadMessagesCount)
+                       .arg(c.ext.value(QStringLiteral("name")).toString());
+        return out;
+    };
+    std::mt19937 dice(58);
+    const auto below = [&dice](int n) { return int(dice() % unsigned(n)); };
+    qint64 clock = 1000;
+    int made = 0;
+    QStringList chatters;
+    QHash<QString, QStringList> messagesOf;
+    const auto say = [&](const QString& chatter) {
+        const QString id = QStringLiteral("%1-%2").arg(chatter).arg(messagesOf[chatter].size());
+        store.insert(received(chatter, id, ++clock, below(2) == 0));
+        messagesOf[chatter] << id;
+    };
+    for (int i = 0; i < 40; ++i) {
+        chatters << QStringLiteral("c%1").arg(made++);
+        say(chatters.last());
+    }
+    ASSERT_EQ(listed(store).size(), 40);
+    for (int round = 0; round < 150; ++round) {
+        // Mostly a write or two between lists, now and then a long run of them.
+        const int writes = round % 25 == 24 ? 30 : 1 + below(3);
+        for (int w = 0; w < writes; ++w) {
+            const QString chatter = chatters.value(below(int(chatters.size())));
+            switch (below(7)) {
+            case 0:
+            case 1:
+                say(chatter);
+                break;
+            case 2:
+                store.markAllRead(chatter);
+                break;
+            case 3:
+                store.setConversationExt(chatter, { { "name", QStringLiteral("n%1").arg(round) } });
+                break;
+            case 4:
+                if (messagesOf[chatter].size() > 1)
+                    store.removeMessage(messagesOf[chatter].takeLast());
+                break;
+            case 5:
                 chatters << QStringLiteral("c%1").arg(made++);
-                say(chatters.last());
-            }
-            ASSERT_EQ(listed(store).size(), 40);
-            for (int round = 0; round < 150; ++round) {
-                // Mostly a write or two between lists, now and then a long run of them.
-                const int writes = round % 25 == 24 ? 30 : 1 + below(3);
-                for (int w = 0; w < writes; ++w) {
-                    const QString chatter = chatters.value(below(int(chatters.size())));
-                    switch (below(7)) {
-                    case 0:
-                    case 1:
-                        say(chatter);
-                        break;
-                    case 2:
-                        store.markAllRead(chatter);
-                        break;
-                    case 3:
-                        store.setConversationExt(chatter, { { "name", QStringLiteral("n%1").arg(round) } });
-                        break;
-                    case 4:
-                        if (messagesOf[chatter].size() > 1)
-                            store.removeMessage(messagesOf[chatter].takeLast());
-                        break;
-                    case 5:
-                        chatters << QStringLiteral("c%1").arg(made++);
-                        if (below(2))
-                            say(chatters.last());
-                        else
-                            store.ensureConversation(chatters.last(), platform::MessagingConversationType::Chat);
-                        break;
-                    default:
-                        if (chatters.size() > 5) {
-                            store.removeConversation(chatter, true);
-                            chatters.removeOne(chatter);
-                            messagesOf.remove(chatter);
-                        }
-                        break;
-                    }
+                if (below(2))
+                    say(chatters.last());
+                else
+                    store.ensureConversation(chatters.last(), platform::MessagingConversationType::Chat);
+                break;
+            default:
+                if (chatters.size() > 5) {
+                    store.removeConversation(chatter, true);
+                    chatters.removeOne(chatter);
+                    messagesOf.remove(chatter);
                 }
-                MessageStore afresh(path);
-                ASSERT_EQ(listed(store).join(u' ').toStdString(), listed(afresh).join(u' ').toStdString())
-                    << "round " << round;
+                break;
             }
         }
+        MessageStore afresh(path);
+        ASSERT_EQ(listed(store).join(u' ').toStdString(), listed(afresh).join(u' ').toStdString()) << "round " << round;
+    }
+}
 
-    } // namespace
+} // namespace
