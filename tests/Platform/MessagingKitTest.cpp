@@ -168,6 +168,34 @@ protected:
         return kit;
     }
 
+    // The server behind a proxy that a test cuts: a frozen connection is found out by an unanswered probe,
+    // quickly here, yet not so quickly that a busy machine's server seems gone.
+    XmppServer cuttable(const messaging_test::LoopbackProxy& proxy) const
+    {
+        XmppServer s = serverConfig();
+        s.port = proxy.port();
+        s.pingIntervalMs = 100;
+        s.pingTimeoutMs = 400;
+        s.reconnectDelayMs = 20;
+        return s;
+    }
+
+    // Kits of users a and b through that server, each telling its listener, both signed in (the test fails
+    // where a log-in does not complete).
+    std::pair<std::unique_ptr<XmppMessagingKit>, std::unique_ptr<XmppMessagingKit>> bothSignedIn(
+        const QString& a, Listener& la, const QString& b, Listener& lb, const XmppServer& through)
+    {
+        auto alice = makeKit(a, through);
+        auto bob = makeKit(b, through);
+        alice->addDelegate(&la);
+        bob->addDelegate(&lb);
+        bool inA = false, inB = false;
+        alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { inA = i.has_value(); });
+        bob->login(b, ProsodyServer::passwordOf(b), [&](const auto& i, const auto&) { inB = i.has_value(); });
+        EXPECT_TRUE(harness::waitUntil([&] { return inA && inB; }));
+        return { std::move(alice), std::move(bob) };
+    }
+
     // A kit signed in as user, with a listener; fails the test if the log-in does not complete.
     std::unique_ptr<XmppMessagingKit> signedIn(const QString& user, Listener* listener)
     {
@@ -1070,22 +1098,9 @@ TEST_F(MessagingKitTest, AHundredCutsLoseAndDuplicateNothing)
     const QString a = newUser("alice");
     const QString b = newUser("bob");
     messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
-    XmppServer through = serverConfig();
-    through.port = proxy.port();
-    // A frozen connection is found out by an unanswered probe: quickly here, yet not so quickly that a
-    // busy machine's server seems gone.
-    through.pingIntervalMs = 100;
-    through.pingTimeoutMs = 400;
-    through.reconnectDelayMs = 20;
     Listener la, lb;
-    auto alice = makeKit(a, through);
-    auto bob = makeKit(b, through);
-    alice->addDelegate(&la);
-    bob->addDelegate(&lb);
-    bool inA = false, inB = false;
-    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { inA = i.has_value(); });
-    bob->login(b, ProsodyServer::passwordOf(b), [&](const auto& i, const auto&) { inB = i.has_value(); });
-    ASSERT_TRUE(harness::waitUntil([&] { return inA && inB; }));
+    auto [alice, bob] = bothSignedIn(a, la, b, lb, cuttable(proxy));
+    ASSERT_FALSE(HasFailure());
 
     QStringList fromAlice, fromBob;
     constexpr int kCuts = 100;
@@ -1350,22 +1365,13 @@ TEST_F(MessagingKitTest, BurstsCutsAndServerRestartsLoseAndRepeatNothingOnEither
     const QString a = newUser("alice");
     const QString b = newUser("bob");
     messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
-    XmppServer through = serverConfig();
-    through.port = proxy.port();
-    through.pingIntervalMs = 100;
-    through.pingTimeoutMs = 400;
-    through.reconnectDelayMs = 20;
+    XmppServer through = cuttable(proxy);
     // A restarted server is found again within a second, however long it took to come back.
     through.reconnectMaxDelayMs = 640;
     Listener la, lb;
-    auto alice = makeKit(a, through);
-    auto bob = makeKit(b, through);
-    alice->addDelegate(&la);
-    bob->addDelegate(&lb);
-    bool inA = false, inB = false;
-    alice->login(a, ProsodyServer::passwordOf(a), [&](const auto& i, const auto&) { inA = i.has_value(); });
-    bob->login(b, ProsodyServer::passwordOf(b), [&](const auto& i, const auto&) { inB = i.has_value(); });
-    ASSERT_TRUE(harness::waitUntil([&] { return inA && inB && la.offlineEnds > 0 && lb.offlineEnds > 0; }));
+    auto [alice, bob] = bothSignedIn(a, la, b, lb, through);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(harness::waitUntil([&] { return la.offlineEnds > 0 && lb.offlineEnds > 0; }));
 
     // Ten messages in flight each way, then the connection cut, gone silent, or the server restarted.
     QStringList fromAlice, fromBob;
