@@ -17,6 +17,7 @@
 #include "Platform/ui/ProgressHud.h"
 #include "Session/AccountTool.h"
 #include "support/Harness.h"
+#include "support/fakes/ConsultationHooksFake.h"
 #include "support/fakes/ImageSourceFake.h"
 #include "support/fakes/LocalNotificationsFake.h"
 
@@ -27,24 +28,6 @@ using standin::Answer;
 
 namespace {
 
-// The consultations' side of an invitation and of order pushes, as the delegate sees it.
-class HooksFake final : public ConsultationHooks {
-public:
-    platform::ViewController* makeInvitationScreen(const QString& token) override
-    {
-        invitations << token;
-        auto* screen = new platform::ViewController;
-        screen->setTitle("ZoomVc");
-        return screen;
-    }
-    void playRinging() override { ++rings; }
-    void handleOrderReceivingMessage(const QJsonObject& payload) override { orders << payload; }
-
-    QStringList invitations;
-    int rings = 0;
-    QList<QJsonObject> orders;
-};
-
 class AppDelegateTest : public harness::AppTest {
 protected:
     void SetUp() override
@@ -53,7 +36,7 @@ protected:
         setSetting("kits/qq_app_id", "1105123456");
         setSetting("kits/wechat_app_id", "wxd930ea5d5a258f4f");
         setSetting("kits/messaging_app_key", "standin#quordoctor");
-        hooks = std::make_shared<HooksFake>();
+        hooks = std::make_shared<ConsultationHooksFake>();
         ConsultationHooks::install(hooks);
         // The banners of pushes in the background stay inside the test.
         platform::Services::install<platform::LocalNotifications>(std::make_shared<fakes::LocalNotificationsFake>());
@@ -104,7 +87,7 @@ protected:
         return "other";
     }
 
-    std::shared_ptr<HooksFake> hooks;
+    std::shared_ptr<ConsultationHooksFake> hooks;
 };
 
 TEST_F(AppDelegateTest, RootChoiceFollowsTheStoredSession)

@@ -12,6 +12,7 @@
 #include "Platform/ui/AppWindow.h"
 #include "Session/AccountTool.h"
 #include "support/Harness.h"
+#include "support/fakes/ConsultationHooksFake.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -104,22 +105,6 @@ private:
     QList<uint> m_closed;
 };
 
-class InvitationHooksFake final : public ConsultationHooks {
-public:
-    platform::ViewController* makeInvitationScreen(const QString& token) override
-    {
-        invitations << token;
-        auto* screen = new platform::ViewController;
-        screen->setTitle("ZoomVc");
-        return screen;
-    }
-    void playRinging() override { ++rings; }
-    void handleOrderReceivingMessage(const QJsonObject&) override { }
-
-    QStringList invitations;
-    int rings = 0;
-};
-
 constexpr auto kAppBus = "desktop-push-test-app";
 constexpr auto kServiceBus = "desktop-push-test-service";
 constexpr auto kMeetingStatus = "/quordoc/meeting/meeting-status";
@@ -142,7 +127,7 @@ protected:
         Services::install<platform::LocalNotifications>(notifications);
 
         setSetting("kits/messaging_app_key", "standin#quordoctor");
-        hooks = std::make_shared<InvitationHooksFake>();
+        hooks = std::make_shared<ConsultationHooksFake>();
         ConsultationHooks::install(hooks);
         server().on("/api/link/data", Answer::envelope(QJsonValue::Undefined));
         server().on(kMeetingStatus, Answer::envelope(QJsonObject { { "state", 0 } }));
@@ -219,7 +204,7 @@ protected:
     PrivateBus bus;
     NotificationService service;
     std::shared_ptr<platform::DesktopNotifications> notifications;
-    std::shared_ptr<InvitationHooksFake> hooks;
+    std::shared_ptr<ConsultationHooksFake> hooks;
     std::unique_ptr<DesktopLifeCycle> lifeCycle;
     QObject observer;
     QStringList events;
