@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     // Qt 6.4's other media backend (ffmpeg) crashes without an audio device; the camera, the ringing and
     // the voice messages all run on gstreamer.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts, though the web engine's warning asks for it: the context it makes
+    // at start holds half a desktop session's memory, and the web page module draws without it.
     QApplication app(argc, argv);
     return AppStart::run(app);
 }

@@ -1,5 +1,7 @@
 #include "Platform/webview/WebEnginePlugin.h"
 
+#include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -7,6 +9,18 @@
 namespace platform {
 
 namespace {
+
+QLoggingCategory::CategoryFilter g_otherCategoryFilter = nullptr;
+
+// The engine of Qt 6.4, as it starts, reports its GL set-up on this category and reads the global
+// shared GL context for it without checking that there is one; it crashes unless that report is off.
+void keepEngineGlReportOff(QLoggingCategory* category)
+{
+    if (g_otherCategoryFilter)
+        g_otherCategoryFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0)
+        category->setEnabled(QtInfoMsg, false);
+}
 
 // Keeps the page on the addresses its owner allows, whatever its links and scripts ask for.
 class GuardedPage final : public QWebEnginePage {
@@ -72,6 +86,16 @@ private:
 };
 
 } // namespace
+
+WebEnginePlugin::WebEnginePlugin()
+{
+    // The app makes no global shared GL context: on a desktop that context alone is half the memory
+    // of a start, and most sessions never open a page. Without one the engine cannot hand its frames
+    // over as GL textures, so pages are composited in software and the view draws them with Qt
+    // Quick's software renderer, which needs no GL context of its own either.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    g_otherCategoryFilter = QLoggingCategory::installFilter(&keepEngineGlReportOff);
+}
 
 WebEngineModule::Page* WebEnginePlugin::createPage(QWidget* parent, Events events)
 {
