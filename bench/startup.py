@@ -10,13 +10,17 @@ screen) against the local stand-in service and measures
   - its resident memory (VmRSS) at the log-in screen, read once the launch hold is over and the
     window has shown;
   - with --chat-tab PHONE, also its resident memory with the chat tab open after signing in as that
-    demo account (typed and clicked into the window with xdotool, so only with --x11).
+    demo account (typed and clicked into the window with xdotool, so only with --x11);
+  - with --web-page, instead, its resident memory with a web page open: the doctor's agreement,
+    reached from the log-in screen through "注册" (clicked, so only with --x11). The web engine
+    starts on this first page; a start that never opens one does not pay for it.
 The service is reached through a relay here that notes when the first request arrives.
 
 --x11 runs the app on the X server of $DISPLAY with the accessibility bridge on, as a desktop runs it;
-it needs a D-Bus session (run the script under dbus-run-session) and, for --chat-tab, xdotool:
+it needs a D-Bus session (run the script under dbus-run-session) and, for --chat-tab and --web-page,
+xdotool:
 
-    bench/startup.py [--runs N] [--standin PATH] [--x11 [--chat-tab PHONE]] [APP ...]
+    bench/startup.py [--runs N] [--standin PATH] [--x11 [--chat-tab PHONE | --web-page]] [APP ...]
     bench/startup.py /tmp/base/build-release/quordoctor build-release/quordoctor
     Xvfb :5 & DISPLAY=:5 dbus-run-session bench/startup.py --x11 --chat-tab 13800000001 build-release/quordoctor
 """
@@ -46,6 +50,14 @@ DEMO_PASSWORD = "demo1234"
 PHONE_AT = (200, 64 + 213)
 PASSWORD_AT = (200, 64 + 270)
 LOGIN_AT = (187, 64 + 361)
+# "注册" on the log-in screen, then the agreement's link on the first registration screen
+# (Controllers/Login/KDWRegisteredOneVC.cpp), and the address that link opens.
+REGISTER_AT = (187, 64 + 415)
+AGREEMENT_LINK_AT = (205, 421)
+AGREEMENT_PATH = "/help/doctor-agreement"
+# From the tap on the link to the page's request, and from there to the page drawn.
+WEB_PAGE_TIMEOUT_S = 30.0
+WEB_PAGE_SETTLE_S = 3.0
 
 
 class Relay:
@@ -147,7 +159,25 @@ async def sign_in_to_chat_tab(process, relay, phone):
     await asyncio.sleep(CHAT_TAB_SETTLE_S)
 
 
-async def one_run(app, relay, config, x11=False, chat_phone=None):
+async def open_web_page(process, relay):
+    """Opens the registration screen, then the agreement's web page, and waits for it to be drawn."""
+    window = xdotool("search", "--sync", "--onlyvisible", "--pid", str(process.pid)).split()[0]
+    xdotool("mousemove", "--window", window, str(REGISTER_AT[0]), str(REGISTER_AT[1]), "click", "1")
+    # The registration screen slides in.
+    await asyncio.sleep(1.0)
+    seen = len(relay.lines)
+    xdotool("mousemove", "--window", window, str(AGREEMENT_LINK_AT[0]), str(AGREEMENT_LINK_AT[1]), "click", "1")
+    deadline = time.monotonic() + WEB_PAGE_TIMEOUT_S
+    while not any(f" {AGREEMENT_PATH} " in line for line in relay.lines[seen:]):
+        if process.returncode is not None:
+            raise RuntimeError(f"the app ended with {process.returncode} on opening the web page")
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"the web page was not asked for; requests: {relay.lines[seen:]}")
+        await asyncio.sleep(0.1)
+    await asyncio.sleep(WEB_PAGE_SETTLE_S)
+
+
+async def one_run(app, relay, config, x11=False, chat_phone=None, web_page=False):
     with tempfile.TemporaryDirectory(prefix="quordoctor-startup-") as home:
         env = app_environment(pathlib.Path(home), config, x11)
         relay.reset()
@@ -163,12 +193,15 @@ async def one_run(app, relay, config, x11=False, chat_phone=None):
             if process.returncode is not None:
                 raise RuntimeError(f"{app} ended with {process.returncode}")
             rss = resident_kib(process.pid)
-            chat_rss = None
-            if chat_phone:
-                await sign_in_to_chat_tab(process, relay, chat_phone)
+            later_rss = None
+            if chat_phone or web_page:
+                if chat_phone:
+                    await sign_in_to_chat_tab(process, relay, chat_phone)
+                else:
+                    await open_web_page(process, relay)
                 if process.returncode is not None:
                     raise RuntimeError(f"{app} ended with {process.returncode}")
-                chat_rss = resident_kib(process.pid) / 1024.0
+                later_rss = resident_kib(process.pid) / 1024.0
         finally:
             if process.returncode is None:
                 process.send_signal(signal.SIGTERM)
@@ -177,7 +210,7 @@ async def one_run(app, relay, config, x11=False, chat_phone=None):
                 except asyncio.TimeoutError:
                     process.kill()
                     await process.wait()
-        return (arrived - started) * 1000.0, rss / 1024.0, chat_rss, request
+        return (arrived - started) * 1000.0, rss / 1024.0, later_rss, request
 
 
 async def start_service(standin, config):
@@ -208,11 +241,14 @@ async def main():
     parser.add_argument("--standin", help="the stand-in service (default: the one built beside the first app)")
     parser.add_argument("--x11", action="store_true", help="on $DISPLAY with the accessibility bridge, not offscreen")
     parser.add_argument("--chat-tab", metavar="PHONE", help="also sign in as this demo account (needs --x11)")
+    parser.add_argument("--web-page", action="store_true", help="also open a web page (needs --x11)")
     args = parser.parse_args()
     if args.x11 and not (os.environ.get("DISPLAY") and os.environ.get("DBUS_SESSION_BUS_ADDRESS")):
         sys.exit("--x11 needs DISPLAY and a D-Bus session (dbus-run-session)")
-    if args.chat_tab and not args.x11:
-        sys.exit("--chat-tab needs --x11")
+    if (args.chat_tab or args.web_page) and not args.x11:
+        sys.exit("--chat-tab and --web-page need --x11")
+    if args.chat_tab and args.web_page:
+        sys.exit("--chat-tab and --web-page start from the same log-in screen: give one")
     apps = [str(pathlib.Path(a).resolve()) for a in (args.apps or [ROOT / "build-release" / "quordoctor"])]
     for app in apps:
         if not os.access(app, os.X_OK):
@@ -229,14 +265,17 @@ async def main():
             await relay.start()
             point_config_at(config, relay.port)
             results = {app: [] for app in apps}
+            later_what = "the chat tab open" if args.chat_tab else "a web page open"
             requests = set()
             for run in range(args.runs):
                 for app in apps:
-                    ms, mib, chat_mib, request = await one_run(app, relay, config, args.x11, args.chat_tab)
-                    results[app].append((ms, mib, chat_mib))
+                    ms, mib, later_mib, request = await one_run(
+                        app, relay, config, args.x11, args.chat_tab, args.web_page
+                    )
+                    results[app].append((ms, mib, later_mib))
                     requests.add(request)
-                    chat = f", {chat_mib:.1f} MiB with the chat tab open" if chat_mib is not None else ""
-                    print(f"run {run + 1}: {app}: {ms:.0f} ms to the first request, {mib:.1f} MiB resident{chat}",
+                    later = f", {later_mib:.1f} MiB with {later_what}" if later_mib is not None else ""
+                    print(f"run {run + 1}: {app}: {ms:.0f} ms to the first request, {mib:.1f} MiB resident{later}",
                           file=sys.stderr)
             relay.server.close()
         finally:
@@ -246,13 +285,14 @@ async def main():
     print(f"first request: {', '.join(sorted(requests))}")
     where = "X11 with the accessibility bridge" if args.x11 else "offscreen"
     print(f"median of {args.runs} starts each ({where}, fresh home, log-in screen):")
-    chat_head = f" {'RSS chat tab':>14}" if args.chat_tab else ""
-    print(f"{'app':<60} {'to first request':>17} {'RSS at log-in':>14}{chat_head}")
+    later = args.chat_tab or args.web_page
+    later_head = f" {'RSS chat tab' if args.chat_tab else 'RSS web page':>14}" if later else ""
+    print(f"{'app':<60} {'to first request':>17} {'RSS at log-in':>14}{later_head}")
     for app in apps:
         ms = statistics.median(r[0] for r in results[app])
         mib = statistics.median(r[1] for r in results[app])
-        chat = f" {statistics.median(r[2] for r in results[app]):>10.1f} MiB" if args.chat_tab else ""
-        print(f"{app:<60} {ms:>14.0f} ms {mib:>10.1f} MiB{chat}")
+        later_mib = f" {statistics.median(r[2] for r in results[app]):>10.1f} MiB" if later else ""
+        print(f"{app:<60} {ms:>14.0f} ms {mib:>10.1f} MiB{later_mib}")
 
 
 if __name__ == "__main__":
