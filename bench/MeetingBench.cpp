@@ -16,10 +16,12 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -64,7 +66,11 @@ template <typename Extra> void measureSeconds(benchmark::State& state, Extra&& e
         QElapsedTimer timer;
         timer.start();
         extra(true);
-        harness::waitUntil([] { return false; }, 1000);
+        // The app's own event loop, idle between events: the tests' polling wait would add its wake-ups
+        // to the share measured.
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double seconds = timer.nsecsElapsed() / 1e9;
         extra(false);
         ownCpu += ownCpuSeconds() - cpuBefore;

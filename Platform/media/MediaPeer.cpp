@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QNetworkInterface>
+#include <QThreadPool>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -343,8 +344,8 @@ std::optional<QString> MediaPeer::unavailableReason()
             return;
         }
         for (const char* name : { "webrtcbin", "nicesrc", "dtlssrtpenc", "vp8enc", "vp8dec", "rtpvp8pay", "rtpvp8depay",
-                 "opusenc", "opusdec", "rtpopuspay", "rtpopusdepay", "videotestsrc", "audiotestsrc", "appsink",
-                 "videoconvert", "videoscale", "audioconvert", "audioresample", "volume" }) {
+                 "opusenc", "opusdec", "rtpopuspay", "rtpopusdepay", "videotestsrc", "imagefreeze", "audiotestsrc",
+                 "appsink", "videoconvert", "videoscale", "audioconvert", "audioresample", "volume", "dtlsdec" }) {
             GstElementFactory* factory = gst_element_factory_find(name);
             if (!factory) {
                 reason = QStringLiteral("the GStreamer element %1 is missing").arg(QString::fromLatin1(name));
@@ -352,6 +353,13 @@ std::optional<QString> MediaPeer::unavailableReason()
             }
             gst_object_unref(factory);
         }
+        // GStreamer makes one DTLS key for all of a process's connections, when the first one needs it:
+        // on the first call's road to its first frame, where an RSA key took 0.1 to 0.6 s here. Made now,
+        // beside whatever the caller goes on with, it is ready before any call starts.
+        QThreadPool::globalInstance()->start([] {
+            if (GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr))
+                gst_object_unref(dtls);
+        });
     });
     return reason;
 }
@@ -438,19 +446,24 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
                                 .arg(source.height)
                                 .arg(source.framesPerSecond)
                                 .toLatin1();
+    const QByteArray testPicture
+        = "videotestsrc pattern=ball background-color=" + QByteArray::number(source.testBackground);
     // A muted picture is still sent, black, so that the other party's frozen-picture check holds.
     QByteArray video = source.videoMuted ? QByteArray("videotestsrc is-live=true pattern=black")
-        : source.cameraDevice.isEmpty()
-        ? "videotestsrc is-live=true pattern=ball background-color=" + QByteArray::number(source.testBackground)
-        : "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
-            + "\" ! videoconvert ! videoscale ! videorate";
+        : !source.cameraDevice.isEmpty() ? "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
+            + "\" ! videoconvert ! videoscale ! videorate"
+        : source.movingTestPicture
+        ? testPicture + " is-live=true"
+        : testPicture + " num-buffers=1 ! video/x-raw,format=I420," + size + " ! imagefreeze is-live=true";
     QByteArray audio = source.microphone ? QByteArray("autoaudiosrc")
         : source.tone                    ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.3")
                                          : QByteArray("audiotestsrc is-live=true wave=silence");
+    // The encoder at libvpx's fastest real-time speed: the same stream at the same size, rate and
+    // bit rate (a little less detail for it), for about a third less of a core than speed 8.
     QByteArray description = "webrtcbin name=wb bundle-policy=max-bundle latency=100 " + video
         + " ! videoconvert ! video/x-raw,format=I420," + size
         + " ! identity name=raw ! tee name=t "
-          "t. ! queue ! vp8enc deadline=1 cpu-used=8 target-bitrate=600000 keyframe-max-dist=60 "
+          "t. ! queue ! vp8enc deadline=1 cpu-used=16 target-bitrate=600000 keyframe-max-dist=60 "
           "! rtpvp8pay picture-id-mode=15-bit "
           "! application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000 ! wb. "
         + audio

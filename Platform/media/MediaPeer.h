@@ -13,8 +13,11 @@ namespace platform::media {
 
 // What a publishing party sends.
 struct SourceOptions {
-    // The camera's device file; empty: a moving test picture.
+    // The camera's device file; empty: a test picture.
     QString cameraDevice;
+    // The test picture drawn afresh for every frame, a ball moving as a camera's picture changes;
+    // otherwise drawn once and repeated, which costs the sender next to nothing to draw and encode.
+    bool movingTestPicture = false;
     // The test picture's background (ARGB), so that each party's picture is told apart.
     quint32 testBackground = 0xff37474f;
     // The default audio input; otherwise silence, or a tone when `tone` is set.

@@ -104,6 +104,8 @@ int main(int argc, char** argv)
     options.display = parser.value(QStringLiteral("name"));
     options.source.tone = true;
     options.source.testBackground = 0xff33691e;
+    // The far end stands for a person before a camera: a picture that changes, encoded as such.
+    options.source.movingTestPicture = true;
     const bool reporting = parser.isSet(QStringLiteral("report"));
     // The send time in the picture is for measuring; a person watching sees the plain picture.
     options.source.stampFrames = reporting;
