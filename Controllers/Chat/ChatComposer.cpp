@@ -8,7 +8,6 @@
 #include "Controllers/Chat/DXMessageToolBar.h"
 #include "Controllers/Utils/MessageReadManager.h"
 #include "Controllers/Utils/NSString+regular.h"
-#include "Models/SessionKeys.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"

@@ -17,7 +17,6 @@
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/MessageReadManager.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
-#include "Models/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"
