@@ -1,36 +1,36 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Chat/AssetsCollectionVC.h"
+#include "Controllers/Chat/ChatComposer.h"
+#include "Controllers/Chat/ChatHistory.h"
+#include "Controllers/Chat/ChatMessageMenu.h"
+#include "Controllers/Chat/ChatMessageSender.h"
+#include "Controllers/Chat/ChatTableSource.h"
 #include "Controllers/Chat/DXChatBarMoreView.h"
 #include "Controllers/Chat/DXMessageToolBar.h"
 #include "Controllers/Chat/LocationViewController.h"
-#include "Controllers/Utils/EMCDDeviceManager.h"
 #include "Controllers/Utils/UIResponder+Router.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
-#include "Models/MessageModel.h"
 #include "Models/OrderModel.h"
 #include "Platform/Time.h"
 #include "Platform/kits/MessagingKit.h"
-#include "Platform/ui/PhotoPickerItems.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
-#include <mutex>
+#include <memory>
 #include <optional>
 
 namespace platform {
-class ImagePickerController;
 class RefreshHeader;
-class SerialQueue;
-class EditMenu;
 struct Notification;
 } // namespace platform
 
-class ChatViewController;
+class ChatMediaOpener;
+class ChatReceipts;
+class ChatVoiceRecorder;
+class ChatroomMembership;
 
 // Names and avatars of chatters, when a screen opening the chat knows better than the messages.
 class ChatViewControllerDelegate {
@@ -48,44 +48,34 @@ public:
     }
 };
 
-// One table row of the chat: a time text, or a message.
-struct ChatRow {
-    QString time;
-    MessageModelPtr model;
-    bool isTime() const { return !model; }
-};
-
 // The chat with one user, a group or a chatroom: the stored history in pages of 10 with time rows,
 // new and received messages, read receipts, text with up to 8 uploaded pictures and a reply to a
-// group member, voice messages, and the actions on each row.
+// group member, voice messages, and the actions on each row. The screen lays out the table and the
+// input bar and hands each job to its part: the history, the receipts, the sender, the composer of
+// pictures and replies, the voice recorder, the opener of media and the message menu.
 class ChatViewController : public BaseViewController,
                            public RouterResponder,
-                           private platform::TableViewDataSource,
-                           private platform::TableViewDelegate,
                            private DXMessageToolBarDelegate,
                            private DXChatBarMoreViewDelegate,
                            private platform::ChatManagerDelegate,
-                           private EMCDDeviceManagerProximitySensorDelegate,
                            private LocationViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 10;
-    static constexpr int kMaxPictures = 8;
-    static constexpr qint64 kTimeRowGapMs = 60000;
+    static constexpr int kPageSize = ChatHistory::kPageSize;
+    static constexpr int kMaxPictures = ChatComposer::kMaxPictures;
+    static constexpr qint64 kTimeRowGapMs = ChatHistory::kTimeRowGapMs;
     static constexpr qint64 kRefreshEndMs = 2000;
     // The table follows a change of the input bar's height, and a deleted row fades, over this long.
-    static constexpr qint64 kTableAnimationMs = 300;
+    static constexpr qint64 kTableAnimationMs = ChatMessageMenu::kFadeMs;
     static constexpr auto kAllShownText = "已显示全部";
-    static constexpr auto kUploadFailedText = "网络过慢，请稍候重试";
-    static constexpr auto kTooManyPicturesText = "最多发送8张图片";
-    static constexpr auto kTakePhotoText = "拍照";
-    static constexpr auto kFromAlbumText = "从相册选择";
+    static constexpr auto kUploadFailedText = ChatComposer::kUploadFailedText;
+    static constexpr auto kTooManyPicturesText = ChatComposer::kTooManyPicturesText;
+    static constexpr auto kTakePhotoText = ChatComposer::kTakePhotoText;
+    static constexpr auto kFromAlbumText = ChatComposer::kFromAlbumText;
     static constexpr auto kGroupTitle = "我的群聊";
-    static constexpr auto kGroupNotice
-        = "您在此群发的群聊消息为公开信息，您可以看到他人的群聊信息，他人也可以看到您的群聊信息。";
-    static constexpr auto kConsultationNotice
-        = "会员已购买您的一对一图文咨询服务，这里所有的聊天内容仅对您和该会员可见。";
-    static constexpr auto kGraphicStartTag = "graphic_start";
+    static constexpr auto kGroupNotice = ChatTableSource::kGroupNotice;
+    static constexpr auto kConsultationNotice = ChatTableSource::kConsultationNotice;
+    static constexpr auto kGraphicStartTag = ChatMessageSender::kGraphicStartTag;
     static constexpr auto kTuwen = "tuwen";
 
     ChatViewController(const QString& chatter, bool isGroup, QWidget* parent = nullptr);
@@ -100,82 +90,53 @@ public:
     void setNavTitle(const QString& title) { m_navTitle = title; }
     void setDoctorInfo(const DoctorInfoModel& info);
     void setManageInfo(const ManagerinfoModel& info);
-    void setSenderAvatar(const QString& avatar) { m_senderAvatar = avatar; }
-    void setSenderNickName(const QString& name) { m_senderNickName = name; }
+    void setSenderAvatar(const QString& avatar) { m_sender->setSenderAvatar(avatar); }
+    void setSenderNickName(const QString& name) { m_sender->setSenderNickName(name); }
     void setOrderModel(const OrderModel& order);
     ChatViewControllerDelegate* delelgate = nullptr;
 
     QString navTitle() const { return m_navTitle; }
-    std::optional<QString> senderAvatar() const { return m_senderAvatar; }
-    std::optional<QString> senderNickName() const { return m_senderNickName; }
+    std::optional<QString> senderAvatar() const { return m_sender->senderAvatar(); }
+    std::optional<QString> senderNickName() const { return m_sender->senderNickName(); }
+
+    // The parts.
+    ChatHistory& history() const { return *m_history; }
+    ChatReceipts& receipts() const { return *m_receipts; }
+    ChatMessageSender& sender() const { return *m_sender; }
+    ChatComposer& composer() const { return *m_composer; }
+    ChatMediaOpener& media() const { return *m_media; }
 
     // History and rows.
-    void loadMoreMessagesFrom(qint64 timestamp, int count, bool append);
     void loadMore();
-    QList<ChatRow> formatMessages(const QList<platform::MessagingMessage>& messages);
-    QList<ChatRow> formatMessage(
-        const platform::MessagingMessage& message, const std::optional<QVariantMap>& exts = std::nullopt);
     void addMessage(const platform::MessagingMessage& message, const std::optional<QVariantMap>& exts = std::nullopt);
     void reloadData();
-    void reloadTableViewDataWithMessage(const platform::MessagingMessage& message);
-    void downloadMessageAttachments(const platform::MessagingMessage& message);
     void scrollViewToBottom(bool animated);
-
-    // Read receipts and marks.
-    bool shouldAckMessage(const platform::MessagingMessage& message, bool read) const;
-    bool shouldMarkMessageAsRead() const;
-    void sendHasReadResponseForMessages(const QList<platform::MessagingMessage>& messages);
-    void markMessagesAsRead(const QList<platform::MessagingMessage>& messages);
     void setIsInvisible(bool invisible);
-    bool isInvisible() const { return m_isInvisible; }
-
-    // Sending.
-    void sendImageTextMessage(const QString& text, const std::optional<QString>& imageUrls,
-        const std::optional<QString>& atSomeOneImage, const std::optional<QString>& atSomeOneUserName,
-        const std::optional<QList<QImage>>& localImages);
-    void sendAudioMessage(const platform::MessageBody& voice);
-    void sendVideoMessage(const platform::MessageBody& video);
-    // A movie of the camera, sent as MPEG-4 in place of the recording.
-    void sendRecordedMovie(const QString& recordedFile);
-    void firstAnswer();
-    void addPhotosLayerViewWithImages(const QList<platform::PhotoPickerItem>& items);
-    void createAssetsViewWithFlag(bool isReply);
-    void clearAssetsView();
-    void resetTableHeight();
-    void keyBoardHidden();
+    bool isInvisible() const;
 
     // Row actions.
     void routerEventWithName(const QString& eventName, const QVariantMap& userInfo) override;
     void showMenuAtRow(int row);
-    void copyMenuAction();
-    void deleteMenuAction();
     void removeAllMessages(const std::optional<platform::Notification>& notification);
-    void playVideoWithVideoPath(const QString& path);
     void back();
+    void keyBoardHidden();
 
     // The room's detail: a group's members or a chatroom's occupants; a single chat has none.
     void showRoomContact();
 
-    // Chatrooms.
-    void joinChatroom(const QString& chatroomId);
-    void saveChatroom(const platform::MessagingChatroom& chatroom);
-
     // What the screen shows and keeps, for its owner's checks.
-    const QList<ChatRow>& dataSource() const { return m_dataSource; }
-    QList<platform::MessagingMessage> messages() const;
+    const QList<ChatRow>& dataSource() const { return m_history->rows(); }
+    QList<platform::MessagingMessage> messages() const { return m_history->messages(); }
     platform::TableView* tableView() const { return m_tableView; }
     DXMessageToolBar* chatToolBar() const { return m_chatToolBar; }
-    AssetsCollectionVC* assetsVC() const { return m_assetsVC; }
+    AssetsCollectionVC* assetsVC() const { return m_composer->assetsVC(); }
     platform::RefreshHeader* refreshHeader() const { return m_refreshHeader; }
-    const QList<platform::PhotoPickerItem>& imageM() const { return m_imageM; }
-    bool isReply() const { return m_isReply; }
-    std::optional<QString> privateTo() const { return m_privateTo; }
-    std::optional<QString> privateToImage() const { return m_privateToImage; }
-    bool isPlayingAudio() const { return m_isPlayingAudio; }
+    const QList<platform::PhotoPickerItem>& imageM() const { return m_composer->imageM(); }
+    bool isReply() const { return m_composer->isReply(); }
     bool isKicked() const { return m_isKicked; }
-    std::optional<int> longPressRow() const { return m_longPressRow; }
+    std::optional<int> longPressRow() const { return m_menu ? m_menu->longPressRow() : std::nullopt; }
     // Blocks until the history and rows queued so far are on the table (benchmarks, tests).
-    void waitForQueue();
+    void waitForQueue() { m_history->waitForQueue(); }
 
     // The input bar and its panel.
     void didSendText(const QString& text) override;
@@ -214,7 +175,6 @@ public:
         const platform::MessagingChatroom& chatroom, platform::MessagingLeaveReason reason) override;
     void didLoginFromOtherDevice() override;
     void didRemovedFromServer() override;
-    void proximitySensorChanged(bool isCloseToUser) override;
 
 protected:
     void viewDidLoad() override;
@@ -225,76 +185,37 @@ protected:
         const std::optional<RecordList>& dataList) override;
 
 private:
-    bool isOfThisConversation(const platform::MessagingMessage& message) const;
-    // Table.
-    int numberOfRowsInSection(platform::TableView* tableView, int section) override;
-    platform::TableViewCell* cellForRowAtIndexPath(
-        platform::TableView* tableView, const platform::IndexPath& indexPath) override;
-    int heightForRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath) override;
-    int heightForHeaderInSection(platform::TableView* tableView, int section) override;
-    QWidget* viewForHeaderInSection(platform::TableView* tableView, int section) override;
-    void scrollViewDidEndDragging(platform::TableView* tableView, bool willDecelerate) override;
-
     platform::MessagingKit& kit() const;
-    MessageModelPtr modelFor(const platform::MessagingMessage& message, const std::optional<QVariantMap>& exts);
-    std::optional<QString> headerText() const;
-    int rowOfMessage(const QString& messageId) const;
-    void replaceRow(int row, const MessageModelPtr& model);
-    void ackVisibleMessages();
-    void markAllRead();
-    void ackIfAllowed(const platform::MessagingMessage& message);
-    void uploadAndSend(const QString& text);
-    void resetComposition();
-    int barTop() const;
-    int stripHeight() const;
-    void fadeOutRows(int first, int last);
-    void setTableHeight(int height);
-    void chatAudioCellBubblePressed(const MessageModelPtr& model);
-    void chatImageCellBubblePressed(const MessageModelPtr& model);
-    void chatVideoCellPressed(const MessageModelPtr& model);
-    void chatLocationCellBubblePressed(const MessageModelPtr& model);
-    void showPicture(const QString& path, const platform::MessagingMessage& message);
+    void buildTable(int width, int height);
+    void observeNotifications();
+    void decorate(MessageModel& model) const;
     void resend(const MessageModelPtr& model);
-    void replyTo(const MessageModelPtr& model);
     void clearConversation(bool withHint);
     void exitGroup();
     void handleCallNotification(const platform::Notification& notification);
-    void handleLongPress(const QPoint& atTable);
-    void leaveChatroomAtRelease();
+    void postCallOut(int type);
 
     QString m_chatter;
     int m_conversationType = 0;
     QString m_navTitle;
     std::optional<DoctorInfoModel> m_doctorInfo;
     std::optional<ManagerinfoModel> m_manageInfo;
-    std::optional<QString> m_senderAvatar;
-    std::optional<QString> m_senderNickName;
-    std::optional<OrderModel> m_orderModel;
 
-    // Touched by the worker and the GUI thread alike.
-    mutable std::mutex m_stateMutex;
-    QList<platform::MessagingMessage> m_messages;
-    std::optional<QDateTime> m_chatTagDate;
+    ChatHistory* m_history = nullptr;
+    std::unique_ptr<ChatReceipts> m_receipts;
+    std::unique_ptr<ChatMessageSender> m_sender;
+    std::unique_ptr<ChatTableSource> m_tableSource;
+    ChatComposer* m_composer = nullptr;
+    ChatMediaOpener* m_media = nullptr;
+    ChatVoiceRecorder* m_recorder = nullptr;
+    ChatMessageMenu* m_menu = nullptr;
+    std::unique_ptr<ChatroomMembership> m_chatroom;
 
-    QList<ChatRow> m_dataSource;
-    platform::SerialQueue* m_messageQueue = nullptr;
     platform::TableView* m_tableView = nullptr;
     platform::RefreshHeader* m_refreshHeader = nullptr;
     DXMessageToolBar* m_chatToolBar = nullptr;
     // Ours while the bar does not show it (then it is the bar's child).
     QPointer<DXChatBarMoreView> m_moreView;
-    QPointer<AssetsCollectionVC> m_assetsVC;
-    QPointer<platform::ImagePickerController> m_cameraPicker;
-    QList<platform::PhotoPickerItem> m_imageM;
-    bool m_isReply = false;
-    std::optional<QString> m_privateTo;
-    std::optional<QString> m_privateToImage;
-    bool m_isInvisible = false;
-    bool m_isScrollToBottom = true;
-    bool m_isPlayingAudio = false;
     bool m_isKicked = false;
-    bool m_inBackground = false;
-    bool m_isConsultation = false; // the conversation holds {tuwen: "tuwen"}
-    std::optional<int> m_longPressRow;
     platform::Scheduler::TimerId m_tableResize = 0;
 };
