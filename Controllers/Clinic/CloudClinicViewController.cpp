@@ -401,8 +401,7 @@ int CloudClinicViewController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* CloudClinicViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ClinicManageTableViewCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ClinicManageTableViewCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicManageTableViewCell>(indexPath);
     DoctorInfoModel& doctor = (*m_clinicDocArr)[indexPath.row];
     cell->setDoctorInfoModel(doctor, doctor.service_list.join(QStringLiteral("、")), indexPath.row == 0 ? 0 : 1);
     return cell;

@@ -203,14 +203,12 @@ platform::TableViewCell* LeftViewController::cellForRowAtIndexPath(
 {
     const ClinicModel& row = m_dataList.at(indexPath.section);
     if (row.state == BindingState::Invited) {
-        auto* cell = static_cast<ClinicCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(ClinicCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<ClinicCell>(indexPath);
         cell->fillDateWithInfo(row);
         cell->setRaDelegate(this);
         return cell;
     }
-    auto* cell = static_cast<ClinicAORCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ClinicAORCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicAORCell>(indexPath);
     cell->fillDateWithInfo(row, indexPath);
     markCurrent();
     cell->markImgView()->setVisible(indexPath.section == m_index);

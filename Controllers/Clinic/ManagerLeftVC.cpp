@@ -153,8 +153,7 @@ int ManagerLeftVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* ManagerLeftVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ChangeClinicListCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ChangeClinicListCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ChangeClinicListCell>(indexPath);
     cell->fillDateWithInfo(m_dataList.at(indexPath.section), indexPath);
     markCurrent();
     cell->markImgView()->setVisible(indexPath.section == m_index);

@@ -230,8 +230,7 @@ int ClinicLocationVC::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* ClinicLocationVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<LocationCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(LocationCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<LocationCell>(indexPath);
     if (!cell->property("editsAddress").toBool()) {
         cell->setProperty("editsAddress", true);
         connect(cell->textF(), &QLineEdit::textEdited, this, [this](const QString& text) {

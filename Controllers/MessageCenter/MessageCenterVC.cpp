@@ -152,8 +152,7 @@ int MessageCenterVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* MessageCenterVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<MessageCenterCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(MessageCenterCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<MessageCenterCell>(indexPath);
     if (indexPath.row < m_dataList.size()) {
         const MsgListModel& notice = m_dataList[indexPath.row];
         cell->setMessageStr(notice.content);

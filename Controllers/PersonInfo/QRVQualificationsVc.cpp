@@ -88,8 +88,7 @@ int QRVQualificationsVc::numberOfRowsInSection(platform::TableView*, int section
 platform::TableViewCell* QRVQualificationsVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<QRVQualificationsSettingCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVQualificationsSettingCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<QRVQualificationsSettingCell>();
     if (!cell)
         cell = new QRVQualificationsSettingCell;
     cell->leftLabel()->setText(m_array.value(indexPath.section).value(indexPath.row));

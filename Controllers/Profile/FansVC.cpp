@@ -118,8 +118,7 @@ int FansVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* FansVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<FansCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(FansCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<FansCell>(indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     if (indexPath.row < m_dataList.size())
         cell->fillDataWithInfo(m_dataList[indexPath.row]);

@@ -276,8 +276,7 @@ int QRVMyProfitVc::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVMyProfitVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<QRVProfitListCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVProfitListCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVProfitListCell>(indexPath);
     if (indexPath.row < m_profitDataList.size())
         cell->configureCellWithModel(m_profitDataList[indexPath.row]);
     return cell;

@@ -100,8 +100,7 @@ platform::TableViewCell* WalletDetailViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (indexPath.section == 1) {
-        auto* cell = static_cast<IncomeCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(IncomeCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<IncomeCell>(indexPath);
         if (indexPath.row < m_incomeArray.size()) {
             cell->setIncomeModel(m_incomeArray[indexPath.row]);
             // The row keeps the date as it shows it.

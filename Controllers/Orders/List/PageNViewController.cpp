@@ -349,8 +349,7 @@ platform::TableViewCell* PageNViewController::cellForRowAtIndexPath(
     if (item && OrderItemType::isCall(item->type)) {
         cell = tableView->dequeueReusableCell(QString::fromLatin1(QRVAudioVideoCell::kReuseIdentifier), indexPath);
     } else {
-        auto* row = static_cast<QRVOrderCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(QRVOrderCell::kReuseIdentifier), indexPath));
+        auto* row = tableView->dequeue<QRVOrderCell>(indexPath);
         QPointer<PageNViewController> self(this);
         row->setCallBlock([self](const OrderModel& o) {
             if (self)

@@ -110,8 +110,7 @@ int ChooseExpertVC::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* ChooseExpertVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ChooseExpertCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ChooseExpertCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<ChooseExpertCell>();
     if (!cell)
         cell = new ChooseExpertCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
