@@ -350,13 +350,7 @@ void ClinicLocationVC::openPicker(const QStringList& choices, int preselected)
     m_pickBgView->setAccessibleName(QStringLiteral("关闭选择器"));
     m_pickerView = new platform::PickerView(m_pickBgView);
     m_backdropTaps = std::make_unique<BackdropTaps>(m_pickerView);
-    auto* tap = new platform::TapGestureRecognizer(m_pickBgView);
-    tap->setDelegate(m_backdropTaps.get());
-    tap->attach(m_pickBgView);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this, tap] {
-        if (tap->state() == platform::GestureRecognizer::Recognized)
-            closePicker();
-    });
+    platform::onTap(m_pickBgView, this, [this] { closePicker(); })->setDelegate(m_backdropTaps.get());
     m_pickerView->setRowHeight(kPickerRowHeight);
     m_pickerView->setTitles(choices);
     m_pickerView->setGeometry(0, h, w, kPickerHeight);
