@@ -398,13 +398,7 @@ void BaseViewController::hideKeyboardByTapGesture()
 {
     if (!m_keyboardTapRules)
         m_keyboardTapRules = std::make_unique<KeyboardTapRules>(this);
-    auto* tap = new platform::TapGestureRecognizer(this);
-    tap->setDelegate(m_keyboardTapRules.get());
-    tap->attach(this);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            hideKeyBoard();
-    });
+    platform::onTap(this, this, [this] { hideKeyBoard(); })->setDelegate(m_keyboardTapRules.get());
     auto* swipe = new platform::SwipeGestureRecognizer(this);
     swipe->setDirection(platform::SwipeGestureRecognizer::Up | platform::SwipeGestureRecognizer::Down);
     swipe->attach(this);

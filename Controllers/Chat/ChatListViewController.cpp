@@ -611,8 +611,7 @@ int ChatListViewController::numberOfRowsInSection(platform::TableView*, int)
 ChatListCell* ChatListViewController::rowCell(
     platform::TableView* tableView, const ChatListMessageModelPtr& row, int index)
 {
-    auto* cell = qobject_cast<ChatListCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ChatListCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<ChatListCell>();
     if (!cell)
         cell = new ChatListCell;
     cell->setIsShowTopLine(index == 0);

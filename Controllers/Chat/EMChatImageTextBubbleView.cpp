@@ -232,12 +232,7 @@ void EMChatImageTextBubbleView::createImageView()
         // A received picture has no placeholder: the grey square holds its place while it loads.
         view->setEmptyColor(QColor(230, 230, 230));
         view->setProperty("tag", int(i));
-        auto* tap = new platform::TapGestureRecognizer(view);
-        connect(tap, &platform::GestureRecognizer::triggered, this, [this, i](platform::GestureRecognizer* r) {
-            if (r->state() == platform::GestureRecognizer::Recognized)
-                imageViewClickWithIndex(int(i));
-        });
-        tap->attach(view);
+        platform::onTap(view, this, [this, i] { imageViewClickWithIndex(int(i)); });
         view->show();
         m_imageArray.append(view);
     }

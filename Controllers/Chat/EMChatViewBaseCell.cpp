@@ -24,12 +24,7 @@ EMChatViewBaseCell::EMChatViewBaseCell(const MessageModel& model, const QString&
 {
     m_headImageView->setScaledContents(true);
     m_headImageView->setAccessibleName(QStringLiteral("头像"));
-    auto* tap = new platform::TapGestureRecognizer(m_headImageView);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            headImagePressed();
-    });
-    tap->attach(m_headImageView);
+    platform::onTap(m_headImageView, this, [this] { headImagePressed(); });
     m_nameLabel->setFont(AppStyle::systemFont(12));
     m_nameLabel->setTextFormat(Qt::PlainText);
     AppStyle::setTextColor(m_nameLabel, Qt::gray);

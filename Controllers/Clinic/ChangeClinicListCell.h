@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Clinic/ClinicCounters.h"
+#include "Controllers/Clinic/ClinicDrawerRow.h"
 #include "Controllers/Utils/SSActionSheet.h"
 #include "Models/ClinicModel.h"
 #include "Platform/ui/TableView.h"
@@ -10,7 +11,9 @@
 
 // A clinic of the manager's drawer: picture, name, last log-in time as the server wrote it, the three
 // counters, the current clinic's check mark, and a settings button whose sheet opens the clinic's page.
-class ChangeClinicListCell final : public platform::TableViewCell, public SSActionSheetDelegate {
+class ChangeClinicListCell final : public platform::TableViewCell,
+                                   public SSActionSheetDelegate,
+                                   public ClinicDrawerRow {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "ChangeClinicListCell";
@@ -20,15 +23,15 @@ public:
     explicit ChangeClinicListCell(QWidget* parent = nullptr);
 
     void fillDateWithInfo(const ClinicModel& clinic, const platform::IndexPath& indexPath);
-    const ClinicModel& backClinicModel() const { return m_clinic; }
-    const platform::IndexPath& tempIndexPath() const { return m_indexPath; }
+    const ClinicModel& backClinicModel() const override { return m_clinic; }
+    const platform::IndexPath& tempIndexPath() const override { return m_indexPath; }
     // The height the filled row needs.
     int fittedHeight() const { return m_fittedHeight; }
 
     QLabel* headImgView() const { return m_headImgView; }
     QLabel* clinName() const { return m_clinName; }
     QLabel* lastTimeLab() const { return m_lastTimeLab; }
-    QLabel* markImgView() const { return m_markImgView; }
+    QLabel* markImgView() const override { return m_markImgView; }
     QLabel* accView() const { return m_accView; }
     const ClinicCounters& counters() const { return m_counters; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Clinic/ClinicCounters.h"
+#include "Controllers/Clinic/ClinicDrawerRow.h"
 #include "Controllers/Utils/SSActionSheet.h"
 #include "Models/ClinicModel.h"
 #include "Platform/ui/TableView.h"
@@ -11,7 +12,7 @@
 // A clinic the doctor is bound to, in the doctor's drawer: picture, name, the manager's name and
 // phone, the three counters, the current clinic's check mark, and a settings button whose sheet opens
 // the clinic's page or the page that unbinds the doctor.
-class ClinicAORCell final : public platform::TableViewCell, public SSActionSheetDelegate {
+class ClinicAORCell final : public platform::TableViewCell, public SSActionSheetDelegate, public ClinicDrawerRow {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "ClinicAORCell";
@@ -22,15 +23,15 @@ public:
     explicit ClinicAORCell(QWidget* parent = nullptr);
 
     void fillDateWithInfo(const ClinicModel& row, const platform::IndexPath& indexPath);
-    const ClinicModel& backClinicModel() const { return m_row; }
-    const platform::IndexPath& tempIndexPath() const { return m_indexPath; }
+    const ClinicModel& backClinicModel() const override { return m_row; }
+    const platform::IndexPath& tempIndexPath() const override { return m_indexPath; }
     int fittedHeight() const { return m_fittedHeight; }
 
     QLabel* headImgView() const { return m_headImgView; }
     QLabel* clinName() const { return m_clinName; }
     QLabel* addressLab() const { return m_addressLab; }
     QLabel* telLab() const { return m_telLab; }
-    QLabel* markImgView() const { return m_markImgView; }
+    QLabel* markImgView() const override { return m_markImgView; }
     const ClinicCounters& counters() const { return m_counters; }
 
     void setAction();

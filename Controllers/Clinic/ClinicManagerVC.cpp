@@ -144,8 +144,7 @@ int ClinicManagerVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* ClinicManagerVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ClinicManagerCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ClinicManagerCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicManagerCell>(indexPath);
     cell->fillDataWithInfo(m_dataList[indexPath.row]);
     return cell;
 }

@@ -412,8 +412,7 @@ int ClinicPreviewViewController::numberOfRowsInSection(platform::TableView*, int
 platform::TableViewCell* ClinicPreviewViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ClinicPreViewTableViewCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(kCellIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicPreViewTableViewCell>(QString::fromLatin1(kCellIdentifier), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->titleL()->setText(rowTitle(indexPath));
     cell->titleL()->setFont(AppStyle::systemFont(17));

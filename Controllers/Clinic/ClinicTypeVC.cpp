@@ -204,8 +204,7 @@ int ClinicTypeVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* ClinicTypeVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<SubDetailCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(SubDetailCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<SubDetailCell>(indexPath);
     cell->setClinicModel(m_hospitalListArray.value(indexPath.row));
     return cell;
 }

@@ -21,38 +21,18 @@
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Platform/ui/NavigationItem.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 #include "Session/AccountTool.h"
 #include "Session/KeyAchiveIDTool.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
-#include <QMouseEvent>
 
 namespace cloud_clinic_home {
 
 const QColor kLineGrey { 210, 210, 210 };
 const QColor kValueGrey { 112, 112, 112 };
 constexpr int kIntroMaxHeight = 100;
-
-// The header: a tap anywhere on it opens the clinic's page.
-class TappableHeader final : public QWidget {
-public:
-    explicit TappableHeader(std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QWidget* line(QWidget* parent, const QRect& frame)
 {
@@ -258,7 +238,9 @@ void CloudClinicViewController::buildHeader()
     using namespace cloud_clinic_home;
     const ClinicModel& clinic = *m_clinicInfoModel;
     const int w = platform::MainScreen::main().width();
-    auto* header = new TappableHeader([this] { openClinicPage(); });
+    auto* header = new QWidget;
+    // A tap anywhere on the header opens the clinic's page.
+    platform::onTap(header, this, [this] { openClinicPage(); });
     header->setAutoFillBackground(true);
     fillBackground(header, Qt::white);
     line(header, QRect(0, 0, w, 1));
@@ -401,8 +383,7 @@ int CloudClinicViewController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* CloudClinicViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ClinicManageTableViewCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ClinicManageTableViewCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicManageTableViewCell>(indexPath);
     DoctorInfoModel& doctor = (*m_clinicDocArr)[indexPath.row];
     cell->setDoctorInfoModel(doctor, doctor.service_list.join(QStringLiteral("、")), indexPath.row == 0 ? 0 : 1);
     return cell;

@@ -455,15 +455,13 @@ platform::TableViewCell* DoctorManagerVC::cellForRowAtIndexPath(
 {
     const int section = indexPath.section;
     if (section == 0) {
-        auto* cell = static_cast<DoctorInfoCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(DoctorInfoCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<DoctorInfoCell>(indexPath);
         cell->fillDataWithModel(*m_docInfoModel);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }
     if (section == 1 || section == 2) {
-        auto* cell = static_cast<QRVServerCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(QRVServerCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<QRVServerCell>(indexPath);
         const QList<DocSevListModel>& rows = servicesOf(section);
         const bool last = indexPath.row == int(rows.size()) - 1;
         cell->fillDataWithModel(rows[indexPath.row]);

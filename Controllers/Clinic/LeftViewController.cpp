@@ -26,33 +26,16 @@
 
 namespace left_view_controller {
 
-constexpr int kFirstHeaderHeight = 10;
-constexpr int kSpacing = 10;
 constexpr int kTabBarHeight = 49;
 constexpr QSize kEmptyImageSize { 150, 120 };
 
 } // namespace left_view_controller
 
 LeftViewController::LeftViewController(QWidget* parent)
-    : BaseViewController(parent)
+    : ClinicDrawerVC(kTitle, true, parent)
 {
-    setTitle(QString::fromUtf8(kTitle));
-    auto& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Msg), this,
-        [this](const platform::Notification& n) { click_For_Msg(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_NewOrder), this,
-        [this](const platform::Notification& n) { click_NewOrder(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Server), this,
-        [this](const platform::Notification& n) { click_For_Server(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_View_Clinic_Detail), this,
-        [this](const platform::Notification& n) { viewClinicDetail(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Cancel_Banding), this,
+    platform::Services::notifications().addObserver(QString::fromLatin1(k_Notyfication_Cancel_Banding), this,
         [this](const platform::Notification& n) { cancelBanding(n.object); });
-}
-
-LeftViewController::~LeftViewController()
-{
-    platform::Services::notifications().removeObserver(this);
 }
 
 void LeftViewController::viewDidLoad()
@@ -61,10 +44,7 @@ void LeftViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setSubViewExternNone();
     const QSize screen = platform::MainScreen::main().bounds();
-    m_table = new platform::TableView(platform::TableView::Style::Grouped, this);
-    m_table->setGeometry(0, 0, screen.width(), screen.height() - platform::NavigationBar::kHeight);
-    m_table->setBackgroundColor(AppStyle::kBackground);
-    m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    makeTable();
     m_faceImgView = ::imageView(m_table, QString::fromLatin1(kEmptyImage), QRect(QPoint(), d::kEmptyImageSize));
     m_faceImgView->move((screen.width() - d::kEmptyImageSize.width()) / 2,
         (screen.height() - d::kTabBarHeight - platform::NavigationBar::kHeight) / 2 - d::kEmptyImageSize.height() / 2);
@@ -78,38 +58,16 @@ void LeftViewController::viewDidLoad()
     m_createClincBtn->hide();
     fillBackground(this, AppStyle::kBackground);
     m_index = 0;
-    setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QString::fromUtf8(kPackupTitle), [this] { packup(); }, QStringLiteral("right"),
-        Qt::white);
+    addPackupButton();
     m_table->registerCell(QString::fromLatin1(ClinicCell::kReuseIdentifier), [] { return new ClinicCell; });
     m_table->registerCell(QString::fromLatin1(ClinicAORCell::kReuseIdentifier), [] { return new ClinicAORCell; });
-    m_table->setDataSource(this);
-    m_table->setDelegate(this);
-    m_header = new platform::RefreshHeader(m_table, [this] { headerRereshing(); });
-    m_header->beginRefreshing();
-}
-
-void LeftViewController::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    requestFromSever();
-}
-
-void LeftViewController::viewWillDisappear(bool animated)
-{
-    BaseViewController::viewWillDisappear(animated);
-    showTabbar();
+    startLoading();
 }
 
 void LeftViewController::requestFromSever()
 {
     postWithNoHud(QString::fromLatin1(kDocInvitesTag), QString::fromLatin1(kDocInvitesPath),
         RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
-}
-
-void LeftViewController::headerRereshing()
-{
-    requestFromSever();
 }
 
 void LeftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -125,10 +83,7 @@ void LeftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr
             showMbHudWithInfo(*msg);
         requestFromSever();
     }
-    if (m_table)
-        m_table->reloadData();
-    if (m_header)
-        m_header->endRefreshing();
+    reloadAndEndRefreshing();
 }
 
 void LeftViewController::takeInvites(const RecordList& rows)
@@ -137,14 +92,13 @@ void LeftViewController::takeInvites(const RecordList& rows)
     QList<ClinicModel> shown;
     if (!all.isEmpty()) {
         // Refused rows still count: the current clinic is kept while the server lists it at all.
-        const std::shared_ptr<ClinicModel> archived = KeyAchiveIDTool::getClinicModelIsDoctor(true);
-        const bool listed
-            = archived && std::any_of(all.begin(), all.end(), [&](const auto& row) { return row->id == archived->id; });
-        if (!listed)
-            KeyAchiveIDTool::removeClinicModelIsDoctor(true);
-        for (const auto& row : all)
+        QList<qint64> ids;
+        for (const auto& row : all) {
+            ids.push_back(row->id);
             if (row->state != BindingState::Refused)
                 shown.push_back(*row);
+        }
+        forgetCurrentUnlessListed(ids);
     }
     m_dataList = shown;
     const bool empty = m_dataList.isEmpty();
@@ -172,48 +126,19 @@ void LeftViewController::displayCreateBtn()
     });
 }
 
-void LeftViewController::markCurrent()
-{
-    if (CurrentRole::personType() != QLatin1String(SessionKeys::doctor))
-        return;
-    const std::shared_ptr<ClinicModel> archived = KeyAchiveIDTool::getClinicModelIsDoctor(true);
-    if (!archived) {
-        m_index = 0;
-        return;
-    }
-    for (int i = 0; i < m_dataList.size(); ++i)
-        if (m_dataList[i].id == archived->id) {
-            m_index = i;
-            return;
-        }
-}
-
-int LeftViewController::numberOfSectionsInTableView(platform::TableView*)
-{
-    return int(m_dataList.size());
-}
-
-int LeftViewController::numberOfRowsInSection(platform::TableView*, int)
-{
-    return 1;
-}
-
 platform::TableViewCell* LeftViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     const ClinicModel& row = m_dataList.at(indexPath.section);
     if (row.state == BindingState::Invited) {
-        auto* cell = static_cast<ClinicCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(ClinicCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<ClinicCell>(indexPath);
         cell->fillDateWithInfo(row);
         cell->setRaDelegate(this);
         return cell;
     }
-    auto* cell = static_cast<ClinicAORCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ClinicAORCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicAORCell>(indexPath);
     cell->fillDateWithInfo(row, indexPath);
-    markCurrent();
-    cell->markImgView()->setVisible(indexPath.section == m_index);
+    showMark(cell, indexPath);
     return cell;
 }
 
@@ -238,22 +163,6 @@ int LeftViewController::heightForRowAtIndexPath(platform::TableView*, const plat
     return m_boundTemplate->fittedHeight();
 }
 
-int LeftViewController::heightForHeaderInSection(platform::TableView*, int section)
-{
-    // The other sections' headers are as thin as the table allows.
-    return section == 0 ? left_view_controller::kFirstHeaderHeight : 0;
-}
-
-int LeftViewController::heightForFooterInSection(platform::TableView*, int section)
-{
-    return section == int(m_dataList.size()) - 1 ? 0 : left_view_controller::kSpacing;
-}
-
-bool LeftViewController::shouldHighlightRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
-{
-    return false;
-}
-
 void LeftViewController::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
     if (indexPath.section < 0 || indexPath.section >= m_dataList.size())
@@ -261,83 +170,28 @@ void LeftViewController::didSelectRowAtIndexPath(platform::TableView*, const pla
     const ClinicModel row = m_dataList.at(indexPath.section);
     if (row.state != BindingState::Bound)
         return;
-    if (m_table) {
-        if (auto* old = qobject_cast<ClinicAORCell*>(
-                m_table->cellForRowAtIndexPath(platform::IndexPath::indexPathForRow(0, m_index))))
-            old->markImgView()->hide();
-        if (auto* chosen = qobject_cast<ClinicAORCell*>(m_table->cellForRowAtIndexPath(indexPath)))
-            chosen->markImgView()->show();
-    }
-    const int via = m_clickIndex;
-    m_clickIndex = 0;
-    m_index = indexPath.section;
-    // Announces the choice, then archives the row.
-    ClinicChoice::choose(row, true, via);
-    ClinicDrawerRouting::afterChoice(this, row, via);
-    if (m_table)
-        m_table->reloadData();
+    choose(indexPath, row);
 }
 
-void LeftViewController::defaltSelectOrderVC()
+bool LeftViewController::announcesOnPackup(const ClinicModel& row) const
 {
-    ClinicDrawerRouting::selectOrdersTab(this);
+    return row.state == BindingState::Bound;
 }
 
-void LeftViewController::clickCounter(const QVariant& row, int via, int ClinicModel::*count)
+ClinicDrawerRow* LeftViewController::rowOf(QObject* object) const
 {
-    auto* cell = qobject_cast<ClinicAORCell*>(row.value<QObject*>());
-    if (!cell || cell->backClinicModel().*count <= 0)
-        return;
-    m_clickIndex = via;
-    didSelectRowAtIndexPath(m_table, cell->tempIndexPath());
+    return qobject_cast<ClinicAORCell*>(object);
 }
 
-void LeftViewController::click_For_Msg(const QVariant& row)
+qint64 LeftViewController::previewIdOf(const ClinicModel& row) const
 {
-    clickCounter(row, BackToOrderList::kMessages, &ClinicModel::messagecount);
-}
-
-void LeftViewController::click_NewOrder(const QVariant& row)
-{
-    clickCounter(row, BackToOrderList::kNewOrders, &ClinicModel::ordercount);
-}
-
-void LeftViewController::click_For_Server(const QVariant& row)
-{
-    clickCounter(row, BackToOrderList::kToServe, &ClinicModel::waitservicecount);
-}
-
-void LeftViewController::packup()
-{
-    if (platform::DrawerController* drawer = drawerController())
-        drawer->closeDrawer(true);
-    if (m_index >= 0 && m_index < m_dataList.size() && m_dataList.at(m_index).state == BindingState::Bound)
-        platform::Services::notifications().post(QString::fromLatin1(k_Notyfication_packup),
-            QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(m_dataList.at(m_index)))));
+    return row.clinic.id;
 }
 
 QString LeftViewController::cancelBindingUrl(qint64 clinicId, qint64 doctorId)
 {
     return quordoctorApi::getServerApi(QString::fromLatin1(kCancelPath) + QString::number(clinicId) + QLatin1Char('/')
         + QString::number(doctorId) + QLatin1Char('/'));
-}
-
-void LeftViewController::pushPage(const QString& title, const QString& url)
-{
-    platform::NavigationController* nav = navigationController();
-    if (!nav)
-        return;
-    auto* web = new WebViewController;
-    web->setWebTitle(title);
-    web->setWebUrlString(url);
-    nav->pushViewController(web, true);
-}
-
-void LeftViewController::viewClinicDetail(const QVariant& clinic)
-{
-    if (const auto row = record_cast<ClinicModel>(clinic.value<BaseInfoPtr>()))
-        pushPage(QString::fromUtf8(kPreviewTitle),
-            quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath) + QString::number(row->clinic.id)));
 }
 
 void LeftViewController::cancelBanding(const QVariant& clinic)

@@ -401,19 +401,16 @@ platform::TableViewCell* QRVCloudClinicVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto* cell = static_cast<QRVCloudClinicHeaderCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(QRVCloudClinicHeaderCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<QRVCloudClinicHeaderCell>(indexPath);
         cell->setClinicModel(*m_clinicInfoModel);
         return cell;
     }
     if (m_choose == 0) {
-        auto* cell = static_cast<QRVDoctorCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(QRVDoctorCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<QRVDoctorCell>(indexPath);
         cell->setDoctorInfoModel((*m_clinicDocArr)[indexPath.row]);
         return cell;
     }
-    auto* cell = static_cast<QRVClinicServeCheckCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVClinicServeCheckCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVClinicServeCheckCell>(indexPath);
     cell->setClinicServeModel(servicesOf(indexPath.section)[indexPath.row]);
     return cell;
 }

@@ -63,8 +63,7 @@ int TreatItemViewController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* TreatItemViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<TreatItemCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(TreatItemCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<TreatItemCell>(indexPath);
     cell->setProjectModel(m_sectionArr.value(indexPath.row));
     return cell;
 }

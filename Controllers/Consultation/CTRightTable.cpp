@@ -79,8 +79,8 @@ public:
             for (const auto& entry : std::as_const(*t.m_goodsCarM))
                 if (entry->id == medicine->id)
                     medicine->isChecked = true;
-        auto* cell = static_cast<CTRightTableCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(CTRightTableCell::kIdentifier), indexPath));
+        auto* cell
+            = tableView->dequeue<CTRightTableCell>(QString::fromLatin1(CTRightTableCell::kIdentifier), indexPath);
         cell->setMedMod(medicine);
         cell->setPopUpBlock(t.m_popUpBlock);
         return cell;

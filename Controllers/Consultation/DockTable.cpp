@@ -66,8 +66,7 @@ public:
     int numberOfRowsInSection(TableView*, int) override { return 1; }
     platform::TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override
     {
-        auto* cell = static_cast<CTDockCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(CTDockCell::kIdentifier), indexPath));
+        auto* cell = tableView->dequeue<CTDockCell>(QString::fromLatin1(CTDockCell::kIdentifier), indexPath);
         cell->setClassMod(*t.m_dockArray[indexPath.section]);
         cell->setChosen(t.m_path && t.m_path->section == indexPath.section);
         return cell;

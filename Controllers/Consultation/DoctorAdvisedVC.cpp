@@ -101,8 +101,7 @@ public:
                 text->setText(QStringLiteral("不建议用药"));
             return cell;
         }
-        auto* cell = static_cast<CCGoodsCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(CCGoodsCell::kIdentifier), indexPath));
+        auto* cell = tableView->dequeue<CCGoodsCell>(QString::fromLatin1(CCGoodsCell::kIdentifier), indexPath);
         cell->setMedicineMod(s.m_dataList->at(indexPath.row));
         QPointer<DoctorAdvisedVC> self(&s);
         cell->setReBlock([self](CCGoodsCell* row) {

@@ -22,8 +22,7 @@ public:
     int numberOfRowsInSection(TableView*, int) override { return v.m_dataList ? int(v.m_dataList->size()) : 0; }
     platform::TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override
     {
-        auto* cell = static_cast<CCGoodsCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(CCGoodsCell::kIdentifier), indexPath));
+        auto* cell = tableView->dequeue<CCGoodsCell>(QString::fromLatin1(CCGoodsCell::kIdentifier), indexPath);
         cell->setMedicineMod(v.m_dataList->at(indexPath.row));
         QPointer<GoodsView> self(&v);
         cell->setReBlock([self](CCGoodsCell* row) {

@@ -76,13 +76,7 @@ void QRVInstructionsVc::viewDidLoad()
     hideBackBtn();
     setExtendsUnderTopBar(false);
     m_touchRules = std::make_unique<TouchRules>();
-    auto* tap = new platform::TapGestureRecognizer(this);
-    tap->setDelegate(m_touchRules.get());
-    tap->attach(this);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::State::Ended)
-            hideKeyBoard();
-    });
+    platform::onTap(this, this, [this] { hideKeyBoard(); })->setDelegate(m_touchRules.get());
     auto* swipe = new platform::SwipeGestureRecognizer(this);
     swipe->setDirection(platform::SwipeGestureRecognizer::Up | platform::SwipeGestureRecognizer::Down);
     swipe->attach(this);

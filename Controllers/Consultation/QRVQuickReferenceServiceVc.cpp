@@ -131,8 +131,7 @@ int QRVQuickReferenceServiceVc::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVQuickReferenceServiceVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<QRVQuickReferenceCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVQuickReferenceCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVQuickReferenceCell>(indexPath);
     cell->setOrderReceiveModel(m_list.value(indexPath.row));
     return cell;
 }

@@ -83,12 +83,7 @@ void AddFriendsOfQrCodeVC::initFristView()
     m_fristView->setObjectName(QStringLiteral("qrBackdrop"));
     m_fristView->setGeometry(rect());
     fillBackground(m_fristView, FriendsStyle::kCover);
-    auto* tap = new platform::TapGestureRecognizer(m_fristView);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            removeViewTap();
-    });
-    tap->attach(m_fristView);
+    platform::onTap(m_fristView, this, [this] { removeViewTap(); });
 
     QRectF cardFrame(35, 89, W - 70, H - 148);
     // A 3.5-inch screen keeps the card's height and narrows it to the 4-inch screen's proportions.

@@ -181,7 +181,7 @@ int MobileAddressBookVC::numberOfRowsInSection(platform::TableView*, int section
 platform::TableViewCell* MobileAddressBookVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<MobileAddressBookCell*>(tableView->dequeueReusableCell(QStringLiteral("cell"), indexPath));
+    auto* cell = tableView->dequeue<MobileAddressBookCell>(QStringLiteral("cell"), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->setDelegate(this);
     cell->fillDataWithInfoOfBookModel(m_sections.records.value(indexPath.section).value(indexPath.row));

@@ -36,12 +36,7 @@ QRVAddFriendView::QRVAddFriendView(const QRect& frame, QWidget* parent)
     m_coverView->setObjectName(QStringLiteral("addFriendCover"));
     m_coverView->setGeometry(rect());
     fillBackground(m_coverView, FriendsStyle::kCover);
-    auto* tap = new platform::TapGestureRecognizer(m_coverView);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            removeQRVAddFriendView();
-    });
-    tap->attach(m_coverView);
+    platform::onTap(m_coverView, this, [this] { removeQRVAddFriendView(); });
 
     m_backgroundImageView = new QLabel(this);
     m_backgroundImageView->setGeometry(W - kMenuRightInset, 0, kMenuWidth, kMenuHeight);

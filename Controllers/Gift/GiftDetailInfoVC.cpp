@@ -86,15 +86,13 @@ platform::TableViewCell* GiftDetailInfoVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (const auto pair = pairAt(indexPath)) {
-        auto* cell = static_cast<LRCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(LRCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<LRCell>(indexPath);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->Llab->setText(pair->first);
         cell->Rlab->setText(pair->second);
         return cell;
     }
-    auto* cell = static_cast<OneLabelCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(OneLabelCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<OneLabelCell>(indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->setTitle(textAt(indexPath));
     return cell;

@@ -82,8 +82,7 @@ int GiftVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* GiftVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<GiftCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(GiftCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<GiftCell>(indexPath);
     cell->setBackgroundColor(Qt::transparent);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->rDelegate = this;

@@ -120,15 +120,13 @@ platform::TableViewCell* SHAddressViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (indexPath.section == kGoodAtSection) {
-        auto* cell = static_cast<GoodAtTableViewCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(GoodAtTableViewCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<GoodAtTableViewCell>(indexPath);
         cell->delegate = this;
         if (cell->goodAtTextView->text() != m_goodAtStr)
             cell->goodAtTextView->setText(m_goodAtStr);
         return cell;
     }
-    auto* cell = static_cast<SHAddressTableViewCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(SHAddressTableViewCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<SHAddressTableViewCell>(indexPath);
     cell->setModel(uiDataSource()[indexPath.section][indexPath.row]);
     const bool isName = indexPath.section == kNameSection;
     const bool isPhone = indexPath.section == kPhoneSection;

@@ -177,7 +177,7 @@ platform::TableViewCell* ContactSelectionViewController::contactCell(
     platform::TableView* tableView, const QVariant& record)
 {
     const QString identifier = QStringLiteral("ContactListCell");
-    auto* cell = static_cast<BaseTableViewCell*>(tableView->dequeueReusableCell(identifier));
+    auto* cell = tableView->dequeue<BaseTableViewCell>(identifier);
     if (!cell)
         cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
     cell->imageView()->setPixmap(platform::imageNamed(QString::fromLatin1(GroupsStyle::kMemberPicture)));

@@ -47,15 +47,13 @@ void GroupBansViewController::viewDidLoad()
     setCustomLabP(LocalizedStrings::text(QStringLiteral("title.groupBlackList")));
     backBtn();
     setSubViewExternNone();
-    m_tap = new platform::TapGestureRecognizer(this);
-    m_tap->setCancelsTouchesInView(false);
-    m_tap->attach(this);
-    connect(m_tap, &platform::GestureRecognizer::triggered, this, [this] {
-        if (m_tap->state() == platform::GestureRecognizer::State::Ended && m_isEditing) {
+    m_tap = platform::onTap(this, this, [this] {
+        if (m_isEditing) {
             setScrollViewEditing(false);
             m_isEditing = false;
         }
     });
+    m_tap->setCancelsTouchesInView(false);
     scrollView();
     fetchGroupBans();
 }

@@ -8,7 +8,7 @@
 inline BaseTableViewCell* groupsListCell(
     platform::TableView* table, const QString& identifier, const QString& image, const QString& text)
 {
-    auto* cell = static_cast<BaseTableViewCell*>(table->dequeueReusableCell(identifier));
+    auto* cell = table->dequeue<BaseTableViewCell>(identifier);
     if (!cell)
         cell = new BaseTableViewCell(platform::TableViewCell::Style::Default, identifier);
     cell->imageView()->setPixmap(platform::imageNamed(image));

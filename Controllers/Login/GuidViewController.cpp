@@ -30,9 +30,7 @@ void GuidViewController::viewDidLoad()
         platform::Button* start
             = textButton(page, QStringLiteral("马上体验"), LoginStyle::kGuideStart, QRect(0, H - 60, W, 60));
         // The button answers a tap recogniser of its own, not its control action.
-        auto* tap = new platform::TapGestureRecognizer(start);
-        tap->attach(start);
-        connect(tap, &platform::GestureRecognizer::triggered, this, [this] { goHome(); });
+        platform::onTap(start, this, [this] { goHome(); });
     }
 }
 

@@ -3,10 +3,7 @@
 #include "Controllers/Login/KDWRegisteredFourVC.h"
 #include "Controllers/Login/LoginSession.h"
 #include "Controllers/Login/RegistrationStepHeader.h"
-#include "Controllers/Profile/QRVDoctorWorkCardVc.h"
-#include "Controllers/Profile/QRVHonorVC.h"
-#include "Controllers/Profile/QRVIdentityCardVc.h"
-#include "Controllers/Profile/QRVImageUpLoadVc.h"
+#include "Controllers/Profile/CertificationOverviewTable.h"
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -44,9 +41,7 @@ void KDWRegisteredThreeVC::viewDidLoad()
     setSubViewExternNone();
     setTitle(QStringLiteral("注册"));
     backBtn();
-    m_array = { { QStringLiteral("医生身份证号(必填)"), QStringLiteral("特殊荣誉专家") },
-        { QStringLiteral("认证一:医生身份证正面认证"), QStringLiteral("认证二:医生执业证"),
-            QStringLiteral("认证三:医生工作证认证") } };
+    m_array = CertificationOverviewTable::titles();
     auto* table = new platform::TableView(platform::TableView::Style::Grouped, this);
     table->setGeometry(rect());
     table->setRowHeight(kStepTwoRowHeight);
@@ -74,12 +69,6 @@ std::optional<GetIdentityImageModel> KDWRegisteredThreeVC::getIdentityImgInArray
     return GetIdentityImageModel::firstOfType(m_identityImageList, type);
 }
 
-QString KDWRegisteredThreeVC::fileUrlOf(qint64 type) const
-{
-    const std::optional<GetIdentityImageModel> document = getIdentityImgInArrayWithType(type);
-    return document ? document->file_url : QString();
-}
-
 QString KDWRegisteredThreeVC::rightText(const platform::IndexPath& indexPath) const
 {
     return QString::fromUtf8(
@@ -101,13 +90,7 @@ int KDWRegisteredThreeVC::numberOfRowsInSection(platform::TableView*, int sectio
 platform::TableViewCell* KDWRegisteredThreeVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<QRVQualificationsSettingCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVQualificationsSettingCell::kReuseIdentifier)));
-    if (!cell)
-        cell = new QRVQualificationsSettingCell;
-    cell->leftLabel()->setText(m_array.value(indexPath.section).value(indexPath.row));
-    cell->rightLabel()->setText(rightText(indexPath));
-    return cell;
+    return CertificationOverviewTable::row(tableView, m_array, indexPath, rightText(indexPath));
 }
 
 int KDWRegisteredThreeVC::heightForHeaderInSection(platform::TableView*, int section)
@@ -150,31 +133,7 @@ QWidget* KDWRegisteredThreeVC::viewForFooterInSection(platform::TableView*, int 
 
 void KDWRegisteredThreeVC::didSelectRowAtIndexPath(platform::TableView*, const platform::IndexPath& indexPath)
 {
-    BaseViewController* editor = nullptr;
-    if (indexPath.section == 0 && indexPath.row == 0) {
-        auto* identity = new QRVIdentityCardVc;
-        identity->setDocInfoModel(m_docInfoModel);
-        editor = identity;
-    } else if (indexPath.section == 0) {
-        auto* honour = new QRVHonorVC;
-        honour->setDocInfoModel(m_docInfoModel);
-        honour->setImageUrlOne(fileUrlOf(IdentityImageType::ExcellentExpert));
-        honour->setImageUrlTwo(fileUrlOf(IdentityImageType::StateCouncilExpert));
-        editor = honour;
-    } else if (indexPath.row == 1) {
-        auto* licence = new QRVDoctorWorkCardVc;
-        licence->setDocInfoModel(m_docInfoModel);
-        licence->setImageUrlOne(fileUrlOf(IdentityImageType::LicencePageOne));
-        licence->setImageUrlTwo(fileUrlOf(IdentityImageType::LicencePageTwo));
-        editor = licence;
-    } else {
-        const qint64 type = indexPath.row == 0 ? IdentityImageType::IdentityCardFront : IdentityImageType::WorkCard;
-        auto* upload = new QRVImageUpLoadVc;
-        upload->setDocInfoModel(m_docInfoModel);
-        upload->setType(quint64(type));
-        upload->setImageUrl(fileUrlOf(type));
-        editor = upload;
-    }
+    BaseViewController* editor = CertificationOverviewTable::editor(indexPath, m_docInfoModel, m_identityImageList);
     navigationController()->pushViewController(editor, true);
 }
 

@@ -61,7 +61,6 @@ protected:
 
 private:
     void loadDocuments();
-    QString fileUrlOf(qint64 type) const;
     void openFourthStep();
 
     std::shared_ptr<DoctorInfoModel> m_docInfoModel;

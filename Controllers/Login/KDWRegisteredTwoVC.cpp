@@ -100,8 +100,7 @@ int KDWRegisteredTwoVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* KDWRegisteredTwoVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<CCProfileVcCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(CCProfileVcCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<CCProfileVcCell>();
     if (!cell)
         cell = new CCProfileVcCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);

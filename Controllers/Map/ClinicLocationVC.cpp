@@ -230,8 +230,7 @@ int ClinicLocationVC::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* ClinicLocationVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<LocationCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(LocationCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<LocationCell>(indexPath);
     if (!cell->property("editsAddress").toBool()) {
         cell->setProperty("editsAddress", true);
         connect(cell->textF(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -351,13 +350,7 @@ void ClinicLocationVC::openPicker(const QStringList& choices, int preselected)
     m_pickBgView->setAccessibleName(QStringLiteral("关闭选择器"));
     m_pickerView = new platform::PickerView(m_pickBgView);
     m_backdropTaps = std::make_unique<BackdropTaps>(m_pickerView);
-    auto* tap = new platform::TapGestureRecognizer(m_pickBgView);
-    tap->setDelegate(m_backdropTaps.get());
-    tap->attach(m_pickBgView);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this, tap] {
-        if (tap->state() == platform::GestureRecognizer::Recognized)
-            closePicker();
-    });
+    platform::onTap(m_pickBgView, this, [this] { closePicker(); })->setDelegate(m_backdropTaps.get());
     m_pickerView->setRowHeight(kPickerRowHeight);
     m_pickerView->setTitles(choices);
     m_pickerView->setGeometry(0, h, w, kPickerHeight);

@@ -43,8 +43,7 @@ void MessageCenterVC::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
-    m_header = new platform::RefreshHeader(m_tableView, [this] { headerRereshing(); });
-    m_header->beginRefreshing();
+    m_pages.addHeader(m_tableView, [this] { headerRereshing(); });
 }
 
 void MessageCenterVC::headerRereshing()
@@ -56,18 +55,16 @@ void MessageCenterVC::headerRereshing()
 
 void MessageCenterVC::footerRereshing()
 {
-    // The page after the last one received: a page that failed is asked for again next time.
-    const int next = m_pageindex + 1;
-    if (next > m_pagecount) {
+    const std::optional<int> next = m_pages.nextPage();
+    if (!next) {
         showMbHudWithInfo(QString::fromUtf8(kNoMoreText));
-        if (m_footer)
-            m_footer->endRefreshing();
+        m_pages.endFooter();
         return;
     }
-    if (m_footer)
-        m_footer->show();
+    if (m_pages.footer())
+        m_pages.footer()->show();
     post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kListPath), RecordClass::of<MessageListModel>(),
-        valueKeys(AccountTool::token(), "access_token", next, "page_index", QString::number(kPageSize), "page_size",
+        valueKeys(AccountTool::token(), "access_token", *next, "page_index", QString::number(kPageSize), "page_size",
             m_typeStr, "type"));
 }
 
@@ -96,33 +93,26 @@ void MessageCenterVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
     if (tag == QLatin1String(kFirstPageTag)) {
         if (status == 200) {
             m_dataList = page ? page->list : QList<MsgListModel>();
-            m_pagecount = page ? page->pagecount : 0;
-            m_pageindex = page ? page->pageindex : 0;
-            m_pagesize = page ? page->pagesize : 0;
+            m_pages.take(page ? page->pagecount : 0, page ? page->pageindex : 0, page ? page->pagesize : 0);
             showEmpty(m_dataList.isEmpty());
             if (m_dataList.size() >= kPageSize) {
-                delete m_footer;
-                m_footer = new platform::RefreshFooter(m_tableView, [this] { footerRereshing(); });
-                m_footer->show();
-            } else if (m_footer) {
-                m_footer->hide();
+                delete m_pages.footer();
+                m_pages.addFooter(m_tableView, [this] { footerRereshing(); })->show();
+            } else if (m_pages.footer()) {
+                m_pages.footer()->hide();
             }
         } else {
             showEmpty(true);
             showMbHudWithInfo(QStringLiteral("网络过慢，请稍候重试"));
         }
     } else if (tag == QLatin1String(kNextPageTag) && status == 200 && page) {
-        m_pagecount = page->pagecount;
-        m_pageindex = page->pageindex;
-        m_pagesize = page->pagesize;
+        m_pages.take(page->pagecount, page->pageindex, page->pagesize);
         m_dataList.append(page->list);
     }
     if (m_tableView)
         m_tableView->reloadData();
-    if (m_header)
-        m_header->endRefreshing();
-    if (m_footer && m_footer->isRefreshing())
-        m_footer->endRefreshing();
+    m_pages.endHeader();
+    m_pages.endFooter();
 }
 
 void MessageCenterVC::markRead(int noticeId)
@@ -152,8 +142,7 @@ int MessageCenterVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* MessageCenterVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<MessageCenterCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(MessageCenterCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<MessageCenterCell>(indexPath);
     if (indexPath.row < m_dataList.size()) {
         const MsgListModel& notice = m_dataList[indexPath.row];
         cell->setMessageStr(notice.content);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Utils/PagedList.h"
 #include "Models/MsgListModel.h"
-#include "Platform/ui/RefreshFooter.h"
-#include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>
@@ -30,15 +29,15 @@ public:
     explicit MessageCenterVC(QWidget* parent = nullptr);
 
     const QList<MsgListModel>& dataList() const { return m_dataList; }
-    int pageindex() const { return m_pageindex; }
-    int pagecount() const { return m_pagecount; }
-    int pagesize() const { return m_pagesize; }
+    int pageindex() const { return m_pages.pageindex(); }
+    int pagecount() const { return m_pages.pagecount(); }
+    int pagesize() const { return m_pages.pagesize(); }
     QString typeStr() const { return m_typeStr; }
     platform::TableView* tableView() const { return m_tableView; }
     QLabel* smileImg() const { return m_smileImg; }
     QLabel* statusLab() const { return m_statusLab; }
-    platform::RefreshHeader* refreshHeader() const { return m_header; }
-    platform::RefreshFooter* refreshFooter() const { return m_footer; }
+    platform::RefreshHeader* refreshHeader() const { return m_pages.header(); }
+    platform::RefreshFooter* refreshFooter() const { return m_pages.footer(); }
 
     void headerRereshing();
     void footerRereshing();
@@ -64,13 +63,9 @@ private:
     void markRead(int noticeId);
 
     QList<MsgListModel> m_dataList;
-    int m_pageindex = 0;
-    int m_pagecount = 0;
-    int m_pagesize = 0;
+    PagedList m_pages;
     QString m_typeStr;
     QPointer<platform::TableView> m_tableView;
     QPointer<QLabel> m_smileImg;
     QPointer<QLabel> m_statusLab;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::RefreshFooter> m_footer;
 };

@@ -118,7 +118,7 @@ platform::TableViewCell* NewsCollectionViewCell::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     const ListMod& article = m_dataList[indexPath.row];
-    auto* cell = static_cast<NewsArticleCell*>(tableView->dequeueReusableCell(reuseIdentifierFor(article), indexPath));
+    auto* cell = tableView->dequeue<NewsArticleCell>(reuseIdentifierFor(article), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->setListMod(article);
     return cell;

@@ -1,9 +1,6 @@
 #include "Controllers/PersonInfo/QRVQualificationsVc.h"
 
-#include "Controllers/Profile/QRVDoctorWorkCardVc.h"
-#include "Controllers/Profile/QRVHonorVC.h"
-#include "Controllers/Profile/QRVIdentityCardVc.h"
-#include "Controllers/Profile/QRVImageUpLoadVc.h"
+#include "Controllers/Profile/CertificationOverviewTable.h"
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -38,9 +35,7 @@ void QRVQualificationsVc::viewDidLoad()
     setSubViewExternNone();
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
-    m_array = { { QStringLiteral("医生身份证号(必填)"), QStringLiteral("特殊荣誉专家") },
-        { QStringLiteral("认证一:医生身份证正面认证"), QStringLiteral("认证二:医生执业证"),
-            QStringLiteral("认证三:医生工作证认证") } };
+    m_array = CertificationOverviewTable::titles();
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_tableView->setGeometry(rect());
     m_tableView->setDataSource(this);
@@ -59,13 +54,6 @@ void QRVQualificationsVc::viewWillAppear(bool animated)
 std::optional<GetIdentityImageModel> QRVQualificationsVc::getIdentityImgInArrayWithType(qint64 type) const
 {
     return GetIdentityImageModel::firstOfType(m_identityImageList, type);
-}
-
-std::optional<QString> QRVQualificationsVc::fileUrlOf(qint64 type) const
-{
-    if (const std::optional<GetIdentityImageModel> document = getIdentityImgInArrayWithType(type))
-        return document->file_url;
-    return std::nullopt;
 }
 
 QString QRVQualificationsVc::rightText(const platform::IndexPath& indexPath) const
@@ -88,13 +76,7 @@ int QRVQualificationsVc::numberOfRowsInSection(platform::TableView*, int section
 platform::TableViewCell* QRVQualificationsVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<QRVQualificationsSettingCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVQualificationsSettingCell::kReuseIdentifier)));
-    if (!cell)
-        cell = new QRVQualificationsSettingCell;
-    cell->leftLabel()->setText(m_array.value(indexPath.section).value(indexPath.row));
-    cell->rightLabel()->setText(rightText(indexPath));
-    return cell;
+    return CertificationOverviewTable::row(tableView, m_array, indexPath, rightText(indexPath));
 }
 
 int QRVQualificationsVc::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
@@ -136,36 +118,7 @@ void QRVQualificationsVc::didSelectRowAtIndexPath(platform::TableView*, const pl
         customLabHud(QString::fromUtf8(kApprovedText));
         return;
     }
-    BaseViewController* screen = nullptr;
-    if (indexPath.section == 0 && indexPath.row == 0) {
-        auto* identity = new QRVIdentityCardVc;
-        identity->setDocInfoModel(m_docInfoModel);
-        screen = identity;
-    } else if (indexPath.section == 0) {
-        auto* honour = new QRVHonorVC;
-        honour->setDocInfoModel(m_docInfoModel);
-        if (const std::optional<QString> one = fileUrlOf(IdentityImageType::ExcellentExpert))
-            honour->setImageUrlOne(*one);
-        if (const std::optional<QString> two = fileUrlOf(IdentityImageType::StateCouncilExpert))
-            honour->setImageUrlTwo(*two);
-        screen = honour;
-    } else if (indexPath.row == 1) {
-        auto* licence = new QRVDoctorWorkCardVc;
-        licence->setDocInfoModel(m_docInfoModel);
-        if (const std::optional<QString> one = fileUrlOf(IdentityImageType::LicencePageOne))
-            licence->setImageUrlOne(*one);
-        if (const std::optional<QString> two = fileUrlOf(IdentityImageType::LicencePageTwo))
-            licence->setImageUrlTwo(*two);
-        screen = licence;
-    } else {
-        const qint64 type = indexPath.row == 0 ? IdentityImageType::IdentityCardFront : IdentityImageType::WorkCard;
-        auto* upload = new QRVImageUpLoadVc;
-        upload->setDocInfoModel(m_docInfoModel);
-        upload->setType(quint64(type));
-        if (const std::optional<QString> address = fileUrlOf(type))
-            upload->setImageUrl(*address);
-        screen = upload;
-    }
+    BaseViewController* screen = CertificationOverviewTable::editor(indexPath, m_docInfoModel, m_identityImageList);
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(screen, true);
     else

@@ -62,7 +62,6 @@ protected:
 
 private:
     RequestParams params() const;
-    std::optional<QString> fileUrlOf(qint64 type) const;
 
     std::shared_ptr<DoctorInfoModel> m_docInfoModel;
     qint64 m_docMaIdentify = 0;

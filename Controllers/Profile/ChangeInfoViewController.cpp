@@ -189,8 +189,7 @@ int ChangeInfoViewController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* ChangeInfoViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = qobject_cast<SubDetailCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(SubDetailCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<SubDetailCell>();
     if (!cell)
         cell = new SubDetailCell;
     cell->setClinicModel(m_dataList.value(indexPath.row));

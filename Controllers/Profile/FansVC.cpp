@@ -4,7 +4,6 @@
 #include "Controllers/Orders/Referral/FansCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/FansModel.h"
-#include "Models/JsonNumber.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
@@ -44,8 +43,7 @@ void FansVC::viewDidLoad()
     m_baseTable->setScrollEnabled(true);
     m_baseTable->setDataSource(this);
     m_baseTable->setDelegate(this);
-    m_header = new platform::RefreshHeader(m_baseTable, [this] { headerRereshing(); });
-    m_header->beginRefreshing();
+    m_pages.addHeader(m_baseTable, [this] { headerRereshing(); });
 }
 
 void FansVC::send(const QString& tag, int page)
@@ -62,21 +60,12 @@ void FansVC::headerRereshing()
 
 void FansVC::footerRereshing()
 {
-    // The page after the last one received: a page that failed is asked for again next time.
-    const int next = m_pageindex + 1;
-    if (m_pagecount < next) {
-        if (m_footer)
-            m_footer->endRefreshingWithNoMoreData();
+    const std::optional<int> next = m_pages.nextPage();
+    if (!next) {
+        m_pages.endWithNoMoreData();
         return;
     }
-    send(QString::fromLatin1(kNextPageTag), next);
-}
-
-void FansVC::takeNumbers(const QJsonObject& page)
-{
-    m_pagecount = JsonNumber::integerOf<int>(page.value(QStringLiteral("pagecount")));
-    m_pageindex = JsonNumber::integerOf<int>(page.value(QStringLiteral("pageindex")));
-    m_pagesize = JsonNumber::integerOf<int>(page.value(QStringLiteral("pagesize")));
+    send(QString::fromLatin1(kNextPageTag), *next);
 }
 
 void FansVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -86,28 +75,26 @@ void FansVC::onRequestFinished(const QString& tag, const BaseInfoPtr& response, 
     const auto fans = record_cast<FansModel>(response);
     if (tag == QLatin1String(kFirstPageTag) && status == 200) {
         m_dataList = fans ? fans->list : QList<ListModel>();
-        takeNumbers(page);
-        if (m_pagecount < 2) {
+        m_pages.take(page);
+        if (m_pages.pagecount() < 2) {
             m_smileImg->setVisible(m_dataList.isEmpty());
             m_statusLab->setVisible(m_dataList.isEmpty());
         } else {
-            m_footer = new platform::RefreshFooter(m_baseTable, [this] { footerRereshing(); });
+            m_pages.addFooter(m_baseTable, [this] { footerRereshing(); });
             m_smileImg->hide();
             m_statusLab->hide();
         }
     } else if (tag == QLatin1String(kNextPageTag)) {
         if (status == 200) {
-            takeNumbers(page);
+            m_pages.take(page);
             if (fans)
                 m_dataList.append(fans->list);
         }
-        if (m_footer)
-            m_footer->endRefreshing();
+        m_pages.endFooter();
     }
     if (m_baseTable)
         m_baseTable->reloadData();
-    if (m_header)
-        m_header->endRefreshing();
+    m_pages.endHeader();
 }
 
 int FansVC::numberOfRowsInSection(platform::TableView*, int)
@@ -118,8 +105,7 @@ int FansVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* FansVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<FansCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(FansCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<FansCell>(indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     if (indexPath.row < m_dataList.size())
         cell->fillDataWithInfo(m_dataList[indexPath.row]);

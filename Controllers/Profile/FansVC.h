@@ -2,9 +2,8 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Orders/Referral/FansCell.h"
+#include "Controllers/Utils/PagedList.h"
 #include "Models/ListModel.h"
-#include "Platform/ui/RefreshFooter.h"
-#include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>
@@ -26,14 +25,14 @@ public:
     explicit FansVC(QWidget* parent = nullptr);
 
     const QList<ListModel>& dataList() const { return m_dataList; }
-    int pageindex() const { return m_pageindex; }
-    int pagecount() const { return m_pagecount; }
-    int pagesize() const { return m_pagesize; }
+    int pageindex() const { return m_pages.pageindex(); }
+    int pagecount() const { return m_pages.pagecount(); }
+    int pagesize() const { return m_pages.pagesize(); }
     platform::TableView* baseTable() const { return m_baseTable; }
     QLabel* smileImg() const { return m_smileImg; }
     QLabel* statusLab() const { return m_statusLab; }
-    platform::RefreshHeader* refreshHeader() const { return m_header; }
-    platform::RefreshFooter* refreshFooter() const { return m_footer; }
+    platform::RefreshHeader* refreshHeader() const { return m_pages.header(); }
+    platform::RefreshFooter* refreshFooter() const { return m_pages.footer(); }
 
     void headerRereshing();
     void footerRereshing();
@@ -54,17 +53,12 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void takeNumbers(const QJsonObject& page);
     void send(const QString& tag, int page);
 
     QList<ListModel> m_dataList;
-    int m_pageindex = 0;
-    int m_pagecount = 0;
-    int m_pagesize = 0;
+    PagedList m_pages;
     QPointer<platform::TableView> m_baseTable;
     QPointer<QLabel> m_smileImg;
     QPointer<QLabel> m_statusLab;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::RefreshFooter> m_footer;
     QPointer<FansCell> m_template;
 };

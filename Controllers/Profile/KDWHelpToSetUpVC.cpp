@@ -82,8 +82,7 @@ platform::TableViewCell* KDWHelpToSetUpVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     namespace d = help_to_set_up_detail;
-    auto* cell = static_cast<ClinicPreViewTableViewCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(d::kCellIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ClinicPreViewTableViewCell>(QString::fromLatin1(d::kCellIdentifier), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->titleL()->setText(m_array.value(indexPath.section).value(indexPath.row));
     QLabel* detail = cell->stateLab();

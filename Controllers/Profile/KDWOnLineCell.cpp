@@ -31,8 +31,7 @@ platform::TableView* KDWOnLineCell::makeChoiceTable(QWidget* parent)
 KDWOnLineCell* KDWOnLineCell::choiceRow(
     platform::TableView* table, const platform::IndexPath& indexPath, const QString& title, bool chosen)
 {
-    auto* cell
-        = static_cast<KDWOnLineCell*>(table->dequeueReusableCell(QString::fromLatin1(kReuseIdentifier), indexPath));
+    auto* cell = table->dequeue<KDWOnLineCell>(indexPath);
     cell->setSelectionStyle(SelectionStyle::None);
     cell->titLab()->setText(title);
     cell->setIsSelected(chosen);

@@ -1,6 +1,5 @@
 #include "Controllers/Profile/KDWOnLineVC.h"
 
-#include "Controllers/Profile/KDWOnLineCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PMTCustomLable.h"
 #include "Controllers/Utils/PMTCustomView.h"
@@ -18,46 +17,11 @@ constexpr int kFooterLabelTop = 20;
 constexpr int kFooterLabelHeight = 20;
 constexpr int kGap = 10;
 
-const char* const kRowTitles[] = { "正在服务", "忙碌" };
-
 } // namespace kdw_online_detail
 
 KDWOnLineVC::KDWOnLineVC(QWidget* parent)
-    : BaseViewController(parent)
+    : TwoChoiceListVC({ kTitle, kTag, { "正在服务", "忙碌" } }, parent)
 {
-}
-
-void KDWOnLineVC::viewDidLoad()
-{
-    BaseViewController::viewDidLoad();
-    setSubViewExternNone();
-    hideTabbar();
-    setCustomLabP(QString::fromUtf8(kTitle));
-    backBtn();
-    m_tableView = KDWOnLineCell::choiceTable(view(), this);
-    m_tableView->show();
-}
-
-int KDWOnLineVC::numberOfRowsInSection(platform::TableView*, int)
-{
-    return 2;
-}
-
-platform::TableViewCell* KDWOnLineVC::cellForRowAtIndexPath(
-    platform::TableView* tableView, const platform::IndexPath& indexPath)
-{
-    return KDWOnLineCell::choiceRow(tableView, indexPath,
-        QString::fromUtf8(kdw_online_detail::kRowTitles[indexPath.row & 1]), indexPath.row == m_onLineState);
-}
-
-int KDWOnLineVC::heightForRowAtIndexPath(platform::TableView*, const platform::IndexPath&)
-{
-    return kRowHeight;
-}
-
-int KDWOnLineVC::heightForHeaderInSection(platform::TableView*, int)
-{
-    return kHeaderHeight;
 }
 
 int KDWOnLineVC::heightForFooterInSection(platform::TableView*, int)
@@ -93,26 +57,18 @@ QWidget* KDWOnLineVC::makeFooter() const
     return footer;
 }
 
-void KDWOnLineVC::didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)
+int KDWOnLineVC::valueOfRow(int row) const
 {
-    tableView->deselectRowAtIndexPath(indexPath, true);
-    const int imOnline = indexPath.row == 0 ? 1 : 2;
-    m_sending = imOnline;
-    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr,
-        valueKeys(AccountTool::token(), "access_token", imOnline, "im_online"));
+    return row == 0 ? 1 : 2;
 }
 
-void KDWOnLineVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
-    const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
+qint64 KDWOnLineVC::rowOfValue(int value) const
 {
-    if (tag != QLatin1String(kTag))
-        return;
-    const std::optional<int> sent = std::exchange(m_sending, std::nullopt);
-    if (status != 200 || !sent) {
-        showMbHudWithInfo(QString::fromUtf8(kFailedText));
-        return;
-    }
-    m_onLineState = *sent - 1;
-    if (m_tableView)
-        m_tableView->reloadData();
+    return value - 1;
+}
+
+void KDWOnLineVC::send(int imOnline)
+{
+    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr,
+        valueKeys(AccountTool::token(), "access_token", imOnline, "im_online"));
 }

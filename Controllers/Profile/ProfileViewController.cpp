@@ -247,8 +247,7 @@ platform::TableViewCell* ProfileViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     namespace d = profile_view_detail;
-    auto* cell
-        = static_cast<ClinicPreViewTableViewCell*>(tableView->dequeueReusableCell(QStringLiteral("cell"), indexPath));
+    auto* cell = tableView->dequeue<ClinicPreViewTableViewCell>(QStringLiteral("cell"), indexPath);
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     QLabel* title = cell->titleL();
     QLabel* detail = cell->stateLab();

@@ -100,8 +100,7 @@ int QRVSelectTimeTableVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVSelectTimeTableVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<OnlineTimeCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(OnlineTimeCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<OnlineTimeCell>(indexPath);
     cell->setOnlineModel(m_dataList.value(indexPath.row));
     return cell;
 }

@@ -180,8 +180,7 @@ int AddServerController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* AddServerController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<LabSwitchCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(LabSwitchCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<LabSwitchCell>(indexPath);
     cell->setDelegate(this);
     cell->cellBinData(m_rows[indexPath.section], m_services, indexPath.section, m_rows);
     return cell;

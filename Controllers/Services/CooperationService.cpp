@@ -97,8 +97,7 @@ int CooperationService::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* CooperationService::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<CooperationServerCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(CooperationServerCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<CooperationServerCell>(indexPath);
     cell->fillDataWithModel(m_dataList.at(indexPath.row));
     return cell;
 }

@@ -213,8 +213,7 @@ int DivideIntoViewController::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* DivideIntoViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<DividePartnerCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(DividePartnerCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<DividePartnerCell>(indexPath);
     const std::shared_ptr<DivideModel>& row = m_dataArray.at(indexPath.row);
     row->canEditDivide = dividendsOpen() != 0;
     cell->setDDelegate(this);

@@ -58,13 +58,11 @@ platform::TableViewCell* PartnerDivideVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto* cell = static_cast<CooperationServerCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(CooperationServerCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<CooperationServerCell>(indexPath);
         cell->fillDataWithModel(m_cooperationDivideModel);
         return cell;
     }
-    auto* cell = static_cast<PartenerDivideCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(PartenerDivideCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<PartenerDivideCell>(indexPath);
     cell->fillDataWithDivideModel(m_dataList.at(indexPath.row));
     return cell;
 }

@@ -253,8 +253,7 @@ platform::TableViewCell* ServiceSettingsVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     const Row row = sections()[indexPath.section][indexPath.row];
-    auto* cell = static_cast<VideoSevCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(VideoSevCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<VideoSevCell>(indexPath);
     cell->leftLabel()->setText(leftText(row));
     AppStyle::setTextColor(cell->leftLabel(), leftColor(row));
     cell->rightLabel()->setText(rightText(row));

@@ -369,8 +369,7 @@ int ServiceViewController::numberOfRowsInSection(platform::TableView*, int secti
 platform::TableViewCell* ServiceViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<QRVServerCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVServerCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVServerCell>(indexPath);
     const QList<DocSevListModel>& rows = rowsOf(indexPath.section);
     cell->fillDataWithModel(rows[indexPath.row]);
     cell->setFullWidthSeparator(indexPath.section == 0 && indexPath.row == int(rows.size()) - 1);

@@ -68,12 +68,7 @@ CustomActionSheet::CustomActionSheet(const QList<CustomActionSheetButton*>& butt
     cover->setGeometry(QRect(QPoint(0, 0), screen.bounds()));
     fillBackground(cover, kCoverColor);
     cover->hide();
-    auto* tap = new platform::TapGestureRecognizer(cover);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            dissmiss();
-    });
-    tap->attach(cover);
+    platform::onTap(cover, this, [this] { dissmiss(); });
     m_cover = cover;
 
     m_backgroundImageView = filledLabel(this, QRect(0, 0, screen.width(), 110), Qt::white);

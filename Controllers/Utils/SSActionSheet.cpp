@@ -70,13 +70,7 @@ SSActionSheet::SSActionSheet(const QRect& frame, QWidget* parent)
     : QWidget(parent)
 {
     setGeometry(frame);
-    auto* tap = new platform::TapGestureRecognizer(this);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            dismissAnimated(true);
-    });
-    tap->attach(this);
-    m_tap = tap;
+    m_tap = platform::onTap(this, this, [this] { dismissAnimated(true); });
 }
 
 SSActionSheet::~SSActionSheet()

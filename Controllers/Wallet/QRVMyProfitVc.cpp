@@ -61,8 +61,7 @@ void QRVMyProfitVc::viewDidLoad()
     m_tableView->setDelegate(this);
     setUpInitParams();
     requestSift();
-    m_header = new platform::RefreshHeader(m_tableView, [this] { postProfitListWithCurrentPage(1, false); });
-    m_header->beginRefreshing();
+    m_pages.addHeader(m_tableView, [this] { postProfitListWithCurrentPage(1, false); });
 }
 
 void QRVMyProfitVc::setUpInitParams()
@@ -118,13 +117,6 @@ void QRVMyProfitVc::setUpTitle()
     label->setText(QString::asprintf("%.2f元", m_totalPrice));
 }
 
-void QRVMyProfitVc::removeFooter()
-{
-    if (m_footer)
-        m_footer->deleteLater();
-    m_footer = nullptr;
-}
-
 void QRVMyProfitVc::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
@@ -145,17 +137,15 @@ void QRVMyProfitVc::onRequestFinished(const QString& tag, const BaseInfoPtr& res
                 m_smileView->show();
             }
             if (pagecount != 0 && m_currentPage != pagecount) {
-                if (!m_footer)
-                    m_footer = new platform::RefreshFooter(
-                        m_tableView, [this] { postProfitListWithCurrentPage(m_currentPage + 1, true); });
+                if (!m_pages.footer())
+                    m_pages.addFooter(m_tableView, [this] { postProfitListWithCurrentPage(m_currentPage + 1, true); });
                 else
-                    m_footer->resetNoMoreData();
+                    m_pages.footer()->resetNoMoreData();
             } else {
-                removeFooter();
+                m_pages.removeFooter();
             }
         }
-        if (m_header)
-            m_header->endRefreshing();
+        m_pages.endHeader();
     } else if (tag == QLatin1String(kNextPageTag)) {
         const auto page = record_cast<ProfitListModel>(response);
         if (status == 200 && page) {
@@ -163,12 +153,11 @@ void QRVMyProfitVc::onRequestFinished(const QString& tag, const BaseInfoPtr& res
             m_profitDataList.append(page->list);
             m_tableView->reloadData();
             if (m_currentPage == page->pagecount.toInt()) {
-                removeFooter();
+                m_pages.removeFooter();
                 return;
             }
         }
-        if (m_footer)
-            m_footer->endRefreshing();
+        m_pages.endFooter();
     } else if (tag == QLatin1String(kSiftTag) && status == 200) {
         const auto title = record_cast<ProfitTitleModel>(response);
         if (!title)
@@ -276,8 +265,7 @@ int QRVMyProfitVc::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVMyProfitVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<QRVProfitListCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVProfitListCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVProfitListCell>(indexPath);
     if (indexPath.row < m_profitDataList.size())
         cell->configureCellWithModel(m_profitDataList[indexPath.row]);
     return cell;

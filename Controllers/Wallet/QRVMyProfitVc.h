@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Utils/PagedList.h"
 #include "Controllers/Utils/SmileView.h"
 #include "Controllers/Wallet/QRVMyProfitTitleView.h"
 #include "Models/DocModel.h"
 #include "Models/ProfitModel.h"
 #include "Models/ServerTypeModel.h"
 #include "Platform/ui/CellHeightCache.h"
-#include "Platform/ui/RefreshFooter.h"
-#include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>
@@ -38,8 +37,8 @@ public:
     QRVMyProfitTitleView* titleView() const { return m_titleView; }
     platform::TableView* tableView() const { return m_tableView; }
     SmileView* smileView() const;
-    platform::RefreshHeader* refreshHeader() const { return m_header; }
-    platform::RefreshFooter* refreshFooter() const { return m_footer; }
+    platform::RefreshHeader* refreshHeader() const { return m_pages.header(); }
+    platform::RefreshFooter* refreshFooter() const { return m_pages.footer(); }
     int currentPage() const { return m_currentPage; }
     const QList<ProfitModel>& profitDataList() const { return m_profitDataList; }
     const QList<DocModel>& docList() const { return m_docList; }
@@ -76,14 +75,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void removeFooter();
-
     bool m_isDoctor = true;
     QPointer<QRVMyProfitTitleView> m_titleView;
     QPointer<platform::TableView> m_tableView;
     QPointer<QWidget> m_smileView;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::RefreshFooter> m_footer;
+    PagedList m_pages;
     QPointer<QRVProfitListCell> m_template;
     platform::CellHeightCache m_heights;
     int m_currentPage = 0;

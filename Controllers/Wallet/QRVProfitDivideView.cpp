@@ -97,8 +97,7 @@ int QRVProfitDivideView::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* QRVProfitDivideView::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<QRVProfitDivideCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QRVProfitDivideCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<QRVProfitDivideCell>(indexPath);
     const QFont font = AppStyle::systemFont(14);
     platform::AttributedText income;
     if (indexPath.row == 0) {

@@ -29,8 +29,7 @@ void WalletDetailViewController::viewDidLoad()
     m_tableView->registerCell(QString::fromLatin1(IncomeCell::kReuseIdentifier), [] { return new IncomeCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_header = new platform::RefreshHeader(m_tableView, [this] { headerRereshing(); });
-    m_header->beginRefreshing();
+    m_pages.addHeader(m_tableView, [this] { headerRereshing(); });
 }
 
 void WalletDetailViewController::headerRereshing()
@@ -42,25 +41,21 @@ void WalletDetailViewController::headerRereshing()
 
 void WalletDetailViewController::footerRereshing()
 {
-    // The index moves on only with a page received, so a page that failed is asked for again.
-    const int next = m_pageindex + 1;
-    if (m_pagecount < next) {
+    const std::optional<int> next = m_pages.nextPage();
+    if (!next) {
         showMbHudWithInfo(QString::fromUtf8(kNoMoreText));
-        if (m_footer)
-            m_footer->endRefreshingWithNoMoreData();
+        m_pages.endWithNoMoreData();
         return;
     }
     post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
-        { { "access_token", AccountTool::token() }, { "page_index", QVariant(next) },
+        { { "access_token", AccountTool::token() }, { "page_index", QVariant(*next) },
             { "page_size", QVariant(QStringLiteral("10")) }, { "resource", QVariant(QStringLiteral("2")) } });
 }
 
 void WalletDetailViewController::takePage(const KDWReturnsDetailedModel& page)
 {
     m_income = page;
-    m_pagecount = page.pagecount;
-    m_pageindex = page.pageindex;
-    m_pagesize = page.pagesize;
+    m_pages.take(page.pagecount, page.pageindex, page.pagesize);
     m_incomeArray.append(page.list);
 }
 
@@ -71,17 +66,15 @@ void WalletDetailViewController::onRequestFinished(const QString& tag, const Bas
     if (status == 200 && tag == QLatin1String(kFirstPageTag)) {
         m_incomeArray.clear();
         takePage(page ? *page : KDWReturnsDetailedModel());
-        if (m_pagecount > 1 && !m_footer)
-            m_footer = new platform::RefreshFooter(m_tableView, [this] { footerRereshing(); });
-        else if (m_footer)
-            m_footer->resetNoMoreData();
+        if (m_pages.pagecount() > 1 && !m_pages.footer())
+            m_pages.addFooter(m_tableView, [this] { footerRereshing(); });
+        else if (m_pages.footer())
+            m_pages.footer()->resetNoMoreData();
     } else if (status == 200 && tag == QLatin1String(kNextPageTag)) {
         takePage(page ? *page : KDWReturnsDetailedModel());
     }
-    if (m_header)
-        m_header->endRefreshing();
-    if (m_footer && m_footer->isRefreshing())
-        m_footer->endRefreshing();
+    m_pages.endHeader();
+    m_pages.endFooter();
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -100,8 +93,7 @@ platform::TableViewCell* WalletDetailViewController::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
     if (indexPath.section == 1) {
-        auto* cell = static_cast<IncomeCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(IncomeCell::kReuseIdentifier), indexPath));
+        auto* cell = tableView->dequeue<IncomeCell>(indexPath);
         if (indexPath.row < m_incomeArray.size()) {
             cell->setIncomeModel(m_incomeArray[indexPath.row]);
             // The row keeps the date as it shows it.

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Utils/PagedList.h"
 #include "Models/IncomeListModel.h"
 #include "Models/KDWReturnsDetailedModel.h"
-#include "Platform/ui/RefreshFooter.h"
-#include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>
@@ -27,12 +26,12 @@ public:
     double balance() const { return m_balance; }
     void setBalance(double balance) { m_balance = balance; }
     const QList<IncomeListModel>& incomeArray() const { return m_incomeArray; }
-    int pageindex() const { return m_pageindex; }
-    int pagesize() const { return m_pagesize; }
-    int pagecount() const { return m_pagecount; }
+    int pageindex() const { return m_pages.pageindex(); }
+    int pagesize() const { return m_pages.pagesize(); }
+    int pagecount() const { return m_pages.pagecount(); }
     platform::TableView* tableView() const { return m_tableView; }
-    platform::RefreshHeader* refreshHeader() const { return m_header; }
-    platform::RefreshFooter* refreshFooter() const { return m_footer; }
+    platform::RefreshHeader* refreshHeader() const { return m_pages.header(); }
+    platform::RefreshFooter* refreshFooter() const { return m_pages.footer(); }
 
     void headerRereshing();
     void footerRereshing();
@@ -59,10 +58,6 @@ private:
     double m_balance = 0;
     std::optional<KDWReturnsDetailedModel> m_income;
     QList<IncomeListModel> m_incomeArray;
-    int m_pageindex = 0;
-    int m_pagesize = 0;
-    int m_pagecount = 0;
+    PagedList m_pages;
     QPointer<platform::TableView> m_tableView;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::RefreshFooter> m_footer;
 };

@@ -216,6 +216,21 @@ public:
     // With a registered factory the table always hands out a cell.
     void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
     TableViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
+    // The two above for a cell class: registered under its kReuseIdentifier unless named otherwise.
+    template <class Cell> Cell* dequeue(const IndexPath& indexPath)
+    {
+        return dequeue<Cell>(QString::fromLatin1(Cell::kReuseIdentifier), indexPath);
+    }
+    template <class Cell> Cell* dequeue(const QString& identifier, const IndexPath& indexPath)
+    {
+        return static_cast<Cell*>(dequeueReusableCell(identifier, indexPath));
+    }
+    // Null when no cell of that class waits: the data source makes one.
+    template <class Cell> Cell* dequeue() { return dequeue<Cell>(QString::fromLatin1(Cell::kReuseIdentifier)); }
+    template <class Cell> Cell* dequeue(const QString& identifier)
+    {
+        return qobject_cast<Cell*>(dequeueReusableCell(identifier));
+    }
 
     int numberOfSections();
     int numberOfRowsInSection(int section);

@@ -1,17 +1,14 @@
 #include "Controllers/Orders/Detail/LeaveMessage.h"
 
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/Detail/MessageScreenTexts.h"
+#include "Controllers/Orders/Detail/MessageSent.h"
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/MessageAdviceModel.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/Services.h"
-#include "Platform/Time.h"
 #include "Platform/ui/MainScreen.h"
-#include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
 
-using platform::Services;
 using namespace OrderMessagePaths;
 
 LeaveMessage::LeaveMessage(QWidget* parent)
@@ -24,24 +21,11 @@ void LeaveMessage::viewDidLoad()
     BaseViewController::viewDidLoad();
     setSubViewExternNone();
     m_isOnlyMsg = true;
-    QString title;
-    QString placeholder;
-    switch (m_identyIndex) {
-    case Message:
-        title = QStringLiteral("留言");
-        placeholder = QStringLiteral("请在这里留言");
-        break;
-    case Cancel:
-        title = QStringLiteral("取消订单");
-        placeholder = QStringLiteral("请填写取消订单理由");
-        break;
-    case RefuseRefund:
-        title = QStringLiteral("拒绝退款");
-        placeholder = QStringLiteral("请填写拒绝退款理由");
-        break;
-    default:
-        break;
-    }
+    static constexpr MessageScreenTextsRow kTexts[] = { { Message, { "留言", "请在这里留言" } },
+        { Cancel, MessageScreenTexts::cancel() }, { RefuseRefund, MessageScreenTexts::refuseRefund() } };
+    const MessageScreenTexts texts = messageScreenTextsOf(kTexts, unsigned(m_identyIndex));
+    const QString title = texts.titleText();
+    const QString placeholder = texts.placeholderText();
     if (!title.isEmpty())
         setCustomLabP(title);
     backBtn();
@@ -128,20 +112,5 @@ void LeaveMessage::onRequestFinished(const QString& tag, const BaseInfoPtr& resp
         return;
     }
     showMbHudWithInfo(QString::fromUtf8(kSuccessText));
-    if (const auto message = record_cast<MessageAdviceModel>(response))
-        Services::notifications().post(
-            QString::fromLatin1(k_Notyfication_leaveMsg), QVariant::fromValue(BaseInfoPtr(message)));
-    const bool onlyMessage = m_isOnlyMsg;
-    Services::scheduler().schedule(
-        1000, this,
-        [this, onlyMessage] {
-            platform::NavigationController* nav = navigationController();
-            if (!nav)
-                return;
-            if (onlyMessage)
-                nav->popViewController(true);
-            else
-                nav->popToRootViewController(true);
-        },
-        false);
+    MessageSent::announceAndLeave(this, response, !m_isOnlyMsg);
 }

@@ -1,6 +1,8 @@
 #include "Controllers/Orders/Detail/QRVMessageViewController.h"
 
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/Detail/MessageScreenTexts.h"
+#include "Controllers/Orders/Detail/MessageSent.h"
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -86,26 +88,11 @@ void QRVMessageViewController::viewDidLoad()
     setNaviBarButtonItemImage(
         {}, 0, 0, 40, 30, QStringLiteral("提交"), [this] { submit(); }, QStringLiteral("right"), Qt::white);
 
-    QString title;
-    QString placeholder;
-    switch (m_type) {
-    case Message:
-        title = placeholder = QStringLiteral("留言");
-        break;
-    case Advice:
-        title = placeholder = QStringLiteral("医嘱");
-        break;
-    case Cancel:
-        title = QStringLiteral("取消订单");
-        placeholder = QStringLiteral("请填写取消订单理由");
-        break;
-    case RefuseRefund:
-        title = QStringLiteral("拒绝退款");
-        placeholder = QStringLiteral("请填写拒绝退款理由");
-        break;
-    default:
-        break;
-    }
+    static constexpr MessageScreenTextsRow kTexts[] = { { Message, { "留言", "留言" } }, { Advice, { "医嘱", "医嘱" } },
+        { Cancel, MessageScreenTexts::cancel() }, { RefuseRefund, MessageScreenTexts::refuseRefund() } };
+    const MessageScreenTexts texts = messageScreenTextsOf(kTexts, m_type);
+    const QString title = texts.titleText();
+    const QString placeholder = texts.placeholderText();
     if (!title.isEmpty())
         setCustomLabP(title);
     m_placeHolder->setText(placeholder);
@@ -392,21 +379,6 @@ void QRVMessageViewController::onRequestFinished(const QString& tag, const BaseI
         return;
     }
     showMbHudWithInfo(QString::fromUtf8(kSuccessText));
-    if (const auto message = record_cast<MessageAdviceModel>(response))
-        Services::notifications().post(
-            QString::fromLatin1(k_Notyfication_leaveMsg), QVariant::fromValue(BaseInfoPtr(message)));
     // The screen stays busy: it leaves in a second and must not send the message again meanwhile.
-    const bool toRoot = m_type != Message;
-    Services::scheduler().schedule(
-        1000, this,
-        [this, toRoot] {
-            platform::NavigationController* nav = navigationController();
-            if (!nav)
-                return;
-            if (toRoot)
-                nav->popToRootViewController(true);
-            else
-                nav->popViewController(true);
-        },
-        false);
+    MessageSent::announceAndLeave(this, response, m_type != Message);
 }

@@ -117,8 +117,7 @@ int AdminListCtrl::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* AdminListCtrl::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<NormCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(NormCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<NormCell>(indexPath);
     cell->titleLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cell->fillDataWithModel(m_arrayAdminList.value(indexPath.row));
     cell->displayBottomLine(true, false);

@@ -10,7 +10,6 @@
 #include "Controllers/Orders/Referral/ReferralOrderVC.h"
 #include "Models/BindingState.h"
 #include "Models/CurrentRole.h"
-#include "Models/JsonNumber.h"
 #include "Models/OrderItemType.h"
 #include "Models/OrderListState.h"
 #include "Models/SessionKeys.h"
@@ -114,8 +113,7 @@ void PageNViewController::viewDidLoad()
     m_baseTable->registerCell(QString::fromLatin1(QRVOrderCell::kReuseIdentifier), [] { return new QRVOrderCell; });
     m_baseTable->registerCell(
         QString::fromLatin1(QRVAudioVideoCell::kReuseIdentifier), [] { return new QRVAudioVideoCell; });
-    m_header = new platform::RefreshHeader(m_baseTable, [this] { loadFirstPage(); });
-    m_header->beginRefreshing();
+    m_pages.addHeader(m_baseTable, [this] { loadFirstPage(); });
 }
 
 void PageNViewController::viewWillAppear(bool animated)
@@ -183,25 +181,20 @@ void PageNViewController::refreshOrderList(const std::shared_ptr<ClinicModel>& c
 
 void PageNViewController::loadMore()
 {
-    // The page after the last one received; it becomes the current page only once it has arrived,
-    // so a page that failed is asked for again by the next load-more.
-    const int next = m_pageindex + 1;
-    if (next > m_pagecount) {
-        if (m_footer)
-            m_footer->endRefreshingWithNoMoreData();
+    const std::optional<int> next = m_pages.nextPage();
+    if (!next) {
+        m_pages.endWithNoMoreData();
         return;
     }
     if (isDoctor())
-        sendDoctorList(QString::fromLatin1(kUporderList), next);
+        sendDoctorList(QString::fromLatin1(kUporderList), *next);
     else
-        sendManagerList(QString::fromLatin1(kUporderList), true, next);
+        sendManagerList(QString::fromLatin1(kUporderList), true, *next);
 }
 
 void PageNViewController::takePage(const QJsonObject& data, bool append)
 {
-    m_pagecount = JsonNumber::integerOf<int>(data.value(QStringLiteral("pagecount")));
-    m_pageindex = JsonNumber::integerOf<int>(data.value(QStringLiteral("pageindex")));
-    m_pagesize = JsonNumber::integerOf<int>(data.value(QStringLiteral("pagesize")));
+    m_pages.take(data);
     const RecordList list
         = BaseInfo::getListByJSONModel(data.value(QStringLiteral("list")).toArray(), RecordClass::of<OrderModel>());
     if (!append) {
@@ -233,10 +226,10 @@ void PageNViewController::onRequestFinished(const QString& tag, const BaseInfoPt
         if (status == 200) {
             setIsRequestBack(true);
             takePage(data, false);
-            if (m_pagecount < 2) {
+            if (m_pages.pagecount() < 2) {
                 m_smileView->setVisible(m_dataList.isEmpty());
             } else {
-                m_footer = new platform::RefreshFooter(m_baseTable, [this] { loadMore(); });
+                m_pages.addFooter(m_baseTable, [this] { loadMore(); });
                 m_smileView->hide();
             }
         } else {
@@ -248,16 +241,13 @@ void PageNViewController::onRequestFinished(const QString& tag, const BaseInfoPt
             takePage(data, true);
             showOrdersFrom(shown);
         }
-        if (m_footer)
-            m_footer->endRefreshing();
-        if (m_header)
-            m_header->endRefreshing();
+        m_pages.endFooter();
+        m_pages.endHeader();
         return;
     }
     if (m_baseTable)
         m_baseTable->reloadData();
-    if (m_header)
-        m_header->endRefreshing();
+    m_pages.endHeader();
 }
 
 void PageNViewController::showOrdersFrom(int first)
@@ -349,8 +339,7 @@ platform::TableViewCell* PageNViewController::cellForRowAtIndexPath(
     if (item && OrderItemType::isCall(item->type)) {
         cell = tableView->dequeueReusableCell(QString::fromLatin1(QRVAudioVideoCell::kReuseIdentifier), indexPath);
     } else {
-        auto* row = static_cast<QRVOrderCell*>(
-            tableView->dequeueReusableCell(QString::fromLatin1(QRVOrderCell::kReuseIdentifier), indexPath));
+        auto* row = tableView->dequeue<QRVOrderCell>(indexPath);
         QPointer<PageNViewController> self(this);
         row->setCallBlock([self](const OrderModel& o) {
             if (self)

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Utils/PagedList.h"
 #include "Controllers/Utils/SmileView.h"
 #include "Models/ClinicModel.h"
 #include "Models/OrderModel.h"
 #include "Models/ScreeningModel.h"
 #include "Platform/ui/CellHeightCache.h"
-#include "Platform/ui/RefreshFooter.h"
-#include "Platform/ui/RefreshHeader.h"
 
 #include <QHash>
 #include <QList>
@@ -61,14 +60,14 @@ public:
     void setScreeningModel(std::shared_ptr<ScreeningModel> model) { m_screeningModel = std::move(model); }
 
     const QList<OrderModel>& dataList() const { return m_dataList; }
-    int pagecount() const { return m_pagecount; }
-    int pageindex() const { return m_pageindex; }
-    int pagesize() const { return m_pagesize; }
+    int pagecount() const { return m_pages.pagecount(); }
+    int pageindex() const { return m_pages.pageindex(); }
+    int pagesize() const { return m_pages.pagesize(); }
     QString backMobile() const { return m_backMobile; }
     platform::TableView* baseTable() const { return m_baseTable; }
     SmileView* smileView() const { return m_smileView; }
-    platform::RefreshHeader* refreshHeader() const { return m_header; }
-    platform::RefreshFooter* refreshFooter() const { return m_footer; }
+    platform::RefreshHeader* refreshHeader() const { return m_pages.header(); }
+    platform::RefreshFooter* refreshFooter() const { return m_pages.footer(); }
     platform::CellHeightCache& heightCache() { return m_heightCache; }
 
     // The screen a tap on the order opens, by its first line, the tab, the role and the messaging log-in.
@@ -112,16 +111,12 @@ private:
     std::shared_ptr<ClinicModel> m_deFaultClinModel;
     std::shared_ptr<ScreeningModel> m_screeningModel;
     QList<OrderModel> m_dataList;
-    int m_pagecount = 0;
-    int m_pageindex = 0;
-    int m_pagesize = 0;
+    PagedList m_pages;
     OrderModel m_orderMod;
     Order_item m_orderItem;
     QString m_backMobile;
     QPointer<platform::TableView> m_baseTable;
     QPointer<SmileView> m_smileView;
-    QPointer<platform::RefreshHeader> m_header;
-    QPointer<platform::RefreshFooter> m_footer;
     platform::CellHeightCache m_heightCache;
     QRVOrderCell* m_orderTemplate = nullptr;
     QRVAudioVideoCell* m_callTemplate = nullptr;

@@ -76,12 +76,7 @@ QRVOrderCell::QRVOrderCell(QWidget* parent)
     ucSpaceLine = line(content, kOrderRowLine);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
-    auto* tap = new platform::TapGestureRecognizer(phoneImg);
-    connect(tap, &platform::GestureRecognizer::triggered, this, [this](platform::GestureRecognizer* r) {
-        if (r->state() == platform::GestureRecognizer::Recognized)
-            callRing();
-    });
-    tap->attach(phoneImg);
+    platform::onTap(phoneImg, this, [this] { callRing(); });
     phoneImg->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 

@@ -9,38 +9,13 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/TapGestureRecognizer.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <functional>
 
 namespace {
-
-// The white entry under the notice that leaves the choice to the platform.
-class DelegationEntry final : public QWidget {
-public:
-    DelegationEntry(QWidget* parent, std::function<void()> onTap)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setAccessibleName(QString::fromUtf8(ChooseExpertVC::kDelegationTitle));
-        fillBackground(this, Qt::white);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // The picture cut to a circle of the side, at the screen's pixel density.
 QPixmap roundPicture(const QPixmap& picture, int side)
@@ -110,8 +85,7 @@ int ChooseExpertVC::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* ChooseExpertVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ChooseExpertCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ChooseExpertCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<ChooseExpertCell>();
     if (!cell)
         cell = new ChooseExpertCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -138,7 +112,11 @@ QWidget* ChooseExpertVC::viewForHeaderInSection(platform::TableView*, int sectio
     auto* view = new QWidget;
     view->resize(w, heightForHeaderInSection(nullptr, 0));
     ReferralParts::noticeLabel(view, notice);
-    auto* entry = new DelegationEntry(view, [this] { delegateChoice(); });
+    // The white entry under the notice that leaves the choice to the platform.
+    auto* entry = new QWidget(view);
+    entry->setAccessibleName(QString::fromUtf8(kDelegationTitle));
+    fillBackground(entry, Qt::white);
+    platform::onTap(entry, this, [this] { delegateChoice(); });
     entry->setGeometry(0, 10 + ReferralParts::noticeLabelHeight(notice) + 10, w, kDelegationHeight);
     auto* line = new QWidget(entry);
     line->setGeometry(0, 0, w, 1);

@@ -101,8 +101,7 @@ int ReferralHistoryVC::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* ReferralHistoryVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ReferralHistoryCell*>(
-        tableView->dequeueReusableCell(QString::fromLatin1(ReferralHistoryCell::kReuseIdentifier), indexPath));
+    auto* cell = tableView->dequeue<ReferralHistoryCell>(indexPath);
     if (m_type == kHistory) {
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::Default);

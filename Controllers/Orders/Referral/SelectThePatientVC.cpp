@@ -48,8 +48,7 @@ int SelectThePatientVC::numberOfRowsInSection(platform::TableView*, int section)
 platform::TableViewCell* SelectThePatientVC::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    auto* cell
-        = static_cast<FansCell*>(tableView->dequeueReusableCell(QString::fromLatin1(FansCell::kReuseIdentifier)));
+    auto* cell = tableView->dequeue<FansCell>();
     if (!cell)
         cell = new FansCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
