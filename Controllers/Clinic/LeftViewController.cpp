@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicAORCell.h"
 #include "Controllers/Clinic/DrawerRouting.h"
 #include "Controllers/Login/AgreementVC.h"
@@ -80,7 +81,7 @@ void LeftViewController::viewDidLoad()
     m_index = 0;
     setNaviBarButtonItemImage(
         QString(), 0, 0, 40, 40, QString::fromUtf8(kPackupTitle), [this] { packup(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
     m_table->registerCell(QString::fromLatin1(ClinicCell::kReuseIdentifier), [] { return new ClinicCell; });
     m_table->registerCell(QString::fromLatin1(ClinicAORCell::kReuseIdentifier), [] { return new ClinicAORCell; });
     m_table->setDataSource(this);

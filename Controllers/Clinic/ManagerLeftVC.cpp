@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ChangeClinicListCell.h"
 #include "Controllers/Clinic/DrawerRouting.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
@@ -54,7 +55,7 @@ void ManagerLeftVC::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     setNaviBarButtonItemImage(
         QString(), 0, 0, 40, 40, QString::fromUtf8(kPackupTitle), [this] { packup(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
     m_index = 0;
     fillBackground(this, AppStyle::kBackground);
     const QSize screen = platform::MainScreen::main().bounds();
