@@ -2,6 +2,7 @@
 
 #include "App/MainUI.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/DrawerController.h"
 #include "Session/AppRoots.h"
 
@@ -123,8 +124,8 @@ AppDelegate::AppDelegate()
 bool AppDelegate::willFinishLaunchingWithOptions(const QVariantMap&)
 {
     // The styled alert's highlight: the grouped-table background behind a blue title.
-    const QColor background(239, 239, 244);
-    const QColor title = QColor::fromRgbF(0, 0.5, 1, 1);
+    const QColor background = Palette::kGroupedBackground;
+    const QColor title = Palette::kTitleBlue;
     platform::AlertView::setButtonHighlightColors(background, title);
     platform::AlertView::setCancelButtonHighlightColors(background, title);
     return true;
@@ -143,8 +144,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     share();
 
     platform::StatusHud& hud = Services::statusHud();
-    hud.setBackgroundColor(QColor(27, 27, 27));
-    hud.setForegroundColor(Qt::white);
+    hud.setBackgroundColor(Palette::kDark);
+    hud.setForegroundColor(Palette::kWhite);
 
     m_window = new platform::AppWindow;
     m_window->setStatusBarStyle(platform::AppWindow::StatusBarStyle::Light);

@@ -1,6 +1,7 @@
 #include "Controllers/Audit/ReviewDetailsViC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Models/PublishState.h"
@@ -19,10 +20,6 @@
 
 namespace review_details_detail {
 
-const QColor kStateOrange { 255, 149, 0 };
-const QColor kHintGrey { 128, 128, 128 };
-const QColor kReasonGrey { 170, 170, 170 };
-const QColor kReasonTitleColor { 27, 27, 27 };
 constexpr int kPictureSide = 56;
 constexpr int kGap = 20;
 constexpr int kHintGap = 5;
@@ -129,7 +126,7 @@ void ReviewDetailsViC::buildViews()
     const int w = platform::MainScreen::main().width();
     const bool narrow = w <= d::kNarrowScreen;
     const int textSize = narrow ? 17 : 18;
-    fillBackground(view(), Qt::white);
+    fillBackground(view(), Palette::kWhite);
     m_scroll = new QScrollArea(view());
     m_scroll->setFrameShape(QFrame::NoFrame);
     // The phone shows no bars beside its content.
@@ -137,7 +134,7 @@ void ReviewDetailsViC::buildViews()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setGeometry(view()->rect());
     auto* content = new QWidget;
-    fillBackground(content, Qt::white);
+    fillBackground(content, Palette::kWhite);
 
     imageView(content, QStringLiteral("expression"),
         QRect((w - d::kPictureSide) / 2, d::kGap, d::kPictureSide, d::kPictureSide));
@@ -147,14 +144,13 @@ void ReviewDetailsViC::buildViews()
         return plainLabel(content, text, style, QRect(10, top, w - 20, height));
     };
     m_stateLab = wrapped(QString::fromUtf8(texts.state),
-        { .fontSize = textSize, .color = d::kStateOrange, .alignment = Qt::AlignCenter, .wordWrap = true },
+        { .fontSize = textSize, .color = Palette::kSystemOrange, .alignment = Qt::AlignCenter, .wordWrap = true },
         d::kGap + d::kPictureSide + d::kGap);
     int bottom = m_stateLab->geometry().bottom() + 1;
     if (m_flag == PublishState::Rejected) {
         QLabel* title = wrapped(QString::fromUtf8(kReasonTitle),
-            { .fontSize = textSize, .color = review_details_detail::kReasonTitleColor, .wordWrap = true },
-            bottom + d::kGap);
-        m_reasonLab = wrapped(publishRemark(), { .fontSize = 15, .color = d::kReasonGrey, .wordWrap = true },
+            { .fontSize = textSize, .color = Palette::kDark, .wordWrap = true }, bottom + d::kGap);
+        m_reasonLab = wrapped(publishRemark(), { .fontSize = 15, .color = Palette::kLightGrey, .wordWrap = true },
             title->geometry().bottom() + 1 + d::kHintGap);
         bottom = m_reasonLab->geometry().bottom() + 1;
     }
@@ -166,7 +162,7 @@ void ReviewDetailsViC::buildViews()
         bottom = m_button->geometry().bottom() + 1;
         if (*texts.hint) {
             QLabel* hint = wrapped(QString::fromUtf8(texts.hint),
-                { .fontSize = 15, .color = d::kHintGrey, .wordWrap = true }, bottom + d::kHintGap);
+                { .fontSize = 15, .color = Palette::kMidGrey, .wordWrap = true }, bottom + d::kHintGap);
             bottom = hint->geometry().bottom() + 1;
         }
     }

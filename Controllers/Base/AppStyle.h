@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -23,11 +25,11 @@ inline QFont systemFont(qreal pointSize, bool bold = false)
     return f;
 }
 
-inline const QColor kGreen { 34, 173, 56 };
-inline const QColor kPressedGreen { 40, 147, 74 };
-inline const QColor kBackground { 248, 248, 248 };
+using Palette::kBackground;
+using Palette::kGreen;
+using Palette::kPressedGreen;
 // The phone's own red (the system red): badges, destructive choices.
-inline const QColor kSystemRed { 255, 59, 48 };
+using Palette::kSystemRed;
 
 // The colour a widget draws its text in: a label's, a field's.
 inline void setTextColor(QWidget* widget, const QColor& color)

@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BasePanGestureRecognizer.h"
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/Interaction.h"
@@ -31,8 +32,6 @@ void setAlpha(QWidget* w, double alpha)
     }
     effect->setOpacity(std::clamp(alpha, 0.0, 1.0));
 }
-
-const QColor kVeilGrey(128, 128, 128);
 
 } // namespace
 
@@ -76,10 +75,10 @@ void BaseNaviViewController::viewDidLoad()
     setAutoFillBackground(true);
 
     platform::NavigationBar::Style style = platform::NavigationBar::appearance();
-    style.tint = Qt::white;
+    style.tint = Palette::kWhite;
     style.barTint = AppStyle::kGreen;
     style.titleFont = AppStyle::systemFont(20, true);
-    style.titleColor = Qt::white;
+    style.titleColor = Palette::kWhite;
     platform::NavigationBar::setAppearance(style);
 
     interactivePopGestureRecognizer()->setEnabled(false);
@@ -106,7 +105,7 @@ void BaseNaviViewController::viewDidLoad()
 void BaseNaviViewController::setVeilAlpha(double alpha)
 {
     QPalette pal = m_previousOverLayView->palette();
-    QColor c = kVeilGrey;
+    QColor c = Palette::kMidGrey;
     c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
     pal.setColor(QPalette::Window, c);
     m_previousOverLayView->setPalette(pal);

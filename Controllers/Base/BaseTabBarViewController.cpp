@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Base/TabbarButton.h"
 #include "Models/CurrentRole.h"
 #include "Platform/NotificationCenter.h"
@@ -32,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+        p.fillRect(rect(), Palette::kWhite);
         p.fillRect(QRect(0, 0, width(), 1), BaseTabBarViewController::kHairlineColor);
     }
 };

@@ -1,6 +1,7 @@
 #include "Controllers/Base/BaseViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Network/BaseRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QColor kBaseHudBackground(27, 27, 27);
 constexpr qint64 kCustomLabHudStayMs = 2000;
 constexpr qint64 kCustomLabHudFadeMs = 500;
 constexpr int kCustomLabHudMaxTextHeight = 1000;
@@ -56,7 +56,7 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 204));
+            p.setBrush(Palette::withAlpha(Palette::kBlack, 204));
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
         QLabel::paintEvent(event);
@@ -73,7 +73,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
+        p.setBrush(Palette::kBlack);
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 };
@@ -91,8 +91,8 @@ QWidget* windowOf(QWidget* screen)
 void showLoadingHud()
 {
     auto& hud = platform::Services::statusHud();
-    hud.setBackgroundColor(kBaseHudBackground);
-    hud.setForegroundColor(Qt::white);
+    hud.setBackgroundColor(Palette::kDark);
+    hud.setForegroundColor(Palette::kWhite);
     hud.showLoading(QString::fromUtf8(BaseViewController::kLoadingText), platform::StatusHud::Mask::Black);
 }
 
@@ -245,7 +245,7 @@ void BaseViewController::setCustomLabP(const QString& text)
     label->setText(text);
     label->setFont(AppStyle::systemFont(20, true));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::WindowText, Palette::kWhite);
     label->setPalette(pal);
     customLab = label;
     navigationItem()->setTitleView(label);
@@ -283,7 +283,8 @@ platform::Button* BaseViewController::setNaviBarButtonItemImage(const QString& i
 void BaseViewController::backBtn()
 {
     setNaviBarButtonItemImage(
-        QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { leftAc(); }, QStringLiteral("left"), Qt::white);
+        QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { leftAc(); }, QStringLiteral("left"),
+        Palette::kWhite);
 }
 
 void BaseViewController::leftAc()
@@ -302,7 +303,7 @@ void BaseViewController::doLeft()
 {
     setNaviBarButtonItemImage(
         QStringLiteral("leftImage"), 10, 0, 20, 11, QString(), [this] { doLeftAc(); }, QStringLiteral("left"),
-        Qt::white);
+        Palette::kWhite);
 }
 
 void BaseViewController::doLeftAc()
@@ -353,7 +354,7 @@ void BaseViewController::customLabHud(const QString& text)
     label->setAlignment(Qt::AlignCenter);
     label->setFont(AppStyle::systemFont(16));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::WindowText, Palette::kWhite);
     label->setPalette(pal);
     label->setText(text);
     // Qt reports the whole text's height whatever the box's: the bound is applied here.
@@ -447,7 +448,7 @@ void BaseViewController::startActiciView()
     effect->setOpacity(0.7);
     box->setGraphicsEffect(effect);
     auto* spinner = new platform::SpinnerView(platform::SpinnerView::Style::Spokes, box);
-    spinner->setColor(Qt::white);
+    spinner->setColor(Palette::kWhite);
     const QSize s = spinner->sizeHint();
     spinner->setGeometry((70 - s.width()) / 2, (70 - s.height()) / 2, s.width(), s.height());
     spinner->startAnimating();

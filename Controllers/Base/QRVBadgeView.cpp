@@ -1,6 +1,7 @@
 #include "Controllers/Base/QRVBadgeView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,13 +13,13 @@ QRVBadgeView::QRVBadgeView(QWidget* parent)
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
     setFont(AppStyle::systemFont(11));
-    AppStyle::setTextColor(this, Qt::white);
+    AppStyle::setTextColor(this, Palette::kWhite);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_countOver = new QLabel(this);
     m_countOver->setGeometry(1, -5, kSize, kSize);
     m_countOver->setText(QStringLiteral("..."));
     m_countOver->setFont(AppStyle::systemFont(17));
-    AppStyle::setTextColor(m_countOver, Qt::white);
+    AppStyle::setTextColor(m_countOver, Palette::kWhite);
     m_countOver->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

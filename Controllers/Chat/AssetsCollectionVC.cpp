@@ -1,5 +1,7 @@
 #include "Controllers/Chat/AssetsCollectionVC.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Chat/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/Button.h"
@@ -11,8 +13,6 @@
 namespace {
 
 const QString kCellID = QStringLiteral("cellID");
-const QColor kAssetsHairline(210, 210, 210);
-const QColor kAssetsGreen(34, 173, 56);
 
 void assetsHairline(QWidget* parent, const QRect& frame)
 {
@@ -20,7 +20,7 @@ void assetsHairline(QWidget* parent, const QRect& frame)
     line->setGeometry(frame);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kAssetsHairline);
+    palette.setColor(QPalette::Window, Palette::kHairline);
     line->setPalette(palette);
 }
 
@@ -71,7 +71,7 @@ AssetsCollectionVC::AssetsCollectionVC(QWidget* parent)
 void AssetsCollectionVC::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    fillBackground(view(), QColor(248, 248, 248));
+    fillBackground(view(), Palette::kBackground);
     createAtView();
     m_selectAsstes.clear();
     for (int i = 0; i < m_images.size(); ++i)
@@ -87,7 +87,7 @@ void AssetsCollectionVC::createAtView()
     const int s = platform::MainScreen::main().width();
     m_atView = new QWidget(view());
     m_atView->setGeometry(0, 0, s, 55);
-    fillBackground(m_atView, QColor(248, 248, 248));
+    fillBackground(m_atView, Palette::kBackground);
     assetsHairline(m_atView, QRect(0, 0, s, 1));
     assetsHairline(m_atView, QRect(0, 54, s, 1));
 
@@ -100,12 +100,12 @@ void AssetsCollectionVC::createAtView()
     auto* at = new QLabel(QStringLiteral("@"), m_atView);
     at->setGeometry(10, 10, 30, 30);
     at->move(10, avatar->geometry().center().y() - 15);
-    at->setStyleSheet(QStringLiteral("color: %1;").arg(kAssetsGreen.name()));
+    at->setStyleSheet(ChatStyle::assetsAtSheet());
 
     auto* cancel = new platform::Button(m_atView);
     cancel->setGeometry(s - 43, 10, 35, 35);
     cancel->setTitle(QStringLiteral("取消"));
-    cancel->setTitleColor(kAssetsGreen);
+    cancel->setTitleColor(Palette::kGreen);
     QFont font = cancel->font();
     font.setPixelSize(14);
     cancel->setTitleFont(font);
@@ -122,7 +122,7 @@ void AssetsCollectionVC::createAtView()
     m_collectionView->setItemSize(QSizeF(side, side));
     m_collectionView->setSectionInset(QMarginsF(5, 5, 5, 5));
     m_collectionView->setGeometry(QRectF(0, top, s, rows * (side + 10)).toRect());
-    m_collectionView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_collectionView->setStyleSheet(ChatStyle::clearBackgroundSheet());
 }
 
 void AssetsCollectionVC::cancelAction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/ChatListMessageModel.h"
 #include "Platform/ui/TableViewCell.h"
 
@@ -43,7 +44,7 @@ public:
     QString detailMsg;
     QString time;
     qint64 unreadCount = 0;
-    QColor nameColor { Qt::black };
+    QColor nameColor { Palette::kBlack };
 
     QLabel* headImageView() const { return m_head; }
     QLabel* nameLabel() const { return m_name; }

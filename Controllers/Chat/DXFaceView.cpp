@@ -1,5 +1,6 @@
 #include "Controllers/Chat/DXFaceView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Emoji.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
@@ -40,8 +41,8 @@ void FacialView::loadFacialView(int page, const QSize& size)
 
     auto* sendButton = new platform::Button(this);
     sendButton->setTitle(LocalizedStrings::text(QStringLiteral("send")));
-    sendButton->setTitleColor(Qt::white);
-    sendButton->setBackgroundColor(QColor(10, 82, 104));
+    sendButton->setTitleColor(Palette::kWhite);
+    sendButton->setBackgroundColor(Palette::kDeepTeal);
     sendButton->setGeometry(cell(6 * c - 10, 4 * r + 5, c + 10, r - 10));
     connect(sendButton, &QAbstractButton::clicked, this, [this, sendButton] { sendAction(sendButton); });
 

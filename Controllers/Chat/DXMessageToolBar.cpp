@@ -1,8 +1,10 @@
 #include "Controllers/Chat/DXMessageToolBar.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/DXChatBarMoreView.h"
 #include "Controllers/Chat/DXFaceView.h"
 #include "Controllers/Chat/DXRecordView.h"
+#include "Controllers/Chat/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/UIImage+LK.h"
 #include "Platform/Services.h"
@@ -146,7 +148,7 @@ void DXMessageToolBar::place()
     m_sendButton = new platform::Button(m_toolbarView);
     m_sendButton->setGeometry(w - 44, 5, 36, 36);
     m_sendButton->setTitle(QStringLiteral("发送"));
-    m_sendButton->setTitleColor(QColor(34, 173, 56));
+    m_sendButton->setTitleColor(Palette::kGreen);
     QFont sendFont = m_sendButton->font();
     sendFont.setPixelSize(17);
     m_sendButton->setTitleFont(sendFont);
@@ -159,8 +161,8 @@ void DXMessageToolBar::place()
     m_inputTextView->setPlaceholder(LocalizedStrings::text(QStringLiteral("message.toolBar.inputPlaceHolder")));
     m_inputTextView->setAccessibleName(LocalizedStrings::text(QStringLiteral("message.toolBar.inputPlaceHolder")));
     m_inputTextView->setEnablesReturnKeyAutomatically(true);
-    m_inputTextView->setBorder(QColor::fromRgbF(0.8, 0.8, 0.8), 0.65, 6);
-    m_inputTextView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_inputTextView->setBorder(Palette::kInputBorder, 0.65, 6);
+    m_inputTextView->setStyleSheet(ChatStyle::clearBackgroundSheet());
     QFont textFont = m_inputTextView->font();
     textFont.setPixelSize(16);
     m_inputTextView->setFont(textFont);
@@ -190,8 +192,8 @@ void DXMessageToolBar::place()
     QFont recordFont = m_recordButton->font();
     recordFont.setPixelSize(15);
     m_recordButton->setTitleFont(recordFont);
-    m_recordButton->setTitleColor(Qt::darkGray);
-    m_recordButton->setTitleColor(Qt::darkGray, platform::Button::State::Highlighted);
+    m_recordButton->setTitleColor(Palette::kMidGrey);
+    m_recordButton->setTitleColor(Palette::kMidGrey, platform::Button::State::Highlighted);
     m_recordButton->setBackgroundImage(
         stretched(platform::imageNamed(QStringLiteral("chatBar_recordBg")), textFrame.size()));
     m_recordButton->setBackgroundImage(
@@ -218,7 +220,7 @@ void DXMessageToolBar::place()
         auto* panel = new DXChatBarMoreView(QRect(0, defaultHeight(), w, 80), 1);
         panel->setAutoFillBackground(true);
         QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, QColor(240, 242, 247));
+        palette.setColor(QPalette::Window, Palette::kToolbarBackground);
         panel->setPalette(palette);
         moreView = panel;
         m_madeViews.append(panel);

@@ -1,5 +1,7 @@
 #include "Controllers/Chat/DXRecordView.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Chat/Style.h"
 #include "Controllers/Utils/EMCDDeviceManager.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Platform/Services.h"
@@ -22,8 +24,7 @@ DXRecordView::DXRecordView(const QRect& frame, QWidget* parent)
     auto* background = new QWidget(this);
     background->setObjectName(QStringLiteral("recordBackground"));
     background->setGeometry(0, 0, w, h);
-    background->setStyleSheet(
-        QStringLiteral("#recordBackground { background: rgba(128, 128, 128, 153); border-radius: 5px; }"));
+    background->setStyleSheet(ChatStyle::recordBackgroundSheet());
 
     m_recordAnimationView = new QLabel(this);
     m_recordAnimationView->setGeometry(10, 0, w - 20, h - 10);
@@ -49,8 +50,7 @@ DXRecordView::~DXRecordView()
 void DXRecordView::showText(const QString& key, const QColor& background)
 {
     m_textLabel->setText(LocalizedStrings::text(key));
-    m_textLabel->setStyleSheet(QStringLiteral("#recordText { color: white; border-radius: 5px; background: %1; }")
-                                   .arg(background.alpha() == 0 ? QStringLiteral("transparent") : background.name()));
+    m_textLabel->setStyleSheet(ChatStyle::recordTextSheet(background));
 }
 
 bool DXRecordView::timerRunning() const
@@ -90,7 +90,7 @@ void DXRecordView::recordButtonDragInside()
 
 void DXRecordView::recordButtonDragOutside()
 {
-    showText(QStringLiteral("message.toolBar.record.loosenCancel"), Qt::red);
+    showText(QStringLiteral("message.toolBar.record.loosenCancel"), Palette::kRed);
 }
 
 QString DXRecordView::imageNameForLevel(double level)

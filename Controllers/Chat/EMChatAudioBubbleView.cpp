@@ -1,6 +1,8 @@
 #include "Controllers/Chat/EMChatAudioBubbleView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Chat/Style.h"
 #include "Platform/ui/FrameAnimationView.h"
 #include "Platform/ui/Image.h"
 
@@ -18,9 +20,9 @@ EMChatAudioBubbleView::EMChatAudioBubbleView(QWidget* parent)
     m_timeLabel->setFont(AppStyle::systemFont(14, true));
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_timeLabel->setTextFormat(Qt::PlainText);
-    AppStyle::setTextColor(m_timeLabel, Qt::gray);
+    AppStyle::setTextColor(m_timeLabel, Palette::kCoolGrey);
     m_isReadView->setGeometry(0, 0, 10, 10);
-    m_isReadView->setStyleSheet(QStringLiteral("background: red; border-radius: 5px;"));
+    m_isReadView->setStyleSheet(ChatStyle::unreadDotSheet());
     m_isReadView->setAttribute(Qt::WA_StyledBackground);
     for (int i = 0; i < 4; ++i) {
         m_senderAnimationImages.append(platform::imageNamed(QStringLiteral("chat_sender_audio_playing_00%1").arg(i)));

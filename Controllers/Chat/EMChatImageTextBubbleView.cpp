@@ -1,6 +1,7 @@
 #include "Controllers/Chat/EMChatImageTextBubbleView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/AspectFillView.h"
 #include "Platform/ui/Image.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QColor kReplyGreen(34, 172, 56);
-const QColor kReplyLine(210, 210, 210);
 constexpr qsizetype kNoIndex = std::numeric_limits<qsizetype>::max();
 
 qreal bubbleScreenWidth()
@@ -103,7 +102,7 @@ void AtSomeOneBtn::paintEvent(QPaintEvent*)
             icon);
     }
     p.setFont(titleFont());
-    p.setPen(kReplyGreen);
+    p.setPen(Palette::kLineGreen);
     p.drawText(titleRectForContentRect(rect()), Qt::AlignRight | Qt::AlignVCenter, currentTitle());
 }
 
@@ -119,19 +118,19 @@ EMChatImageTextBubbleView::EMChatImageTextBubbleView(QWidget* parent)
     , m_line(new QWidget(m_atSomeoneView))
 {
     m_textLabel->setFont(textLabelFont());
-    AppStyle::setTextColor(m_atLabel, kReplyGreen);
+    AppStyle::setTextColor(m_atLabel, Palette::kLineGreen);
     m_atLabel->setFont(textLabelFont());
     m_atHeadImage->setScaledContents(true);
     m_atSomeoneBtn->setTitle(QStringLiteral("回复"));
     m_atSomeoneBtn->setImage(platform::imageNamed(QStringLiteral("reply")));
     m_atSomeoneBtn->setImage(platform::imageNamed(QStringLiteral("reply")), platform::Button::State::Highlighted);
-    m_atSomeoneBtn->setTitleColor(kReplyGreen);
+    m_atSomeoneBtn->setTitleColor(Palette::kLineGreen);
     m_atSomeoneBtn->setTitleFont(AppStyle::systemFont(14));
     m_atSomeoneBtn->setContentHorizontalAlignment(platform::Button::Alignment::Right);
     connect(m_atSomeoneBtn, &platform::Button::clicked, this, [this] { atSomeoneBtnClick(); });
     m_line->setAutoFillBackground(true);
     QPalette pal = m_line->palette();
-    pal.setColor(QPalette::Window, kReplyLine);
+    pal.setColor(QPalette::Window, Palette::kHairline);
     m_line->setPalette(pal);
 }
 
@@ -160,7 +159,7 @@ void EMChatImageTextBubbleView::highlightLinksWithIndex(qsizetype index)
 {
     QList<QColor> colors;
     for (const platform::TextLink& link : m_links)
-        colors.append(isIndex(index, link) ? QColor(Qt::gray) : QColor(Qt::blue));
+        colors.append(isIndex(index, link) ? Palette::kCoolGrey : Palette::kLinkBlue);
     m_textLabel->setLinkRanges(m_links, colors);
 }
 
@@ -230,7 +229,7 @@ void EMChatImageTextBubbleView::createImageView()
     for (qsizetype i = 0; i < n; ++i) {
         auto* view = new platform::AspectFillView(m_imageViewHolder);
         // A received picture has no placeholder: the grey square holds its place while it loads.
-        view->setEmptyColor(QColor(230, 230, 230));
+        view->setEmptyColor(Palette::kPressedGrey);
         view->setProperty("tag", int(i));
         platform::onTap(view, this, [this, i] { imageViewClickWithIndex(int(i)); });
         view->show();

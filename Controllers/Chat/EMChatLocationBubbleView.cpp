@@ -1,6 +1,7 @@
 #include "Controllers/Chat/EMChatLocationBubbleView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MessageText.h"
 #include "Platform/ui/StretchableImage.h"
@@ -17,7 +18,7 @@ EMChatLocationBubbleView::EMChatLocationBubbleView(QWidget* parent)
     m_addressLabel->setTextFormat(Qt::PlainText);
     m_addressLabel->setWordWrap(true);
     m_addressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AppStyle::setTextColor(m_addressLabel, Qt::white);
+    AppStyle::setTextColor(m_addressLabel, Palette::kWhite);
 }
 
 void EMChatLocationBubbleView::setModel(const MessageModelPtr& model)

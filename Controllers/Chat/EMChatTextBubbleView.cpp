@@ -1,5 +1,6 @@
 #include "Controllers/Chat/EMChatTextBubbleView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/EMChatImageTextBubbleView.h"
 #include "Platform/ui/GestureRecognizer.h"
 
@@ -23,7 +24,7 @@ void EMChatTextBubbleView::setModel(const MessageModelPtr& model)
         return;
     m_links = platform::detectLinks(model->content);
     m_textLabel->setText(model->content, kMaxTextWidth);
-    m_textLabel->setLinkRanges(m_links, QList<QColor>(m_links.size(), QColor(Qt::blue)));
+    m_textLabel->setLinkRanges(m_links, QList<QColor>(m_links.size(), Palette::kLinkBlue));
 }
 
 void EMChatTextBubbleView::layoutSubviews()

@@ -1,6 +1,7 @@
 #include "Controllers/Chat/EMChatViewBaseCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/EMChatBaseBubbleView.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/CurrentRole.h"
@@ -27,7 +28,7 @@ EMChatViewBaseCell::EMChatViewBaseCell(const MessageModel& model, const QString&
     platform::onTap(m_headImageView, this, [this] { headImagePressed(); });
     m_nameLabel->setFont(AppStyle::systemFont(12));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    AppStyle::setTextColor(m_nameLabel, Qt::gray);
+    AppStyle::setTextColor(m_nameLabel, Palette::kCoolGrey);
 
     // The frame marks the doctor's own picture; it is decided once, for the life of the row.
     if (m_isSender && CurrentRole::isDoctor()) {

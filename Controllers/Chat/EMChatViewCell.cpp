@@ -1,6 +1,7 @@
 #include "Controllers/Chat/EMChatViewCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/EMChatAudioBubbleView.h"
 #include "Controllers/Chat/EMChatImageTextBubbleView.h"
 #include "Controllers/Chat/EMChatLocationBubbleView.h"
@@ -28,7 +29,7 @@ EMChatViewCell::EMChatViewCell(const MessageModel& model, const QString& reuseId
         m_retryButton->setAccessibleName(QStringLiteral("重发"));
         connect(m_retryButton, &platform::Button::clicked, this, [this] { retryButtonPressed(); });
         m_activtiy = new platform::SpinnerView(platform::SpinnerView::Style::Spokes, m_activityView);
-        m_activtiy->setColor(Qt::gray);
+        m_activtiy->setColor(Palette::kCoolGrey);
         m_activtiy->setGeometry(0, 0, 20, 20);
         m_hasRead = new QLabel(LocalizedStrings::text(QStringLiteral("hasRead")), m_activityView);
         m_hasRead->setGeometry(0, 0, 20, 20);
@@ -166,5 +167,5 @@ EMChatTimeCell::EMChatTimeCell(QWidget* parent)
     textLabel()->setAlignment(Qt::AlignCenter);
     textLabel()->setFont(AppStyle::systemFont(14));
     textLabel()->setTextFormat(Qt::PlainText);
-    AppStyle::setTextColor(textLabel(), Qt::gray);
+    AppStyle::setTextColor(textLabel(), Palette::kCoolGrey);
 }

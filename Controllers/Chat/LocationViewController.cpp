@@ -1,5 +1,6 @@
 #include "Controllers/Chat/LocationViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/CLLocation+Sino.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
@@ -57,8 +58,8 @@ void LocationViewController::viewDidLoad()
         m_sendButton = new platform::Button;
         m_sendButton->resize(60, 44);
         m_sendButton->setTitle(LocalizedStrings::text(QStringLiteral("send")));
-        m_sendButton->setTitleColor(QColor(32, 134, 158));
-        m_sendButton->setTitleColor(Qt::white, platform::Button::State::Highlighted);
+        m_sendButton->setTitleColor(Palette::kTeal);
+        m_sendButton->setTitleColor(Palette::kWhite, platform::Button::State::Highlighted);
         m_sendButton->setEnabled(false);
         connect(m_sendButton, &QAbstractButton::clicked, this, [this] { sendLocation(); });
         navigationItem()->setRightBarButtonItem(m_sendButton);

@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/AddDoctorVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/InviteForm.h"
@@ -17,8 +18,6 @@
 #include "Session/AccountTool.h"
 
 namespace add_doctor_detail {
-
-const QColor kLineGrey { 210, 210, 210 };
 
 const AddDoctorVC::Texts kDoctorTexts {
     "添加医生",
@@ -58,7 +57,7 @@ void AddDoctorVC::viewDidLoad()
     hideTabbar();
     setNaviBarButtonItemImage(
         QString(), 0, 0, 60, 44, QString::fromUtf8(kAddressBookTitle), [this] { addressBook(); },
-        QStringLiteral("right"), Qt::white);
+        QStringLiteral("right"), Palette::kWhite);
     initUI();
     hideKeyboardByTapGesture();
 }
@@ -70,11 +69,11 @@ void AddDoctorVC::initUI()
     fillBackground(view(), AppStyle::kBackground);
     auto* panel = new QWidget(view());
     panel->setGeometry(0, 10, w, 2 * kRowHeight);
-    fillBackground(panel, Qt::white);
+    fillBackground(panel, Palette::kWhite);
     for (const int y : { 0, kRowHeight - 1, 2 * kRowHeight - 1 }) {
         auto* line = new QWidget(panel);
         line->setGeometry(y == kRowHeight - 1 ? 10 : 0, y, w, 1);
-        fillBackground(line, kLineGrey);
+        fillBackground(line, Palette::kHairline);
     }
     m_docNameF = textField<LoginTextField>(
         panel, QStringLiteral("姓名"), QStringLiteral("姓名"), QRect(10, 1, w - 20, kRowHeight - 2));
@@ -83,7 +82,7 @@ void AddDoctorVC::initUI()
     m_docTelF->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     for (LoginTextField* field : { m_docNameF.data(), m_docTelF.data() }) {
         field->setClearButtonEnabled(true);
-        fillBackground(field, Qt::white);
+        fillBackground(field, Palette::kWhite);
         field->setShouldChangeCharacters([this](LoginTextField* f, int location, int length, const QString& text) {
             return shouldChangeCharacters(f, location, length, text);
         });

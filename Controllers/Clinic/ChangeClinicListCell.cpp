@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/ChangeClinicListCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -14,8 +15,8 @@ constexpr int kMarkSide = 20;
 constexpr int kAccWidth = 10;
 constexpr int kAccHeight = 20;
 constexpr int kNameHeight = 21;
-const LabelStyle kNameStyle { .fontSize = 17, .color = Qt::black };
-const LabelStyle kTimeStyle { .fontSize = 14, .color = QColor(102, 102, 102) };
+const LabelStyle kNameStyle { .fontSize = 17, .color = Palette::kBlack };
+const LabelStyle kTimeStyle { .fontSize = 14, .color = Palette::kDimText };
 
 QWidget* hairline(QWidget* parent)
 {

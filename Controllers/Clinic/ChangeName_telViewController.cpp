@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/ChangeName_telViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Network/ClinicEditRequest.h"
 #include "Platform/NotificationCenter.h"
@@ -12,7 +13,6 @@ namespace change_name_tel_detail {
 
 constexpr auto kTagChange = "change";
 constexpr auto kChangedClinicInfo = "changedClinicInfo";
-const QColor kLineColor(210, 210, 210);
 
 } // namespace change_name_tel_detail
 
@@ -31,19 +31,19 @@ void ChangeName_telViewController::viewDidLoad()
     backBtn();
     hideKeyboardByTapGesture();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     fillBackground(this, AppStyle::kBackground);
 
     const int W = platform::MainScreen::main().width();
     auto* row = new QWidget(this);
     row->setGeometry(0, 10, W, 44);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     auto* topLine = new QWidget(row);
     topLine->setGeometry(0, 0, W, 1);
-    fillBackground(topLine, kLineColor);
+    fillBackground(topLine, Palette::kHairline);
     auto* bottomLine = new QWidget(row);
     bottomLine->setGeometry(0, 43, W, 1);
-    fillBackground(bottomLine, kLineColor);
+    fillBackground(bottomLine, Palette::kHairline);
 
     const QString name = phone ? QStringLiteral("客服电话") : QStringLiteral("诊所名称");
     m_textField = ::textField(row, name, phone ? name : QString(), QRect(10, 10, W - 20, 24));

@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/ClinicAORCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -14,8 +15,8 @@ constexpr int kMarkSide = 20;
 constexpr int kAccWidth = 10;
 constexpr int kAccHeight = 20;
 constexpr int kNameHeight = 25;
-const LabelStyle kNameStyle { .fontSize = 20, .color = Qt::black };
-const LabelStyle kLineStyle { .fontSize = 17, .color = QColor(102, 102, 102), .wordWrap = true };
+const LabelStyle kNameStyle { .fontSize = 20, .color = Palette::kBlack };
+const LabelStyle kLineStyle { .fontSize = 17, .color = Palette::kDimText, .wordWrap = true };
 
 QWidget* aorHairline(QWidget* parent)
 {

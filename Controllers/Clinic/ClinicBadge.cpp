@@ -1,7 +1,9 @@
 #include "Controllers/Clinic/ClinicBadge.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Style.h"
 #include "Models/BindingState.h"
 #include "Models/PublishState.h"
 
@@ -13,7 +15,7 @@ namespace ClinicBadge {
 
 bool applyAudit(QWidget* frame, QLabel* label, qint64 publish)
 {
-    const std::optional<QColor> color = PublishState::listColor(publish);
+    const std::optional<QColor> color = UtilsStyle::publishStateColor(publish);
     if (!color)
         return false;
     label->setText(PublishState::text(publish));
@@ -43,7 +45,7 @@ void applyMembership(QLabel* badge, qint64 state)
     badge->setAutoFillBackground(bool(color));
     QPalette pal = badge->palette();
     pal.setColor(QPalette::Window, color.value_or(Qt::transparent));
-    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::WindowText, Palette::kWhite);
     badge->setPalette(pal);
 }
 

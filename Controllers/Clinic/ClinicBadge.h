@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
@@ -10,8 +12,8 @@
 namespace ClinicBadge {
 
 // The phone's standard orange and red, as the membership badge shows them.
-inline const QColor kPlatformOrange { 255, 127, 0 };
-inline const QColor kPlatformRed { 255, 0, 0 };
+inline const QColor kPlatformOrange = Palette::kAccentOrange;
+inline const QColor kPlatformRed = Palette::kRed;
 
 // Sets the text and colour of `publish` on the label and the frame's border; a code outside the audit
 // table leaves both as they were and gives false.

@@ -1,8 +1,10 @@
 #include "Controllers/Clinic/ClinicCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Clinic/ClinicCounters.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -16,9 +18,9 @@ constexpr int kMargin = 10;
 constexpr int kButtonHeight = 32;
 constexpr int kNameHeight = 25;
 constexpr int kRightSide = 20;
-const LabelStyle kInviteStyle { .fontSize = 17, .color = Qt::black, .wordWrap = true };
-const LabelStyle kNameStyle { .fontSize = 20, .color = Qt::black };
-const LabelStyle kLineStyle { .fontSize = 17, .color = QColor(102, 102, 102), .wordWrap = true };
+const LabelStyle kInviteStyle { .fontSize = 17, .color = Palette::kBlack, .wordWrap = true };
+const LabelStyle kNameStyle { .fontSize = 20, .color = Palette::kBlack };
+const LabelStyle kLineStyle { .fontSize = 17, .color = Palette::kDimText, .wordWrap = true };
 
 QWidget* invitationLine(QWidget* parent)
 {
@@ -58,16 +60,11 @@ ClinicCell::ClinicCell(QWidget* parent)
     m_refusedBtn = textButton(content, QString::fromUtf8(kRefuseTitle),
         ButtonStyle { .fontSize = 17,
             .titleColor = kRed,
-            .background = Qt::white,
-            .pressedBackground = QColor(250, 250, 250),
+            .background = Palette::kWhite,
+            .pressedBackground = Palette::kPressedWhite,
             .cornerRadius = 3 });
     LayerBorder::apply(m_refusedBtn, 1, kRed, 3);
-    m_acceptBtn = textButton(content, QString::fromUtf8(kAcceptTitle),
-        ButtonStyle { .fontSize = 17,
-            .titleColor = Qt::white,
-            .background = AppStyle::kGreen,
-            .pressedBackground = AppStyle::kPressedGreen,
-            .cornerRadius = 3 });
+    m_acceptBtn = textButton(content, QString::fromUtf8(kAcceptTitle), ClinicStyle::kAccept);
     m_setBtn = textButton(content, QString::fromUtf8(ClinicCounters::kSettingsTitle),
         ButtonStyle {
             .fontSize = 14, .titleColor = AppStyle::kGreen, .background = ClinicCounters::kGroupedBackground });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/SSActionSheet.h"
 #include "Models/ClinicModel.h"
 #include "Platform/ui/Button.h"
@@ -28,7 +29,7 @@ public:
     static constexpr int kRefuseTag = 1999;
     static constexpr int kAcceptTag = 2000;
     static constexpr int kPictureSide = 80;
-    static inline const QColor kRed { 255, 0, 0 };
+    static inline const QColor kRed = Palette::kRed;
 
     explicit ClinicCell(QWidget* parent = nullptr);
 

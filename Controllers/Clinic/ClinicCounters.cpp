@@ -1,6 +1,8 @@
 #include "Controllers/Clinic/ClinicCounters.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -8,9 +10,9 @@
 ClinicCounters::ClinicCounters(QWidget* parent, QObject* row)
     : m_row(row)
 {
-    m_messages = textButton(parent, {}, ButtonStyle { .fontSize = 14, .cornerRadius = 3 });
-    m_newOrders = textButton(parent, {}, ButtonStyle { .fontSize = 14, .cornerRadius = 3 });
-    m_toServe = textButton(parent, {}, ButtonStyle { .fontSize = 14, .cornerRadius = 3 });
+    m_messages = textButton(parent, {}, ClinicStyle::kCounterButton);
+    m_newOrders = textButton(parent, {}, ClinicStyle::kCounterButton);
+    m_toServe = textButton(parent, {}, ClinicStyle::kCounterButton);
     m_settings = textButton(parent, QString::fromUtf8(kSettingsTitle),
         ButtonStyle { .fontSize = 14, .titleColor = AppStyle::kGreen, .background = kGroupedBackground });
     QObject::connect(
@@ -29,7 +31,7 @@ QString ClinicCounters::text(const char* format, int count)
 void ClinicCounters::paint(platform::Button* counter, int count)
 {
     const bool any = count >= 1;
-    counter->setTitleColor(any ? QColor(Qt::white) : kGreyText);
+    counter->setTitleColor(any ? Palette::kWhite : kGreyText);
     counter->setBackgroundColor(any ? AppStyle::kGreen : kGroupedBackground);
 }
 

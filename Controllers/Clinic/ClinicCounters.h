@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/ClinicModel.h"
 #include "Platform/ui/Button.h"
 
@@ -32,9 +33,9 @@ public:
     static constexpr int kGap = 5;
     static constexpr int kLeft = 10;
     static constexpr int kSettingsWidth = 40;
-    static inline const QColor kLineColor { 210, 210, 210 };
-    static inline const QColor kGroupedBackground { 239, 239, 244 };
-    static inline const QColor kGreyText { 142, 142, 147 };
+    static inline const QColor kLineColor = Palette::kHairline;
+    static inline const QColor kGroupedBackground = Palette::kGroupedBackground;
+    static inline const QColor kGreyText = Palette::kGreyText;
 
     // `row` is posted with the counters' notifications.
     ClinicCounters(QWidget* parent, QObject* row);

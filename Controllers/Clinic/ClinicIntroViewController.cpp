@@ -1,5 +1,7 @@
 #include "Controllers/Clinic/ClinicIntroViewController.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/ClinicModel.h"
 #include "Models/DoctorInfoModel.h"
@@ -22,9 +24,6 @@ constexpr auto kTagIntroDoctor = "doctor";
 constexpr auto kTagIntroClinic = "clinic";
 constexpr auto kIntroChangedClinicInfo = "changedClinicInfo";
 
-const QColor kBorder(210, 210, 210);
-const QColor kHint(187, 187, 187);
-
 // The text view's frame: a 1-point border drawn round the editor itself.
 class BorderedTextEdit final : public QPlainTextEdit {
 public:
@@ -35,7 +34,7 @@ protected:
     {
         QPlainTextEdit::paintEvent(event);
         QPainter p(viewport());
-        p.setPen(kBorder);
+        p.setPen(Palette::kHairline);
         p.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
 };
@@ -93,7 +92,7 @@ void ClinicIntroViewController::viewDidLoad()
         setTitle(QStringLiteral("科研成果/获奖介绍"));
     backBtn();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     hideKeyboardByTapGesture();
     fillBackground(this, AppStyle::kBackground);
 
@@ -112,7 +111,7 @@ void ClinicIntroViewController::viewDidLoad()
     placeholder->setWordWrap(true);
     placeholder->setEnabled(false);
     placeholder->setFont(AppStyle::systemFont(17));
-    setTextColor(placeholder, kHint);
+    setTextColor(placeholder, Palette::kPlaceholder);
     placeholder->setText(placeholderText());
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int placeholderHeight = std::min(200, wrappedTextHeight(placeholder->font(), placeholder->text(), W - 23));
@@ -120,8 +119,7 @@ void ClinicIntroViewController::viewDidLoad()
     placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_placeholder = placeholder;
 
-    m_limitLabel = plainLabel(this, QStringLiteral("请输入200字以内的介绍"),
-        LabelStyle { .fontSize = 14, .color = kHint, .alignment = Qt::AlignRight | Qt::AlignVCenter });
+    m_limitLabel = plainLabel(this, QStringLiteral("请输入200字以内的介绍"), ClinicStyle::kLengthLimit);
     layoutText();
     textChanged();
 }

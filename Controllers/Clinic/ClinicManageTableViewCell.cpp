@@ -1,6 +1,8 @@
 #include "Controllers/Clinic/ClinicManageTableViewCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
@@ -13,11 +15,9 @@ namespace clinic_manage_cell {
 constexpr int kMargin = 10;
 constexpr int kPictureSide = 60;
 constexpr int kTextLeft = kMargin + kPictureSide + kMargin;
-const QColor kGrey { 112, 112, 112 };
-const QColor kBadgeGrey { 170, 170, 170 };
 const LabelStyle kGreenStyle { .fontSize = 17, .color = AppStyle::kGreen };
-const LabelStyle kGreyStyle { .fontSize = 14, .color = kGrey };
-const LabelStyle kWhiteBadgeStyle { .fontSize = 14, .color = Qt::white, .alignment = Qt::AlignCenter };
+const LabelStyle kGreyStyle { .fontSize = 14, .color = Palette::kSecondaryText };
+const LabelStyle kWhiteBadgeStyle { .fontSize = 14, .color = Palette::kWhite, .alignment = Qt::AlignCenter };
 
 void setGround(QLabel* label, const QColor& color)
 {
@@ -87,10 +87,10 @@ ClinicManageTableViewCell::ClinicManageTableViewCell(QWidget* parent)
     m_headImage->resize(kPictureSide, kPictureSide);
     m_headImage->setMask(QRegion(m_headImage->rect(), QRegion::Ellipse));
     m_arrow = ::imageView(content, QStringLiteral("acc"), QRect(0, 0, 10, 20));
-    m_name = plainLabel(content, {}, LabelStyle { .fontSize = 17, .color = Qt::black });
+    m_name = plainLabel(content, {}, ClinicStyle::kMemberName);
     m_position = plainLabel(content, {}, kGreyStyle);
     m_checkView = new QWidget(content);
-    m_checkLabel = plainLabel(m_checkView, {}, LabelStyle { .fontSize = 14, .alignment = Qt::AlignCenter });
+    m_checkLabel = plainLabel(m_checkView, {}, ClinicStyle::kAuditBadge);
     m_invite = plainLabel(content, {}, kWhiteBadgeStyle);
     m_open = plainLabel(content, {}, kWhiteBadgeStyle);
     m_identity = plainLabel(content, {}, kWhiteBadgeStyle);
@@ -98,8 +98,7 @@ ClinicManageTableViewCell::ClinicManageTableViewCell(QWidget* parent)
     m_hospital = plainLabel(content, {}, kGreyStyle);
     m_office = plainLabel(content, {}, kGreyStyle);
     m_caption = plainLabel(content, QString::fromUtf8(kServicesCaption), kGreenStyle);
-    m_services = plainLabel(
-        content, {}, LabelStyle { .fontSize = 14, .color = kGrey, .alignment = Qt::AlignLeft | Qt::AlignBottom });
+    m_services = plainLabel(content, {}, ClinicStyle::kMemberServices);
     resize(w, kRowHeight);
 }
 
@@ -137,9 +136,9 @@ void ClinicManageTableViewCell::fillDataWithSenderRow(int senderRow, bool isEnab
     setGround(m_open, isEnable ? AppStyle::kGreen : ClinicBadge::kPlatformRed);
     m_open->setHidden(isEnable);
     m_identity->setText(identityText(idIdentity));
-    setGround(m_identity, idIdentity == 15 ? AppStyle::kGreen : kBadgeGrey);
+    setGround(m_identity, idIdentity == 15 ? AppStyle::kGreen : Palette::kLightGrey);
     m_licence->setText(licenceText(dorIdentity));
-    setGround(m_licence, dorIdentity == 15 ? AppStyle::kGreen : kBadgeGrey);
+    setGround(m_licence, dorIdentity == 15 ? AppStyle::kGreen : Palette::kLightGrey);
     ClinicBadge::applyMembership(m_invite, inviteStatus);
     m_hospital->setText(hospital);
     m_office->setText(office);

@@ -1,5 +1,7 @@
 #include "Controllers/Clinic/ClinicManagerCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
@@ -10,8 +12,6 @@
 namespace clinic_manager_cell {
 
 constexpr int kMargin = 10;
-const QColor kDark { 27, 27, 27 };
-const QColor kGrey { 112, 112, 112 };
 
 } // namespace clinic_manager_cell
 
@@ -26,11 +26,9 @@ ClinicManagerCell::ClinicManagerCell(QWidget* parent)
     m_headImgView->setMask(QRegion(m_headImgView->rect(), QRegion::Ellipse));
     const int centre = kMargin + kAvatarSide / 2;
     const int left = kMargin + kAvatarSide + kMargin;
-    m_titleLab
-        = plainLabel(content, {}, LabelStyle { .fontSize = 17, .color = kDark }, QRect(left, centre - 5 - 20, 0, 20));
-    m_phoneLab = plainLabel(
-        content, {}, LabelStyle { .fontSize = 17, .color = kGrey }, QRect(left, centre - 5 - 20, kPhoneWidth, 20));
-    m_subTitleLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kGrey, .wordWrap = true });
+    m_titleLab = plainLabel(content, {}, ClinicStyle::kManagerName, QRect(left, centre - 5 - 20, 0, 20));
+    m_phoneLab = plainLabel(content, {}, ClinicStyle::kPhone, QRect(left, centre - 5 - 20, kPhoneWidth, 20));
+    m_subTitleLab = plainLabel(content, {}, ClinicStyle::kSubTitle);
     m_subTitleLab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     resize(platform::MainScreen::main().width(), kMargin + kAvatarSide + kMargin);
 }

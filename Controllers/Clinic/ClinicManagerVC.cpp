@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/ClinicManagerVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicManagerCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/SessionKeys.h"
@@ -47,7 +48,7 @@ void ClinicManagerVC::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     setNaviBarButtonItemImage(
         QString(), 0, 0, 80, 40, QString::fromUtf8(kAddTitle), [this] { addManager(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
     fillBackground(this, AppStyle::kBackground);
     m_baseTable = new platform::TableView(platform::TableView::Style::Plain, this);
     m_baseTable->setGeometry(rect());

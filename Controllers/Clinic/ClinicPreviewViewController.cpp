@@ -2,10 +2,12 @@
 
 #include "Controllers/Audit/ReviewDetailsViC.h"
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ChangeName_telViewController.h"
 #include "Controllers/Clinic/ClinicIdentityViewController.h"
 #include "Controllers/Clinic/ClinicIntroViewController.h"
 #include "Controllers/Clinic/ClinicTypeVC.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Clinic/TreatItemViewController.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/QRVMapViewController.h"
@@ -34,8 +36,6 @@
 
 namespace clinic_preview_detail {
 
-const QColor kOrange { 255, 127, 0 };
-const QColor kNoteGrey { 160, 160, 160 };
 constexpr int kSections = 3;
 constexpr int kAvatarTop = 20;
 constexpr qreal kAvatarRadius = 3;
@@ -91,7 +91,7 @@ std::optional<ClinicPreviewViewController::AuditLook> ClinicPreviewViewControlle
     case PublishState::Approved:
         return AuditLook { text, AppStyle::kGreen };
     default:
-        return AuditLook { text, d::kOrange };
+        return AuditLook { text, Palette::kAccentOrange };
     }
 }
 
@@ -422,7 +422,7 @@ platform::TableViewCell* ClinicPreviewViewController::cellForRowAtIndexPath(
     cell->setAccessoryType(arrow ? platform::TableViewCell::AccessoryType::DisclosureIndicator
                                  : platform::TableViewCell::AccessoryType::None);
     // A reused cell keeps the colours of its last row.
-    setTextColor(cell->titleL(), indexPath.section > 0 ? AppStyle::kGreen : QColor(Qt::black));
+    setTextColor(cell->titleL(), indexPath.section > 0 ? AppStyle::kGreen : Palette::kBlack);
     const std::optional<AuditLook> look = auditLook(recordCopy().publish);
     setTextColor(
         cell->stateLab(), indexPath.section == 2 && look ? look->color : ClinicPreViewTableViewCell::kValueColor);
@@ -452,9 +452,7 @@ QWidget* ClinicPreviewViewController::viewForFooterInSection(platform::TableView
         return nullptr;
     auto* footer = new QWidget;
     footer->resize(tableView->width(), kFooterHeight);
-    QLabel* note = plainLabel(footer, QString::fromUtf8(kFooterNote),
-        LabelStyle {
-            .fontSize = 15, .color = d::kNoteGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true },
+    QLabel* note = plainLabel(footer, QString::fromUtf8(kFooterNote), ClinicStyle::kNote,
         QRect(10, 10, platform::MainScreen::main().width() - 20, 40));
     note->setObjectName(QStringLiteral("footerNote"));
     return footer;

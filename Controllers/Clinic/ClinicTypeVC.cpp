@@ -1,5 +1,7 @@
 #include "Controllers/Clinic/ClinicTypeVC.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/SubDetailCell.h"
 #include "Platform/NotificationCenter.h"
@@ -17,8 +19,6 @@ constexpr auto kTagSave = "saveInfo";
 constexpr auto kChangeClinicType = "changeClinicType";
 constexpr auto kHospital = "医院";
 constexpr auto kClinic = "诊所";
-const QColor kLineColor(210, 210, 210);
-const QColor kValueColor(170, 170, 170);
 
 // A white 44-point row with a thin line at its top and bottom.
 QWidget* clinicTypeRow(QWidget* parent, int y)
@@ -26,11 +26,11 @@ QWidget* clinicTypeRow(QWidget* parent, int y)
     const int W = platform::MainScreen::main().width();
     auto* row = new QWidget(parent);
     row->setGeometry(0, y, W, 44);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     for (const int lineY : { 0, 43 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, lineY, W, 1);
-        fillBackground(line, kLineColor);
+        fillBackground(line, Palette::kHairline);
     }
     return row;
 }
@@ -55,7 +55,7 @@ void ClinicTypeVC::viewDidLoad()
     backBtn();
     hideKeyboardByTapGesture();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     fillBackground(this, AppStyle::kBackground);
     post(QString::fromLatin1(clinic_type_detail::kTagTypeList), QStringLiteral("/api/clinic/type-list"), nullptr,
         valueKeys(AccountTool::token(), "access_token"));
@@ -68,9 +68,8 @@ void ClinicTypeVC::buildForm()
     m_typeRow = clinicTypeRow(this, 10);
     plainLabel(m_typeRow, QStringLiteral("云诊所类型"), LabelStyle {}, QRect(15, 0, W / 2 - 15, 44))
         ->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titLabText = plainLabel(m_typeRow, ClinicType::text(m_clinicModel.type),
-        LabelStyle { .color = kValueColor, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(W / 2, 0, W / 2 - 35, 44));
+    m_titLabText = plainLabel(
+        m_typeRow, ClinicType::text(m_clinicModel.type), ClinicStyle::kRowValue, QRect(W / 2, 0, W / 2 - 35, 44));
     m_titLabText->setAttribute(Qt::WA_TransparentForMouseEvents);
     imageView(m_typeRow, QStringLiteral("right"), QRect(W - 25, 14, 10, 16));
     auto* tapArea = textButton(m_typeRow, QString(), ButtonStyle {}, QRect(0, 0, W, 44));
@@ -118,7 +117,7 @@ void ClinicTypeVC::toggleTypePicker()
         names << v.toObject().value(QStringLiteral("name")).toString();
     auto* panel = new QWidget(this);
     panel->setGeometry(0, height() - kPickerHeight, W, kPickerHeight);
-    fillBackground(panel, Qt::white);
+    fillBackground(panel, Palette::kWhite);
     const ButtonStyle barStyle { .fontSize = 16, .titleColor = AppStyle::kGreen };
     auto* cancel = textButton(panel, QStringLiteral("取消"), barStyle, QRect(0, 0, 60, kPickerBarHeight));
     connect(cancel, &QAbstractButton::clicked, this, [this] { closePicker(); });

@@ -1,10 +1,12 @@
 #include "Controllers/Clinic/CloudClinicViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Clinic/ClinicManageTableViewCell.h"
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 #include "Controllers/Clinic/QRVPromptView.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -30,15 +32,13 @@
 
 namespace cloud_clinic_home {
 
-const QColor kLineGrey { 210, 210, 210 };
-const QColor kValueGrey { 112, 112, 112 };
 constexpr int kIntroMaxHeight = 100;
 
 QWidget* line(QWidget* parent, const QRect& frame)
 {
     auto* view = new QWidget(parent);
     view->setGeometry(frame);
-    fillBackground(view, kLineGrey);
+    fillBackground(view, Palette::kHairline);
     return view;
 }
 
@@ -82,7 +82,7 @@ void CloudClinicViewController::viewDidLoad()
     setCustomLabP(QString::fromUtf8(QRVCloudClinicVc::kTitle));
     setNaviBarButtonItemImage(
         QString(), 0, 0, 80, 44, QString::fromUtf8(QRVCloudClinicVc::kAddDoctorTitle), [this] { addDoctor(); },
-        QStringLiteral("right"), Qt::white);
+        QStringLiteral("right"), Palette::kWhite);
     m_header = new platform::RefreshHeader(m_table, [this] { reload(); });
     m_header->beginRefreshing();
 }
@@ -242,7 +242,7 @@ void CloudClinicViewController::buildHeader()
     // A tap anywhere on the header opens the clinic's page.
     platform::onTap(header, this, [this] { openClinicPage(); });
     header->setAutoFillBackground(true);
-    fillBackground(header, Qt::white);
+    fillBackground(header, Palette::kWhite);
     line(header, QRect(0, 0, w, 1));
 
     auto* picture = new QLabel(header);
@@ -252,13 +252,13 @@ void CloudClinicViewController::buildHeader()
     RemoteImage::setImage(picture, clinic.avatar, QStringLiteral("clinicDefault"));
     imageView(header, QStringLiteral("acc"), QRect(w - 20, 10, 10, 20));
 
-    QLabel* name = plainLabel(header, clinic.name, LabelStyle { .fontSize = 17, .color = Qt::black });
+    QLabel* name = plainLabel(header, clinic.name, ClinicStyle::kMemberName);
     const bool wide = w > 320;
     const int limit = clinic.enabled == 0 ? (wide ? 185 : 130) : (wide ? 250 : 200);
     name->setGeometry(100, 10, std::min(QFontMetrics(name->font()).horizontalAdvance(clinic.name), limit), 20);
 
     auto* badgeFrame = new QWidget(header);
-    QLabel* badge = plainLabel(badgeFrame, {}, LabelStyle { .fontSize = 14, .alignment = Qt::AlignCenter });
+    QLabel* badge = plainLabel(badgeFrame, {}, ClinicStyle::kAuditBadge);
     if (!ClinicBadge::applyAudit(badgeFrame, badge, clinic.publish))
         badge->clear();
     badgeFrame->setGeometry(ClinicBadge::badgeFrame(badge, QPoint(100, name->geometry().bottom() + 1 + 5)));
@@ -280,11 +280,12 @@ void CloudClinicViewController::buildHeader()
     int bottom = top;
     for (int i = 0; i < 3; ++i) {
         const int y = top + 27 * i;
-        plainLabel(header, QString::fromUtf8(captions[i]), LabelStyle { .fontSize = 17, .color = AppStyle::kGreen },
-            QRect(10, y, 85, 20));
+        plainLabel(header, QString::fromUtf8(captions[i]), ClinicStyle::kGreenCaption, QRect(10, y, 85, 20));
         QLabel* value = plainLabel(header, values[i],
-            LabelStyle {
-                .fontSize = 17, .color = kValueGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = i == 2 });
+            LabelStyle { .fontSize = 17,
+                .color = Palette::kSecondaryText,
+                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                .wordWrap = i == 2 });
         int height = 20;
         if (i == 2)
             height = std::max(20, wrappedTextHeight(value->font(), values[i], valueWidth, kIntroMaxHeight));

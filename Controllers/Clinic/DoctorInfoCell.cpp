@@ -1,8 +1,11 @@
 #include "Controllers/Clinic/DoctorInfoCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Style.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -15,8 +18,6 @@ constexpr int kMargin = 10;
 constexpr int kNameTop = 10;
 constexpr int kBadgeTop = 40;
 constexpr int kHospitalTop = 64;
-const QColor kDark { 27, 27, 27 };
-const QColor kGrey { 112, 112, 112 };
 
 } // namespace doctor_info_cell
 
@@ -29,11 +30,11 @@ DoctorInfoCell::DoctorInfoCell(QWidget* parent)
     m_headImgView->setScaledContents(true);
     m_headImgView->setGeometry(kMargin, kMargin, kAvatarSide, kAvatarSide);
     m_headImgView->setMask(QRegion(m_headImgView->rect(), QRegion::Ellipse));
-    LayerBorder::apply(m_headImgView, 0.3, Qt::gray, kAvatarSide / 2.0);
-    m_doctorNameLab = plainLabel(content, {}, LabelStyle { .fontSize = 20, .color = kDark });
-    m_positionLab = plainLabel(content, {}, LabelStyle { .fontSize = 17, .color = kGrey });
-    m_statusLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .alignment = Qt::AlignCenter });
-    m_whichHospitalLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kGrey });
+    LayerBorder::apply(m_headImgView, 0.3, Palette::kCoolGrey, kAvatarSide / 2.0);
+    m_doctorNameLab = plainLabel(content, {}, ClinicStyle::kDoctorName);
+    m_positionLab = plainLabel(content, {}, ClinicStyle::kPhone);
+    m_statusLab = plainLabel(content, {}, ClinicStyle::kAuditBadge);
+    m_whichHospitalLab = plainLabel(content, {}, ClinicStyle::kWhichHospital);
     resize(platform::MainScreen::main().width(), kMargin + kAvatarSide + kMargin);
 }
 
@@ -47,7 +48,7 @@ void DoctorInfoCell::fillDataWithModel(const DoctorInfoModel& doctor)
     m_positionLab->setText(doctor.title);
     m_whichHospitalLab->setText(doctor.hospital);
 
-    const std::optional<QColor> color = PublishState::listColor(doctor.publish);
+    const std::optional<QColor> color = UtilsStyle::publishStateColor(doctor.publish);
     m_statusLab->setText(color ? PublishState::text(doctor.publish) : QString());
     if (color) {
         setTextColor(m_statusLab, *color);

@@ -1,7 +1,9 @@
 #include "Controllers/Clinic/DoctorManagerVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/DoctorInfoCell.h"
 #include "Controllers/Clinic/LeftViewController.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Services/QRVServerCell.h"
@@ -33,9 +35,6 @@ using platform::Services;
 
 namespace doctor_manager_detail {
 
-const QColor kLineGrey { 210, 210, 210 };
-const QColor kDetailGrey { 112, 112, 112 };
-const QColor kRed { 255, 0, 0 };
 constexpr auto kPlainCell = "cell";
 constexpr auto kValueCell = "valueCell";
 constexpr int kButtonsTop = 200;
@@ -162,8 +161,7 @@ void DoctorManagerVC::buildStateViews()
     m_cancelBand->setParent(this);
     m_cancelBand->move(m_cancelBand->x(), m_previewBtn->geometry().bottom() + 1 + kButtonGap);
     connect(m_cancelBand, &platform::Button::clicked, this, [this] { cancelBtnAction(); });
-    m_stateLab = plainLabel(this, QString(), LabelStyle { .fontSize = 14, .color = Qt::gray },
-        QRect(0, m_previewBtn->y() - 20 - 20, w, 20));
+    m_stateLab = plainLabel(this, QString(), ClinicStyle::kState, QRect(0, m_previewBtn->y() - 20 - 20, w, 20));
     m_stateLab->setAlignment(Qt::AlignCenter);
     for (QWidget* v : { static_cast<QWidget*>(m_previewBtn.data()), static_cast<QWidget*>(m_cancelBand.data()),
              static_cast<QWidget*>(m_stateLab.data()) })
@@ -478,8 +476,7 @@ platform::TableViewCell* DoctorManagerVC::cellForRowAtIndexPath(
         auto* detail = cell->findChild<QLabel*>(QStringLiteral("shareState"));
         if (!detail) {
             const int w = platform::MainScreen::main().width();
-            detail = plainLabel(cell, QString(), LabelStyle { .fontSize = 14, .color = kDetailGrey },
-                QRect(w - 30 - 200, 0, 200, kRowHeight));
+            detail = plainLabel(cell, QString(), ClinicStyle::kWhichHospital, QRect(w - 30 - 200, 0, 200, kRowHeight));
             detail->setObjectName(QStringLiteral("shareState"));
             detail->setProperty("tag", kShareLabelTag);
             detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -490,7 +487,7 @@ platform::TableViewCell* DoctorManagerVC::cellForRowAtIndexPath(
     auto* cell = tableView->dequeueReusableCell(QString::fromLatin1(kValueCell), indexPath);
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     cell->textLabel()->setText(QString::fromUtf8(indexPath.row == 0 ? kDividendsRowTitle : kUnbindRowTitle));
-    setTextColor(cell->textLabel(), kRed);
+    setTextColor(cell->textLabel(), Palette::kRed);
     cell->detailTextLabel()->setText(
         indexPath.row == 0 ? QString::fromUtf8(m_doctorCanEditDividends ? "是" : "否") : QString());
     return cell;
@@ -528,12 +525,12 @@ QWidget* DoctorManagerVC::viewForHeaderInSection(platform::TableView* tableView,
     header->setAutoFillBackground(true);
     fillBackground(header, AppStyle::kBackground);
     QLabel* label = plainLabel(header, QString::fromUtf8(section == 1 ? kOnlineTitle : kOfflineTitle),
-        LabelStyle { .fontSize = 16, .color = AppStyle::kGreen }, QRect(0, 0, w, kServiceHeaderHeight));
+        ClinicStyle::kServiceHeader, QRect(0, 0, w, kServiceHeaderHeight));
     label->setAutoFillBackground(true);
-    fillBackground(label, Qt::white);
+    fillBackground(label, Palette::kWhite);
     auto* top = new QWidget(header);
     top->setGeometry(0, 0, w, 1);
-    fillBackground(top, kLineGrey);
+    fillBackground(top, Palette::kHairline);
     auto* bottom = new QWidget(header);
     bottom->setGeometry(0, kServiceHeaderHeight - 1, w, 1);
     fillBackground(bottom, AppStyle::kGreen);

@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicAORCell.h"
 #include "Controllers/Clinic/DrawerRouting.h"
 #include "Controllers/Login/AgreementVC.h"

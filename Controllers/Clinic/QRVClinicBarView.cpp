@@ -1,11 +1,11 @@
 #include "Controllers/Clinic/QRVClinicBarView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Image.h"
 
 namespace {
 
-const QColor kClinicBarGrey { 112, 112, 112 };
 constexpr qreal kClinicBarImageSide = 24;
 
 } // namespace
@@ -50,10 +50,10 @@ QRVClinicBarView::QRVClinicBarView(const QRect& frame, QWidget* parent)
         { m_btnSer, "Clinic_ServicesList", "Clinic_ServicesList_w", 1 },
     };
     for (const auto& b : buttons) {
-        b.button->setBackgroundColor(Qt::white, platform::Button::State::Normal);
+        b.button->setBackgroundColor(Palette::kWhite, platform::Button::State::Normal);
         b.button->setBackgroundColor(AppStyle::kGreen, platform::Button::State::Selected);
-        b.button->setTitleColor(kClinicBarGrey, platform::Button::State::Normal);
-        b.button->setTitleColor(Qt::white, platform::Button::State::Selected);
+        b.button->setTitleColor(Palette::kSecondaryText, platform::Button::State::Normal);
+        b.button->setTitleColor(Palette::kWhite, platform::Button::State::Selected);
         b.button->setTitleFont(AppStyle::systemFont(17));
         b.button->setImage(platform::imageNamed(QString::fromLatin1(b.image)), platform::Button::State::Normal);
         b.button->setImage(

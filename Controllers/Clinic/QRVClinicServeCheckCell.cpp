@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/QRVClinicServeCheckCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -11,8 +12,8 @@ namespace qrv_clinic_serve_cell {
 constexpr int kMargin = 10;
 constexpr int kPictureSide = 60;
 constexpr int kTextLeft = kMargin + kPictureSide + kMargin;
-const LabelStyle kTitleStyle { .fontSize = 17, .color = QColor(27, 27, 27) };
-const LabelStyle kPriceStyle { .fontSize = 15, .color = QColor(221, 98, 45) };
+const LabelStyle kTitleStyle { .fontSize = 17, .color = Palette::kDark };
+const LabelStyle kPriceStyle { .fontSize = 15, .color = Palette::kOrange };
 const LabelStyle kBadgeStyle { .fontSize = 14, .alignment = Qt::AlignCenter };
 
 } // namespace qrv_clinic_serve_cell
@@ -33,13 +34,13 @@ QRVClinicServeCheckCell::QRVClinicServeCheckCell(QWidget* parent)
     m_headerImage = new QLabel(content);
     m_headerImage->setScaledContents(true);
     m_headerImage->setGeometry(kMargin, kMargin, kPictureSide, kPictureSide);
-    LayerBorder::apply(m_headerImage, 1, QColor(210, 210, 210), 3);
+    LayerBorder::apply(m_headerImage, 1, Palette::kHairline, 3);
     m_titleLabel = plainLabel(content, {}, kTitleStyle);
     m_priceLabel = plainLabel(content, {}, kPriceStyle);
     m_checkView = new QWidget(content);
     m_checkLabel = plainLabel(m_checkView, {}, kBadgeStyle);
     m_line = new QWidget(this);
-    fillBackground(m_line, QColor(210, 210, 210));
+    fillBackground(m_line, Palette::kHairline);
     resize(platform::MainScreen::main().width(), 80);
 }
 

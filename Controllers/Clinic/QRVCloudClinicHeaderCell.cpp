@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/QRVCloudClinicHeaderCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -13,8 +14,7 @@ constexpr int kMargin = 10;
 constexpr int kPictureSide = 80;
 constexpr int kTextLeft = kMargin + kPictureSide + kMargin;
 constexpr int kLineSpacing = 8;
-const QColor kLineColor { 112, 112, 112 };
-const LabelStyle kNameStyle { .fontSize = 17, .color = Qt::black };
+const LabelStyle kNameStyle { .fontSize = 17, .color = Palette::kBlack };
 const LabelStyle kBadgeStyle { .fontSize = 14, .alignment = Qt::AlignCenter };
 
 // The caption (its five characters, colon included) in brand green, the rest in the line's grey.
@@ -23,7 +23,7 @@ platform::AttributedText captioned(const char* caption, const QString& value)
     platform::AttributedText text;
     text.text = QString::fromUtf8(caption) + QLatin1Char(' ') + value;
     text.font = AppStyle::systemFont(15);
-    text.color = kLineColor;
+    text.color = Palette::kSecondaryText;
     text.runs.push_back({ 0, 5, AppStyle::kGreen });
     return text;
 }
@@ -45,7 +45,7 @@ QRVCloudClinicHeaderCell::QRVCloudClinicHeaderCell(QWidget* parent)
     m_certifyView = new QWidget(content);
     m_certifyLabel = plainLabel(m_certifyView, {}, kBadgeStyle);
     m_line = new QWidget(content);
-    fillBackground(m_line, QColor(210, 210, 210));
+    fillBackground(m_line, Palette::kHairline);
     m_addressLabel = new platform::AttributedLabel(content);
     m_projectLabel = new platform::AttributedLabel(content);
     m_detailLabel = new platform::AttributedLabel(content);

@@ -1,9 +1,11 @@
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/QRVClinicServeCheckCell.h"
 #include "Controllers/Clinic/QRVCloudClinicHeaderCell.h"
 #include "Controllers/Clinic/QRVDoctorCell.h"
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Services/ClinicServerVC.h"
 #include "Controllers/Utils/Builder.h"
@@ -114,7 +116,7 @@ void QRVCloudClinicVc::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     setNaviBarButtonItemImage(
         QString(), 0, 0, 80, 44, QString::fromUtf8(kAddDoctorTitle), [this] { addDoctor(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
     fillBackground(this, AppStyle::kBackground);
 
     const QSize screen = platform::MainScreen::main().bounds();
@@ -496,9 +498,8 @@ QWidget* QRVCloudClinicVc::headerViewWithTitile(const QString& title, int width)
     auto* header = new QWidget;
     header->resize(width, kServicesHeaderHeight);
     header->setAutoFillBackground(true);
-    fillBackground(header, Qt::white);
-    plainLabel(header, title, LabelStyle { .fontSize = 17, .color = AppStyle::kGreen },
-        QRect(10, 0, width - 20, kServicesHeaderHeight));
+    fillBackground(header, Palette::kWhite);
+    plainLabel(header, title, ClinicStyle::kGreenCaption, QRect(10, 0, width - 20, kServicesHeaderHeight));
     // The line lies on the band's last point: the band is exactly 40 high.
     auto* line = new QWidget(header);
     line->setGeometry(0, kServicesHeaderHeight - 1, width, 1);

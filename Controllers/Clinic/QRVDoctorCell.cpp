@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/QRVDoctorCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -13,14 +14,13 @@ constexpr int kMargin = 10;
 constexpr int kPictureSide = 60;
 constexpr int kTextLeft = kMargin + kPictureSide + kMargin;
 constexpr int kCaptionWidth = 80;
-const QColor kGrey { 112, 112, 112 };
-const LabelStyle kNameStyle { .fontSize = 17, .color = Qt::black };
-const LabelStyle kGreyStyle { .fontSize = 14, .color = kGrey };
+const LabelStyle kNameStyle { .fontSize = 17, .color = Palette::kBlack };
+const LabelStyle kGreyStyle { .fontSize = 14, .color = Palette::kSecondaryText };
 const LabelStyle kBadgeStyle { .fontSize = 14, .alignment = Qt::AlignCenter };
-const LabelStyle kInviteStyle { .fontSize = 14, .color = Qt::white, .alignment = Qt::AlignCenter };
+const LabelStyle kInviteStyle { .fontSize = 14, .color = Palette::kWhite, .alignment = Qt::AlignCenter };
 const LabelStyle kCaptionStyle { .fontSize = 17, .color = AppStyle::kGreen };
 const LabelStyle kServicesStyle {
-    .fontSize = 14, .color = kGrey, .alignment = Qt::AlignLeft | Qt::AlignBottom, .wordWrap = true
+    .fontSize = 14, .color = Palette::kSecondaryText, .alignment = Qt::AlignLeft | Qt::AlignBottom, .wordWrap = true
 };
 
 int textWidth(const QLabel* label)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/InsetsLabel.h"
 #include "Models/ClinicModel.h"
 #include "Models/DoctorInfoModel.h"
@@ -23,7 +24,7 @@ public:
     static constexpr auto kSomeDoctorsPrompt
         = "您的云诊所有尚未审核通过的医生，未审核通过的医生将无法对外显示，请尽快协助"
           "这些医生提交审核资料。";
-    static inline const QColor kPromptOrange { 221, 98, 45 };
+    static inline const QColor kPromptOrange = Palette::kOrange;
 
     explicit QRVPromptView(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/TreatItemCell.h"
 
+#include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -9,7 +10,7 @@ TreatItemCell::TreatItemCell(QWidget* parent)
 {
     const int W = platform::MainScreen::main().width();
     resize(W, 44);
-    m_titleLab = plainLabel(contentView(), QString(), LabelStyle { .fontSize = 16 }, QRect(15, 0, W - 70, 44));
+    m_titleLab = plainLabel(contentView(), QString(), ClinicStyle::kTreatItem, QRect(15, 0, W - 70, 44));
     m_markBtn = new platform::Button(contentView());
     m_markBtn->setGeometry(W - 40, 7, 30, 30);
     m_markBtn->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,7 @@
 #include "Controllers/Clinic/TreatItemViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/TreatItemCell.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -28,7 +29,7 @@ void TreatItemViewController::viewDidLoad()
         m_projectArr = m_clinicModel->project.split(QLatin1Char(','));
     setTitle(QStringLiteral("诊疗项目"));
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     backBtn();
     auto* table = new platform::TableView(platform::TableView::Style::Grouped, this);
     table->setGeometry(rect());

@@ -1,5 +1,6 @@
 #include "Controllers/Clinic/identityImageViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/ProgressHud+Add.h"
@@ -33,9 +34,6 @@ constexpr qint64 kNoState = 100;
 constexpr qint64 kDocumentApproved = 15;
 // The example screen shows page 2 of the practice licence under its own number.
 constexpr qint64 kLicencePageTwoExample = 10;
-const QColor kBoxBorder(210, 210, 210);
-const QColor kOrange(255, 128, 0);
-const QColor kRed(255, 0, 0);
 
 // The picture in the box, scaled to fit whole.
 class IdentityPictureView final : public QLabel {
@@ -64,15 +62,15 @@ IdentityHint identityHintFor(qint64 publish)
 {
     switch (publish) {
     case PublishState::NotSubmitted:
-        return { QStringLiteral("您可点击图片添加图片"), kOrange };
+        return { QStringLiteral("您可点击图片添加图片"), Palette::kCaptionOrange };
     case PublishState::UnderReview:
-        return { QStringLiteral("信息审核中，证明文件不能修改"), kOrange };
+        return { QStringLiteral("信息审核中，证明文件不能修改"), Palette::kCaptionOrange };
     case PublishState::Rejected:
-        return { QStringLiteral("您可点击图片添加、更换图片"), kRed };
+        return { QStringLiteral("您可点击图片添加、更换图片"), Palette::kRed };
     case PublishState::Approved:
         return { QStringLiteral("信息审核通过后，当前无法修改"), AppStyle::kGreen };
     case PublishState::ChangeUnderReview:
-        return { QStringLiteral("您可点击图片更换或删除图片"), kOrange };
+        return { QStringLiteral("您可点击图片更换或删除图片"), Palette::kCaptionOrange };
     default:
         return {};
     }
@@ -107,15 +105,15 @@ void identityImageViewController::viewDidLoad()
     setSubViewExternNone();
     setTitle(m_senderContent);
     backBtn();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 
     const int W = platform::MainScreen::main().width();
     auto* box = new QWidget(this);
     box->setGeometry(10, 10, W - 20, W - 20);
-    fillBackground(box, kBoxBorder);
+    fillBackground(box, Palette::kHairline);
     auto* inside = new QWidget(box);
     inside->setGeometry(box->rect().adjusted(1, 1, -1, -1));
-    fillBackground(inside, Qt::white);
+    fillBackground(inside, Palette::kWhite);
     ::imageView(
         inside, QStringLiteral("addPicture"), QRect((inside->width() - 80) / 2, (inside->height() - 80) / 2, 80, 80));
     m_imageView = new IdentityPictureView(inside);

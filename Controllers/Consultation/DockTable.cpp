@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/DockTable.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/MedicineStyle.h"
 
 #include <QLabel>
@@ -37,7 +38,7 @@ void CTDockCell::setClassMod(const TypeListMod& category)
 
 void CTDockCell::setChosen(bool chosen)
 {
-    setTextColor(m_contentLab, chosen ? AppStyle::kGreen : QColor(Qt::black));
+    setTextColor(m_contentLab, chosen ? AppStyle::kGreen : Palette::kBlack);
     m_showView->setVisible(chosen);
 }
 

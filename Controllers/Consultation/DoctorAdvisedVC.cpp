@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/DoctorAdvisedVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/CCGoodsCell.h"
 #include "Controllers/Consultation/MedicineStyle.h"
 #include "Controllers/Utils/Global.h"
@@ -127,7 +128,7 @@ public:
         auto* header = new QWidget;
         if (section == 0) {
             auto* block = new QWidget(header);
-            fillBackground(block, Qt::white);
+            fillBackground(block, Palette::kWhite);
             const int height = buildPatientBlock(block, s.m_zoomModel.get());
             block->setGeometry(0, 0, kW, height);
             plainLabel(header, QStringLiteral("医嘱"), MS::kCaption, QRect(15, height, kW - 30, kSectionCaptionHeight));

@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/DrugsDetailsVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/MedicineStyle.h"
 #include "Platform/ui/Button.h"
 
@@ -30,12 +31,12 @@ void DrugsDetailsVC::initFristView()
     // Taps on the dim layer do nothing: it only keeps them from the screen below.
     m_fristView = new QWidget(this);
     m_fristView->setGeometry(rect());
-    fillBackground(m_fristView, QColor(0, 0, 0, 128));
+    fillBackground(m_fristView, Palette::withAlpha(Palette::kBlack, 128));
 
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("drugCard"));
-    fillBackground(m_card, Qt::white);
-    m_card->setStyleSheet(QStringLiteral("#drugCard { background: white; border-radius: 3px; }"));
+    fillBackground(m_card, Palette::kWhite);
+    m_card->setStyleSheet(MS::drugCardSheet());
 
     QLabel* header = plainLabel(m_card, QStringLiteral("   %1").arg(QStringLiteral("药品名称")), MS::kCardHeader,
         QRect(0, 0, kCardWidth, kHeaderHeight));

@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/QRVCallVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/QRVAudioVc.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -114,7 +115,7 @@ void QRVCallVc::incomingCall(const platform::Notification& notification)
         return;
     auto* audio = new QRVAudioVc;
     audio->loadViewIfNeeded();
-    fillBackground(audio, Qt::red);
+    fillBackground(audio, Palette::kRed);
     m_audio = audio;
     presentViewController(audio, false);
     Services::get<CallKit>().ringing(callId);

@@ -1,7 +1,9 @@
 #include "Controllers/Consultation/QRVDoctorInstructionsVc.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
+#include "Controllers/Consultation/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
@@ -23,9 +25,6 @@ using platform::Services;
 
 namespace {
 
-const QColor kCollectionBackground { 248, 248, 248 };
-const QColor kSystemOrange { 255, 149, 0 };
-const QColor kNextGreen { 34, 172, 56 };
 constexpr int kCellHeight = 40;
 constexpr int kInset = 10;
 
@@ -38,10 +37,10 @@ InstructionsCell::InstructionsCell(QWidget* parent)
     btn->setTitleFont(AppStyle::systemFont(17));
     btn->setTitleColor(Global::kLightGray, platform::Button::State::Normal);
     btn->setTitleColor(Global::kLightGray, platform::Button::State::Highlighted);
-    btn->setTitleColor(Qt::white, platform::Button::State::Selected);
-    btn->setBackgroundColor(Qt::white, platform::Button::State::Normal);
-    btn->setBackgroundColor(Qt::white, platform::Button::State::Highlighted);
-    btn->setBackgroundColor(kSystemOrange, platform::Button::State::Selected);
+    btn->setTitleColor(Palette::kWhite, platform::Button::State::Selected);
+    btn->setBackgroundColor(Palette::kWhite, platform::Button::State::Normal);
+    btn->setBackgroundColor(Palette::kWhite, platform::Button::State::Highlighted);
+    btn->setBackgroundColor(Palette::kSystemOrange, platform::Button::State::Selected);
     btn->setCornerRadius(3);
     connect(btn, &QAbstractButton::clicked, this, &InstructionsCell::btnClick);
 }
@@ -63,8 +62,7 @@ InstructionsFooterView::InstructionsFooterView(QWidget* parent)
     textView->setFont(AppStyle::systemFont(17));
     textView->setFrameShape(QFrame::NoFrame);
     textView->setGeometry(kInset, kInset, w - 2 * kInset, 150);
-    nextBtn = textButton(this, QStringLiteral("下一步"),
-        ButtonStyle { .fontSize = 20, .titleColor = Qt::white, .background = kNextGreen, .cornerRadius = 3 },
+    nextBtn = textButton(this, QStringLiteral("下一步"), ConsultationStyle::kNext,
         QRect(kInset, 180, w - 2 * kInset, Global::kActionButtonHeight));
 }
 
@@ -118,9 +116,9 @@ void QRVDoctorInstructionsVc::initCollectionView()
     m_collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* items = new QWidget;
-    fillBackground(items, kCollectionBackground);
+    fillBackground(items, Palette::kBackground);
     m_collectionView->setWidget(items);
-    fillBackground(m_collectionView->viewport(), kCollectionBackground);
+    fillBackground(m_collectionView->viewport(), Palette::kBackground);
     m_footer = new InstructionsFooterView(items);
     m_textView = m_footer->textView;
     connect(m_textView, &QTextEdit::textChanged, this, &QRVDoctorInstructionsVc::textViewDidChange);

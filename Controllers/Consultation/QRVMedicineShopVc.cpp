@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/DoctorAdvisedVC.h"
 #include "Controllers/Consultation/DrugsDetailsVC.h"
 #include "Controllers/Consultation/GoodsView.h"
@@ -87,7 +88,7 @@ void QRVMedicineShopVc::setUpBottomView()
     m_goodsBackView = new QWidget(this);
     m_goodsBackView->setObjectName(QStringLiteral("goodsBackView"));
     m_goodsBackView->setGeometry(0, columnsHeight(), AppStyle::kScreenWidth, kBottomBarHeight);
-    fillBackground(m_goodsBackView, Qt::white);
+    fillBackground(m_goodsBackView, Palette::kWhite);
     auto* line = new QWidget(m_goodsBackView);
     line->setGeometry(0, 0, AppStyle::kScreenWidth, 1);
     fillBackground(line, MS::kHairline);
@@ -98,11 +99,7 @@ void QRVMedicineShopVc::setUpBottomView()
     m_badgeLab = plainLabel(
         m_goodsBackView, QString(), MS::kBadge, QRect(15 + kCartSide - kBadgeSide / 2 - 2, 2, kBadgeSide, kBadgeSide));
     m_badgeLab->setObjectName(QStringLiteral("badgeLab"));
-    m_badgeLab->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3); border-radius: %4px;")
-                                  .arg(MS::kOrange.red())
-                                  .arg(MS::kOrange.green())
-                                  .arg(MS::kOrange.blue())
-                                  .arg(kBadgeSide / 2));
+    m_badgeLab->setStyleSheet(MS::cartBadgeSheet(kBadgeSide));
 
     m_countLab = new QLabel(m_goodsBackView);
     m_countLab->setObjectName(QStringLiteral("countLab"));
@@ -175,21 +172,9 @@ void QRVMedicineShopVc::refreshBottomBar()
     m_badgeLab->setText(QString::number(entries));
     if (entries > 0) {
         // Our own text with a number: no outside text reaches the rich text.
-        m_countLab->setText(QStringLiteral("<span style=\"font-size:%1px; color:rgb(%3,%4,%5)\">已选择"
-                                           "<span style=\"font-size:%2px; font-weight:bold\">%6</span>件药品</span>")
-                                .arg(MS::kCountFont)
-                                .arg(MS::kCountNumberFont)
-                                .arg(MS::kOrange.red())
-                                .arg(MS::kOrange.green())
-                                .arg(MS::kOrange.blue())
-                                .arg(entries));
+        m_countLab->setText(MS::chosenCountText(entries));
     } else {
-        m_countLab->setText(
-            QStringLiteral("<span style=\"font-size:%1px; color:rgb(%2,%3,%4)\">还未添加建议用药</span>")
-                .arg(MS::kCountFont)
-                .arg(MS::kQuiet.red())
-                .arg(MS::kQuiet.green())
-                .arg(MS::kQuiet.blue()));
+        m_countLab->setText(MS::noneChosenText());
     }
 }
 

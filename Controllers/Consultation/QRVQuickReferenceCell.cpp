@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/QRVQuickReferenceCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/Style.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -19,15 +20,15 @@ namespace {
 constexpr int kHead = 50;
 constexpr int kQuickTextLeft = 72;
 
-const LabelStyle kQuickName { .fontSize = 16, .color = QColor(51, 51, 51) };
-const LabelStyle kService { .fontSize = 14, .color = QColor(112, 112, 112) };
-const LabelStyle kTime { .fontSize = 12, .color = QColor(153, 153, 153) };
+const LabelStyle kQuickName { .fontSize = 16, .color = Palette::kText };
+const LabelStyle kService { .fontSize = 14, .color = Palette::kSecondaryText };
+const LabelStyle kTime { .fontSize = 12, .color = Palette::kFaintText };
 const LabelStyle kTip { .fontSize = 14, .color = S::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter };
 const ButtonStyle kQuick { .fontSize = 15,
     .titleColor = AppStyle::kGreen,
     .pressedTitleColor = AppStyle::kPressedGreen,
-    .background = Qt::white,
-    .pressedBackground = QColor(240, 248, 241),
+    .background = Palette::kWhite,
+    .pressedBackground = Palette::kMintBackground,
     .cornerRadius = 2 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Controllers/Consultation/QRVQuickReferenceTipView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/QRVOrderReceivedHelper.h"
 #include "Controllers/Consultation/Style.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -15,9 +16,9 @@ namespace S = ConsultationStyle;
 
 namespace {
 constexpr int kTitleBar = 44;
-const LabelStyle kTitle { .color = Qt::white };
-const LabelStyle kMessage { .color = QColor(51, 51, 51), .alignment = Qt::AlignCenter, .wordWrap = true };
-const ButtonStyle kTipConfirm { .titleColor = S::kLineGreen, .background = Qt::white, .cornerRadius = 3 };
+const LabelStyle kTitle { .color = Palette::kWhite };
+const LabelStyle kMessage { .color = Palette::kText, .alignment = Qt::AlignCenter, .wordWrap = true };
+const ButtonStyle kTipConfirm { .titleColor = S::kLineGreen, .background = Palette::kWhite, .cornerRadius = 3 };
 } // namespace
 
 QRVQuickReferenceTipView::QRVQuickReferenceTipView(const QRect& frame, QWidget* parent)
@@ -33,7 +34,7 @@ QRVQuickReferenceTipView::QRVQuickReferenceTipView(const QRect& frame, QWidget* 
     plainLabel(bar, QStringLiteral("提示"), kTitle, QRect(18, 13, 68, 17));
     auto* body = new QWidget(panel);
     body->setGeometry(0, kTitleBar, width(), height() - kTitleBar);
-    fillBackground(body, Qt::white);
+    fillBackground(body, Palette::kWhite);
     m_message = plainLabel(body, QString(), kMessage, QRect(10, 10, body->width() - 20, 42));
     m_confirm = textButton(
         body, QStringLiteral("确定"), kTipConfirm, QRect((body->width() - 86) / 2, body->height() - 20 - 30, 86, 30));

@@ -1,6 +1,7 @@
 #include "Controllers/Consultation/ZoomVc.h"
 
 #include "Controllers/Base/ConsultationHooks.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/AudioTool.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Consultation/QRVZoomHelper.h"
@@ -34,7 +35,7 @@ void showBlockingHud()
 {
     platform::StatusHud& hud = Services::statusHud();
     hud.setBackgroundColor(S::kHudBackground);
-    hud.setForegroundColor(Qt::white);
+    hud.setForegroundColor(Palette::kWhite);
     hud.showLoading(QString(), platform::StatusHud::Mask::Black);
 }
 
@@ -155,7 +156,7 @@ void ZoomVc::showInvitation()
     platform::AttributedText text;
     text.text = QStringLiteral("%1申请与您视频").arg(m_zoomMod->tenant.name);
     text.font = AppStyle::systemFont(S::kInvitationFont);
-    text.color = QColor(51, 51, 51);
+    text.color = Palette::kText;
     text.alignment = Qt::AlignHCenter;
     const QString name = m_zoomMod->patient.name;
     if (const qsizetype at = name.isEmpty() ? -1 : text.text.indexOf(name); at >= 0)

@@ -1,5 +1,6 @@
 #include "Controllers/Friends/AddFriendsOfQrCodeVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Friends/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -94,12 +95,12 @@ void AddFriendsOfQrCodeVC::initFristView()
     m_card = new QRVQCodeView(this);
     m_card->setObjectName(QStringLiteral("qrCard"));
     m_card->setGeometry(cardFrame.toRect());
-    fillBackground(m_card, Qt::white);
+    fillBackground(m_card, Palette::kWhite);
     const qreal cw = cardFrame.width();
 
     m_qrCodeView = new platform::CameraPreview(m_card);
     m_qrCodeView->setGeometry(QRectF(10, 10, cw - 20, cw - 20).toRect());
-    fillBackground(m_qrCodeView, Qt::black);
+    fillBackground(m_qrCodeView, Palette::kBlack);
 
     const qreal side = cw / 3 + 25;
     const qreal codeTop = m_qrCodeView->geometry().bottom() + 1 + 15;

@@ -1,5 +1,6 @@
 #include "Controllers/Friends/AddFriendsVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Friends/FriendsDetailsVC.h"
 #include "Controllers/Friends/MobileAddressBookVC.h"
 #include "Controllers/Friends/Style.h"
@@ -118,7 +119,7 @@ void AddFriendsVC::initSearchUI()
     const int W = platform::MainScreen::main().width();
     auto* searchRow = new QWidget(this);
     searchRow->setGeometry(0, 0, W, 44);
-    fillBackground(searchRow, Qt::white);
+    fillBackground(searchRow, Palette::kWhite);
     imageView(searchRow, QStringLiteral("search_green"), QRect(10, 7, 30, 30));
     auto* field = new PhoneSearchField(
         searchRow,
@@ -138,7 +139,7 @@ void AddFriendsVC::initSearchUI()
 
     auto* bookRow = new QWidget(this);
     bookRow->setGeometry(0, 44, W, 44);
-    fillBackground(bookRow, Qt::white);
+    fillBackground(bookRow, Palette::kWhite);
     imageView(bookRow, QStringLiteral("chat_simpleavatar"), QRect(10, 7, 30, 30));
     plainLabel(bookRow, QStringLiteral("通过手机通讯录添加好友"), FriendsStyle::kRowText,
         QRectF(45, 0, W - 42, 43.5).toRect());

@@ -1,5 +1,6 @@
 #include "Controllers/Friends/FriendsDetailsVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Friends/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/ChatSendHelper.h"
@@ -87,7 +88,7 @@ QWidget* whiteRow(QWidget* parent, const QRect& frame)
 {
     auto* row = new QWidget(parent);
     row->setGeometry(frame);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     for (const qreal y : { 0.0, frame.height() - 0.5 }) {
         auto* line = new QWidget(row);
         line->setGeometry(QRectF(0, y, frame.width(), 0.5).toAlignedRect());
@@ -144,7 +145,7 @@ void FriendsDetailsVC::initUI()
     m_notice->setObjectName(QStringLiteral("inviteNotice"));
     styleLabel(m_notice, FriendsStyle::kNotice);
     m_notice->setText(QString::fromUtf8(kNoticeText));
-    m_notice->setStyleSheet(QStringLiteral("border: 1px solid rgb(221, 98, 45);"));
+    m_notice->setStyleSheet(FriendsStyle::noticeFrameSheet());
     const int noticeHeight = wrappedTextHeight(m_notice->font(), m_notice->text(), W - 20 - 20) + 20;
     m_notice->setGeometry(10, 10, W - 20, noticeHeight);
 

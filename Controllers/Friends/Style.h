@@ -1,38 +1,45 @@
 #pragma once
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 
 // The look of the friend screens: the add-friend menu, the add-friend screen, the friend details, the
 // address book and the friend QR card.
 namespace FriendsStyle {
 
-inline const QColor kHairline { 221, 221, 221 };
-inline const QColor kLightGrey { 153, 153, 153 };
-inline const QColor kGroupedBackground { 239, 239, 244 };
-inline const QColor kNoticeOrange { 221, 98, 45 };
-inline const QColor kCover { 0, 0, 0, 128 };
+inline const QColor kHairline = Palette::kLightHairline;
+inline const QColor kLightGrey = Palette::kFaintText;
+inline const QColor kGroupedBackground = Palette::kGroupedBackground;
+inline const QColor kNoticeOrange = Palette::kOrange;
+inline const QColor kCover = Palette::withAlpha(Palette::kBlack, 128);
 
 // The drop-down menu's items: a black title beside the item's picture.
-inline const ButtonStyle kMenuItem { .fontSize = 15, .titleColor = Qt::black };
-inline const LabelStyle kRowText { .fontSize = 16, .color = Qt::black };
+inline const ButtonStyle kMenuItem { .fontSize = 15, .titleColor = Palette::kBlack };
+inline const LabelStyle kRowText { .fontSize = 16, .color = Palette::kBlack };
 inline const LabelStyle kHeader { .fontSize = 15, .color = kLightGrey };
 inline const LabelStyle kEmptyHeader { .fontSize = 15, .color = AppStyle::kGreen, .alignment = Qt::AlignCenter };
-inline const LabelStyle kName { .fontSize = 17, .color = Qt::black };
+inline const LabelStyle kName { .fontSize = 17, .color = Palette::kBlack };
 inline const LabelStyle kPhone { .fontSize = 14, .color = kLightGrey };
 inline const LabelStyle kMessageLabel { .fontSize = 16, .color = kLightGrey };
 inline const LabelStyle kNotice {
     .fontSize = 14, .color = kNoticeOrange, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true
 };
-inline const LabelStyle kQrHint { .fontSize = 15, .color = Qt::black, .alignment = Qt::AlignCenter };
+inline const LabelStyle kQrHint { .fontSize = 15, .color = Palette::kBlack, .alignment = Qt::AlignCenter };
 inline const LabelStyle kSectionTitle { .fontSize = 15, .color = kLightGrey };
 
 // The row button: "添加" and "接受" white on green; "等待验证" and "已添加" grey on nothing.
 inline const ButtonStyle kRowAction { .fontSize = 15,
-    .titleColor = Qt::white,
+    .titleColor = Palette::kWhite,
     .background = AppStyle::kGreen,
     .pressedBackground = AppStyle::kPressedGreen,
     .cornerRadius = 3 };
 inline const ButtonStyle kRowSettled { .fontSize = 15, .titleColor = kLightGrey, .cornerRadius = 3 };
+
+// The notice's orange frame.
+inline QString noticeFrameSheet()
+{
+    return QStringLiteral("border: 1px solid %1;").arg(Palette::css(kNoticeOrange));
+}
 
 } // namespace FriendsStyle

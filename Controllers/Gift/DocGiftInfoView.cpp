@@ -1,5 +1,6 @@
 #include "Controllers/Gift/DocGiftInfoView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -44,7 +45,7 @@ void DocGiftInfoView::build()
     const DoctorInfoModel doctor = m_doctorInfoModel.value_or(DoctorInfoModel());
     const int w = width();
     const int h = height();
-    const LabelStyle white12 { .fontSize = 12, .bold = true, .color = Qt::white };
+    const LabelStyle white12 { .fontSize = 12, .bold = true, .color = Palette::kWhite };
     backGroundImgView = imageView(this, QStringLiteral("preview_bg"), rect());
     backGroundImgView->setAutoFillBackground(true);
     fillBackground(backGroundImgView, GiftStyle::kGreen);
@@ -55,7 +56,7 @@ void DocGiftInfoView::build()
     headImgView->setAccessibleName(QStringLiteral("头像"));
     RemoteImage::setImage(headImgView, doctor.avatar, QStringLiteral("docDefault"));
     const QRect avatar = headImgView->geometry();
-    docNameLab = plainLabel(bg, doctor.realname, LabelStyle { .fontSize = 24, .bold = true, .color = Qt::white },
+    docNameLab = plainLabel(bg, doctor.realname, GiftStyle::kDoctorName,
         QRect(avatar.right() + 1 + 10, avatar.top(), d::kNameWidth, d::kNameHeight));
     const int nameWidth = std::min(d::kNameWidth, QFontMetrics(docNameLab->font()).horizontalAdvance(doctor.realname));
     docNameLab->resize(nameWidth, d::kNameHeight);

@@ -1,5 +1,6 @@
 #include "Controllers/Gift/GiftCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -26,7 +27,7 @@ void GiftCell::initSubViews()
     const int cardWidth = platform::MainScreen::main().width() - 20;
     backView = new QWidget(contentView());
     backView->setGeometry(10, 0, cardWidth, 0);
-    fillBackground(backView, Qt::white);
+    fillBackground(backView, Palette::kWhite);
     LayerBorder::apply(backView, 0.5, GiftStyle::kLine);
     headImgView = new QLabel(backView);
     headImgView->setGeometry(10, 10, d::kPictureSide, d::kPictureSide);

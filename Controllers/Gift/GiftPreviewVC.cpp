@@ -1,5 +1,6 @@
 #include "Controllers/Gift/GiftPreviewVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
@@ -34,6 +35,6 @@ void GiftPreviewVC::viewDidLoad()
     m_docGiftInfoView->setDoctorInfoModel(docModel);
     m_docGiftInfoView->setGoodAtStr(goodAtStr);
     content->resize(screen.width(), std::max(screen.height() - 64, card.bottom() + 1 + 20));
-    fillBackground(view(), Qt::white);
+    fillBackground(view(), Palette::kWhite);
     m_scroll->setWidget(content);
 }

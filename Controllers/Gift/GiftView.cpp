@@ -1,5 +1,6 @@
 #include "Controllers/Gift/GiftView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
@@ -18,7 +19,7 @@ QRect frameOf(qreal x, qreal y, qreal w, qreal h)
 
 LabelStyle white(int size, bool bold = false)
 {
-    return LabelStyle { .fontSize = size, .bold = bold, .color = Qt::white };
+    return LabelStyle { .fontSize = size, .bold = bold, .color = Palette::kWhite };
 }
 
 } // namespace gift_view_detail

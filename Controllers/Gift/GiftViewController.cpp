@@ -1,5 +1,6 @@
 #include "Controllers/Gift/GiftViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/GiftDetailInfoVC.h"
 #include "Controllers/Gift/SHAddressViewController.h"
 #include "Controllers/Gift/SampleVC.h"
@@ -66,7 +67,7 @@ void GiftViewController::initUI()
     m_bgScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_bgScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
-    fillBackground(m_content, Qt::white);
+    fillBackground(m_content, Palette::kWhite);
     m_personalImg = new GiftView(QRect(0, 0, w, w * 410 / 320), m_content);
     RemoteImage::setImage(m_personalImg->headImgView, docModel.avatar, QStringLiteral("doctor_108.png"));
     RemoteImage::setImage(m_personalImg->ewmImgView,
@@ -175,8 +176,8 @@ void GiftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr
         const int w = platform::MainScreen::main().width();
         m_waitingBtn = textButton(m_content, QString::fromUtf8(kWaitingText),
             ButtonStyle { .fontSize = 20,
-                .titleColor = Qt::white,
-                .disabledTitleColor = Qt::white,
+                .titleColor = Palette::kWhite,
+                .disabledTitleColor = Palette::kWhite,
                 .background = GiftStyle::kLightGray,
                 .cornerRadius = 3 },
             QRect(10, m_titLab->geometry().bottom() + 1 + 20, w - 20, Global::kActionButtonHeight));

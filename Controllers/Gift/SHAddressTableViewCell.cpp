@@ -1,5 +1,6 @@
 #include "Controllers/Gift/SHAddressTableViewCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -41,7 +42,7 @@ void SHAddressTableViewCell::setModel(const std::shared_ptr<SHAddressTableViewCe
     if (!model)
         return;
     leftLabel->setText(model->leftLabel);
-    setTextColor(leftLabel, model->leftColor.isValid() ? model->leftColor : QColor(Qt::black));
+    setTextColor(leftLabel, model->leftColor.isValid() ? model->leftColor : Palette::kBlack);
     rightTextF->setText(model->rigthText);
     rightTextF->setPlaceholderText(model->rigthHolder);
     rightTextF->setAccessibleName(model->leftLabel.isEmpty() ? model->rigthHolder : model->leftLabel);

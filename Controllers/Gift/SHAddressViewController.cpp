@@ -1,5 +1,6 @@
 #include "Controllers/Gift/SHAddressViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/GiftPreviewVC.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/AreaList.h"
@@ -42,7 +43,7 @@ const QList<QList<std::shared_ptr<SHAddressTableViewCellModel>>>& SHAddressViewC
     namespace d = sh_address_detail;
     if (!m_uiDataSource.isEmpty())
         return m_uiDataSource;
-    const QColor black(Qt::black);
+    const QColor black(Palette::kBlack);
     const auto model = [](const QVariantMap& dic) { return SHAddressTableViewCellModel::modelWithDic(dic); };
     m_uiDataSource = {
         { model(d::row({}, QStringLiteral("请输入收货人姓名"), black, false)) },

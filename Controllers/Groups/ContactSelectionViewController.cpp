@@ -95,7 +95,7 @@ void ContactSelectionViewController::viewDidLoad()
     m_footerScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footerScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Only the strip itself is clear: a style sheet for every child would take the remarks' bands too.
-    m_footerScrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_footerScrollView->setStyleSheet(GroupsStyle::clearScrollAreaSheet());
     m_footerScrollView->viewport()->setAutoFillBackground(false);
     m_footerScrollView->setWidget(new QWidget);
     m_doneButton = textButton(m_footerView, LocalizedStrings::text(QStringLiteral("ok")), GroupsStyle::kDone,

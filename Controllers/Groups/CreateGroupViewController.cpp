@@ -58,8 +58,7 @@ void CreateGroupViewController::viewDidLoad()
         LocalizedStrings::text(QStringLiteral("group.create.inputName")), QRect(10, 10, 300, 40));
     m_textField->setClearButtonEnabled(true);
     m_textField->setTextMargins(5, 0, 0, 0);
-    m_textField->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; border: 0.5px solid rgb(211,211,211); border-radius: 3px; font-size: 15px; }"));
+    m_textField->setStyleSheet(GroupsStyle::newGroupNameSheet());
     connect(m_textField, &QLineEdit::returnPressed, this, [this] { m_textField->clearFocus(); });
 
     m_textView = new EMTextView(this);

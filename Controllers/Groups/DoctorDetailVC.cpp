@@ -1,6 +1,8 @@
 #include "Controllers/Groups/DoctorDetailVC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
@@ -9,10 +11,9 @@
 namespace doctor_detail_vc_detail {
 
 constexpr auto kPlaceholder = "chat_users_group-";
-const QColor kGreyText { 210, 210, 210 };
-const LabelStyle kName { .fontSize = 18, .color = Qt::black };
-const LabelStyle kBadge { .fontSize = 12, .color = Qt::white, .alignment = Qt::AlignCenter };
-const LabelStyle kGrey { .fontSize = 14, .color = kGreyText };
+const LabelStyle kName { .fontSize = 18, .color = Palette::kBlack };
+const LabelStyle kBadge { .fontSize = 12, .color = Palette::kWhite, .alignment = Qt::AlignCenter };
+const LabelStyle kGrey { .fontSize = 14, .color = Palette::kHairline };
 
 } // namespace doctor_detail_vc_detail
 
@@ -36,7 +37,7 @@ void DoctorDetailVC::buildCard()
 {
     using namespace doctor_detail_vc_detail;
     QWidget* card = view();
-    fillBackground(card, Qt::white);
+    fillBackground(card, Palette::kWhite);
     m_headImgView = new QLabel(card);
     m_headImgView->setGeometry(15, 20, 70, 70);
     m_headImgView->setScaledContents(true);
@@ -64,11 +65,10 @@ void DoctorDetailVC::initSubViews()
     m_titlelab->setText(QStringLiteral("副主任医师"));
     for (QLabel* badge : { m_sfzLab.data(), m_yszgzLab.data() }) {
         badge->setAutoFillBackground(false);
-        badge->setStyleSheet(
-            QStringLiteral("background-color: %1; color: white; border-radius: 3px;").arg(AppStyle::kGreen.name()));
+        badge->setStyleSheet(GroupsStyle::certificateBadgeSheet());
     }
     for (QLabel* grey : { m_hospitalLab.data(), m_projectsLab.data(), m_titlelab.data() })
-        setTextColor(grey, kGreyText);
+        setTextColor(grey, Palette::kHairline);
     initSendTextBtn();
 }
 
@@ -78,6 +78,6 @@ void DoctorDetailVC::initSendTextBtn()
     UIButtonFillColor::setBackgroundColor(m_sendTextBtn, AppStyle::kGreen, platform::Button::State::Normal);
     UIButtonFillColor::setBackgroundColor(m_sendTextBtn, AppStyle::kPressedGreen, platform::Button::State::Highlighted);
     m_sendTextBtn->setCornerRadius(3);
-    m_sendTextBtn->setTitleColor(Qt::white, platform::Button::State::Normal);
+    m_sendTextBtn->setTitleColor(Palette::kWhite, platform::Button::State::Normal);
     m_sendTextBtn->setTitleFont(AppStyle::systemFont(20));
 }

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/EMChooseViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/IndexedCollation.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
@@ -31,7 +32,7 @@ platform::TableView* EMChooseViewController::tableView()
         m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
         m_tableView->setGeometry(QRect(QPoint(0, 0), contentSize()));
         m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-        m_tableView->setBackgroundColor(Qt::white);
+        m_tableView->setBackgroundColor(Palette::kWhite);
         m_tableView->setAllowsMultipleSelectionDuringEditing(true);
         m_tableView->setTableFooterView(new QWidget);
         m_tableView->setDataSource(this);

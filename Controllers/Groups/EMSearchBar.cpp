@@ -1,5 +1,6 @@
 #include "Controllers/Groups/EMSearchBar.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
@@ -17,7 +18,7 @@ EMSearchBar::EMSearchBar(QWidget* parent)
     m_field->setAccessibleName(QStringLiteral("搜索"));
     m_field->setClearButtonEnabled(true);
     m_field->setTextMargins(6, 0, 6, 0);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border-radius: 6px; font-size: 14px; }"));
+    m_field->setStyleSheet(GroupsStyle::searchFieldSheet());
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &EMSearchBar::textDidChange);
     connect(m_field, &QLineEdit::returnPressed, this, &EMSearchBar::searchButtonClicked);
@@ -45,7 +46,8 @@ void EMSearchBar::setShowsCancelButton(bool shows, bool animated)
     m_showsCancel = shows;
     if (shows && !m_cancel) {
         m_cancel = textButton(this, LocalizedStrings::text(QStringLiteral("cancel")),
-            ButtonStyle { .fontSize = 15, .titleColor = GroupsStyle::kActionTint, .pressedTitleColor = Qt::gray });
+            ButtonStyle {
+                .fontSize = 15, .titleColor = GroupsStyle::kActionTint, .pressedTitleColor = Palette::kCoolGrey });
         connect(m_cancel, &QAbstractButton::clicked, this, &EMSearchBar::cancelButtonClicked);
     }
     if (m_cancel)

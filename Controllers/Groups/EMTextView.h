@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/PlaceholderTextView.h"
 
 #include <QColor>
@@ -30,7 +31,7 @@ private:
     void display(const QString& text, const QColor& color);
 
     QString m_placeholder;
-    QColor m_placeholderColor { Qt::lightGray };
-    QColor m_realTextColor { Qt::black };
-    QColor m_displayedColor { Qt::black };
+    QColor m_placeholderColor { Palette::kSilver };
+    QColor m_realTextColor { Palette::kBlack };
+    QColor m_displayedColor { Palette::kBlack };
 };

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/GettingMoreFooterView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
 #include "Platform/ui/HudIndicators.h"
@@ -9,7 +10,7 @@ GettingMoreFooterView::GettingMoreFooterView(QWidget* parent)
     , m_activity(new platform::SpinnerView(platform::SpinnerView::Style::Spokes, this))
     , m_label(plainLabel(this, LocalizedStrings::text(QStringLiteral("noMore")), GroupsStyle::kNoMore))
 {
-    m_activity->setColor(Qt::gray);
+    m_activity->setColor(Palette::kCoolGrey);
     m_activity->resize(m_activity->sizeHint());
     m_activity->hide();
     m_label->hide();

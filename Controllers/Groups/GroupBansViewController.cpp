@@ -1,5 +1,6 @@
 #include "Controllers/Groups/GroupBansViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/ContactView.h"
 #include "Controllers/Groups/GroupNotifications.h"
 #include "Controllers/Groups/Style.h"
@@ -20,7 +21,7 @@ GroupBansViewController::GroupBansViewController(const platform::MessagingGroup&
 {
     // The view's set-up reads the group and starts the fetch.
     loadViewIfNeeded();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 }
 
 QWidget* GroupBansViewController::scrollView()

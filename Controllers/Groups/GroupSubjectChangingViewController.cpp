@@ -1,5 +1,6 @@
 #include "Controllers/Groups/GroupSubjectChangingViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
@@ -18,7 +19,7 @@ GroupSubjectChangingViewController::GroupSubjectChangingViewController(
 {
     setExtendsUnderTopBar(false);
     loadViewIfNeeded();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 }
 
 void GroupSubjectChangingViewController::viewDidLoad()
@@ -38,8 +39,7 @@ void GroupSubjectChangingViewController::viewDidLoad()
     m_subjectField = textField(this, LocalizedStrings::text(QStringLiteral("group.setting.subject")),
         LocalizedStrings::text(QStringLiteral("group.setting.subject")), QRect(20, 80, width - 40, 40));
     m_subjectField->setTextMargins(5, 0, 5, 0);
-    m_subjectField->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; border: 1px solid rgb(211,211,211); border-radius: 5px; font-size: 15px; }"));
+    m_subjectField->setStyleSheet(GroupsStyle::subjectFieldSheet());
     m_subjectField->setText(m_group.subject);
     m_subjectField->setEnabled(m_isOwner);
     connect(m_subjectField, &QLineEdit::returnPressed, this, [this] { m_subjectField->clearFocus(); });

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/ListCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -20,7 +21,7 @@ platform::TableView* groupsListScreen(platform::ViewController* screen, const QS
     auto* table = new platform::TableView(platform::TableView::Style::Plain, screen);
     table->setGeometry(0, 0, main.width(), main.height() - 64);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(Palette::kWhite);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "Controllers/Groups/PublicGroupDetailViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/LocalizedStrings.h"
@@ -18,7 +19,7 @@
 
 namespace public_group_detail_detail {
 
-const QColor kHairline { 170, 170, 170 }; // the system's light grey
+const QColor kHairline = Palette::kLightGrey; // the system's light grey
 
 platform::MessagingKit& kit()
 {
@@ -61,7 +62,7 @@ void PublicGroupDetailViewController::viewDidLoad()
     resize(screen.width(), screen.height() - 64);
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, this);
     m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);
-    m_tableView->setBackgroundColor(Qt::white);
+    m_tableView->setBackgroundColor(Palette::kWhite);
     buildHeader();
     buildFooter();
     m_tableView->setTableHeaderView(m_headerView);
@@ -75,7 +76,7 @@ void PublicGroupDetailViewController::buildHeader()
 {
     m_headerView = new QWidget;
     m_headerView->resize(320, 90);
-    fillBackground(m_headerView, Qt::white);
+    fillBackground(m_headerView, Palette::kWhite);
     auto* image = new QLabel(m_headerView);
     image->setGeometry(20, 20, 50, 50);
     image->setScaledContents(true);
@@ -89,13 +90,13 @@ void PublicGroupDetailViewController::buildFooter()
 {
     m_footerView = new QWidget;
     m_footerView->resize(320, 80);
-    fillBackground(m_footerView, Qt::white);
+    fillBackground(m_footerView, Palette::kWhite);
     public_group_detail_detail::hairline(m_footerView, 0, 320);
     m_footerButton = new platform::Button(m_footerView);
     m_footerButton->setGeometry(40, 20, 320 - 80, 40);
     m_footerButton->setTitle(LocalizedStrings::text(QStringLiteral("group.join")));
-    m_footerButton->setTitleColor(Qt::white);
-    m_footerButton->setTitleColor(Qt::white, platform::Button::State::Disabled);
+    m_footerButton->setTitleColor(Palette::kWhite);
+    m_footerButton->setTitleColor(Palette::kWhite, platform::Button::State::Disabled);
     m_footerButton->setBackgroundColor(GroupsStyle::kClearButton);
     m_footerButton->setBackgroundColor(GroupsStyle::kClearButton, platform::Button::State::Disabled);
     connect(m_footerButton, &QAbstractButton::clicked, this, &PublicGroupDetailViewController::joinAction);

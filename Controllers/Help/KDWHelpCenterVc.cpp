@@ -1,12 +1,12 @@
 #include "Controllers/Help/KDWHelpCenterVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Help/PMTSubHelpCenterVc.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
 namespace kdw_help_center_detail {
-const QColor kLineColor { 210, 210, 210 };
 constexpr int kTabsLeft = 20;
 } // namespace kdw_help_center_detail
 
@@ -77,10 +77,10 @@ void KDWHelpCenterVc::initTabSelectView()
     m_sliderView->setItemWidths(widths, d::kTabsLeft);
     m_sliderView->show();
     m_sliderView->buildTabs(names, 0);
-    fillBackground(m_sliderView->tabBar(), Qt::white);
+    fillBackground(m_sliderView->tabBar(), Palette::kWhite);
     auto* line = new QWidget(this);
     line->setGeometry(0, 39, screen.width(), 1);
-    fillBackground(line, d::kLineColor);
+    fillBackground(line, Palette::kHairline);
     line->show();
     line->raise();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Models/QRVChannelType.h"
 #include "Platform/ui/SlideTabView.h"
 
@@ -15,8 +16,8 @@ public:
     static constexpr auto kTypesPath = "/api/article/type-list";
     static constexpr int kHelpType = 4;
     static constexpr int kTabFontSize = 17;
-    static inline const QColor kTabColor { 112, 112, 112 };
-    static inline const QColor kSelectedTabColor { 34, 173, 56 };
+    static inline const QColor kTabColor = Palette::kSecondaryText;
+    static inline const QColor kSelectedTabColor = Palette::kGreen;
 
     explicit KDWHelpCenterVc(QWidget* parent = nullptr);
 

@@ -1,16 +1,14 @@
 #include "Controllers/Help/PMTSubHelpCenterVc.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Help/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
-
-namespace pmt_sub_help_center_detail {
-const QColor kTitleColor { 50, 50, 50 };
-} // namespace pmt_sub_help_center_detail
 
 PMTSubHelpCenterVc::PMTSubHelpCenterVc(int remainHeight, QWidget* parent)
     : BaseViewController(parent)
@@ -68,8 +66,7 @@ void PMTSubHelpCenterVc::addEmptyView()
     m_emptyView = new QWidget(m_tableView);
     m_emptyView->setGeometry(0, 30, w, 100);
     QLabel* image = imageView(m_emptyView, QStringLiteral("expression"), QRect((w - 56) / 2, 10, 56, 56));
-    plainLabel(m_emptyView, {}, LabelStyle { .color = AppStyle::kGreen, .alignment = Qt::AlignCenter },
-        QRect(0, image->geometry().bottom() + 1 + 10, w, 30));
+    plainLabel(m_emptyView, {}, HelpStyle::kEmptyNote, QRect(0, image->geometry().bottom() + 1 + 10, w, 30));
     m_emptyView->show();
 }
 
@@ -81,14 +78,13 @@ int PMTSubHelpCenterVc::numberOfRowsInSection(platform::TableView*, int)
 platform::TableViewCell* PMTSubHelpCenterVc::cellForRowAtIndexPath(
     platform::TableView* tableView, const platform::IndexPath& indexPath)
 {
-    namespace d = pmt_sub_help_center_detail;
     platform::TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(kReuseIdentifier), indexPath);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     QLabel* label = cell->textLabel();
     label->setTextFormat(Qt::PlainText);
     label->setFont(AppStyle::systemFont(17));
-    setTextColor(label, d::kTitleColor);
+    setTextColor(label, Palette::kTitleGrey);
     label->setText(indexPath.row < m_dataList.size() ? m_dataList[indexPath.row].title : QString());
     return cell;
 }

@@ -1,5 +1,6 @@
 #include "Controllers/Login/KDWRegisteredFourVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/RegistrationStepHeader.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -14,9 +15,8 @@ using platform::Services;
 
 namespace {
 
-const QColor kGroupedBackground(239, 239, 244);
-const LabelStyle kDoneStyle { .color = QColor(255, 127, 0), .alignment = Qt::AlignCenter };
-const LabelStyle kNoteStyle { .fontSize = 14, .color = QColor(27, 27, 27), .wordWrap = true };
+const LabelStyle kDoneStyle { .color = Palette::kAccentOrange, .alignment = Qt::AlignCenter };
+const LabelStyle kNoteStyle { .fontSize = 14, .color = Palette::kDark, .wordWrap = true };
 
 } // namespace
 
@@ -29,7 +29,7 @@ void KDWRegisteredFourVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setSubViewExternNone();
-    fillBackground(this, kGroupedBackground);
+    fillBackground(this, Palette::kGroupedBackground);
     setTitle(QStringLiteral("注册"));
     hideBackBtn();
 

@@ -1,5 +1,6 @@
 #include "Controllers/Login/KDWRegisteredOneVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/KDWRegisteredTwoVC.h"
 #include "Controllers/Login/LoginSession.h"
 #include "Controllers/Login/LoginTextField.h"
@@ -38,13 +39,12 @@ constexpr auto kTagCreate = "registerAccount";
 // One countdown for every instance of the screen: a new instance shows the one already running.
 int s_secondsLeft = KDWRegisteredOneVC::kCountdownSeconds;
 
-const QColor kPlaceholderGrey(160, 160, 160);
-const QColor kDark(27, 27, 27);
-
-const LabelStyle kCountdownStyle { .fontSize = 16, .color = Qt::white, .alignment = Qt::AlignCenter, .wordWrap = true };
+const LabelStyle kCountdownStyle {
+    .fontSize = 16, .color = Palette::kWhite, .alignment = Qt::AlignCenter, .wordWrap = true
+};
 const ButtonStyle kAgreementLink {
     .titleColor = AppStyle::kGreen,
-    .pressedTitleColor = QColor(34, 173, 56, 110),
+    .pressedTitleColor = Palette::withAlpha(Palette::kGreen, 110),
     .alignment = platform::Button::Alignment::Left,
 };
 
@@ -72,7 +72,7 @@ void KDWRegisteredOneVC::viewDidLoad()
     setSubViewExternNone();
     setTitle(QStringLiteral("注册"));
     backBtn();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     hideKeyboardByTapGesture();
     keyBoardHideAndShow();
     initUI();
@@ -86,7 +86,7 @@ void KDWRegisteredOneVC::initUI()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setGeometry(rect());
     auto* content = new QWidget;
-    fillBackground(content, Qt::white);
+    fillBackground(content, Palette::kWhite);
 
     auto* header = new RegistrationStepHeader(1, true, content);
     header->move(0, 0);
@@ -137,9 +137,7 @@ void KDWRegisteredOneVC::initUI()
     // The two sizes of the placeholder need a rich text of their own: the field's is one font.
     auto* placeholder = new QLabel(psw);
     placeholder->setTextFormat(Qt::RichText);
-    placeholder->setText(QStringLiteral("<span style=\"color:rgb(160,160,160);font-size:17px\">设置密码</span>"
-                                        "<span style=\"color:rgb(160,160,160);font-size:14px\">"
-                                        "（请输入6-20位数字或字母）</span>"));
+    placeholder->setText(LoginStyle::passwordPlaceholderText());
     placeholder->setFont(placeholderFont);
     placeholder->setGeometry(2, 0, W - 60, 30);
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -153,7 +151,7 @@ void KDWRegisteredOneVC::initUI()
     connect(check, &QAbstractButton::clicked, this, [this] { checkBtnClick(); });
     m_checkBtn = check;
     QLabel* read = plainLabel(
-        content, QStringLiteral("我已阅读并同意"), LabelStyle { .color = kDark }, QRect(50, agreeTop, 120, 30));
+        content, QStringLiteral("我已阅读并同意"), LoginStyle::kAgreementIntro, QRect(50, agreeTop, 120, 30));
     platform::Button* link = textButton(
         content, QStringLiteral("医师协议"), kAgreementLink, QRect(read->geometry().right() + 1, agreeTop, 80, 30));
     connect(link, &QAbstractButton::clicked, this, [this] { agreementBtnClick(); });

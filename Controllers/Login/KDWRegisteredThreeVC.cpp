@@ -1,8 +1,10 @@
 #include "Controllers/Login/KDWRegisteredThreeVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/KDWRegisteredFourVC.h"
 #include "Controllers/Login/LoginSession.h"
 #include "Controllers/Login/RegistrationStepHeader.h"
+#include "Controllers/Login/Style.h"
 #include "Controllers/Profile/CertificationOverviewTable.h"
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
@@ -111,8 +113,7 @@ QWidget* KDWRegisteredThreeVC::viewForHeaderInSection(platform::TableView*, int 
     const int W = platform::MainScreen::main().width();
     auto* header = new QWidget;
     header->resize(W, kChooseHeaderHeight);
-    plainLabel(header, QString::fromUtf8(kChooseText), LabelStyle { .fontSize = 14, .color = QColor(85, 85, 85) },
-        QRect(10, 10, W - 20, 24));
+    plainLabel(header, QString::fromUtf8(kChooseText), LoginStyle::kChooseHint, QRect(10, 10, W - 20, 24));
     return header;
 }
 

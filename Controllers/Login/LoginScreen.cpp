@@ -1,6 +1,7 @@
 #include "Controllers/Login/LoginScreen.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/RegisterVC.h"
@@ -66,7 +67,7 @@ bool LoginScreen::enablePanBack(BaseNaviViewController*)
 void LoginScreen::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     endEditing();
     setUpNavigationBar();
     hideTabbar();
@@ -92,7 +93,7 @@ void LoginScreen::initUI()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
-    fillBackground(scroll, Qt::white);
+    fillBackground(scroll, Palette::kWhite);
     scroll->viewport()->setAutoFillBackground(false);
     if (underBar) {
         scroll->setGeometry(0, 0, int(W), int(H));

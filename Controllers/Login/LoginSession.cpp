@@ -1,6 +1,7 @@
 #include "Controllers/Login/LoginSession.h"
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/XYString.h"
 #include "Models/ClinicModel.h"
 #include "Models/SessionKeys.h"
@@ -26,8 +27,8 @@ QString key(const char* k)
 void showLoadingHud()
 {
     platform::StatusHud& hud = Services::statusHud();
-    hud.setBackgroundColor(QColor(27, 27, 27));
-    hud.setForegroundColor(Qt::white);
+    hud.setBackgroundColor(Palette::kDark);
+    hud.setForegroundColor(Palette::kWhite);
     hud.showLoading(QString::fromUtf8(BaseViewController::kLoadingText), platform::StatusHud::Mask::Black);
 }
 

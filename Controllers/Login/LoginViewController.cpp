@@ -1,5 +1,6 @@
 #include "Controllers/Login/LoginViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextViewController.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -24,7 +25,7 @@ bool LoginViewController::enablePanBack(BaseNaviViewController*)
 void LoginViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     hideTabbar();
     hideBackBtn();
     setCustomLabP(QStringLiteral("ziz"));

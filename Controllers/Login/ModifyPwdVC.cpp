@@ -1,5 +1,6 @@
 #include "Controllers/Login/ModifyPwdVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -36,7 +37,8 @@ void ModifyPwdVC::viewDidLoad()
     setTitle(QStringLiteral("修改密码"));
     setSubViewExternNone();
     m_saveBtn = setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { comitAction(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { comitAction(); }, QStringLiteral("right"),
+        Palette::kWhite);
     backBtn();
     fillBackground(this, AppStyle::kBackground);
     hideKeyboardByTapGesture();

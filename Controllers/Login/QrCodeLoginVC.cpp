@@ -1,5 +1,6 @@
 #include "Controllers/Login/QrCodeLoginVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
@@ -39,7 +40,7 @@ void QrCodeLoginVC::viewDidLoad()
     platform::Button* cancel = Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(QStringLiteral("取消登录"));
     cancel->setParent(this);
     cancel->move(cancel->x(), login->geometry().bottom() + 1 + 10);
-    cancel->setTitleColor(Qt::red);
+    cancel->setTitleColor(Palette::kRed);
     LayerBorder::apply(cancel, 0.5, Global::kLightGray, 3);
     connect(cancel, &QAbstractButton::clicked, this, [this] { CancelBtnClick(); });
 }

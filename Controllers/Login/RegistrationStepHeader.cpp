@@ -1,6 +1,8 @@
 #include "Controllers/Login/RegistrationStepHeader.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -16,12 +18,6 @@ constexpr int kLabelTop = kPictureTop + kPictureHeight + 20;
 constexpr int kStripHeight = kLabelTop + kLabelHeight + 20;
 constexpr int kGap = 10;
 
-const QColor kDone(160, 160, 160);
-const QColor kToCome(27, 27, 27);
-const QColor kStepHeaderHairline(210, 210, 210);
-// The phone's grouped-table grey.
-const QColor kStepHeaderBackground(239, 239, 244);
-
 } // namespace
 
 RegistrationStepHeader::RegistrationStepHeader(int step, bool closingLine, QWidget* parent)
@@ -30,13 +26,13 @@ RegistrationStepHeader::RegistrationStepHeader(int step, bool closingLine, QWidg
 {
     const int W = platform::MainScreen::main().width();
     resize(W, fullHeight(closingLine));
-    fillBackground(this, kStepHeaderBackground);
+    fillBackground(this, Palette::kGroupedBackground);
 
     auto* strip = new QWidget(this);
     strip->setGeometry(0, 0, W, kStripHeight);
-    fillBackground(strip, Qt::white);
-    plainLabel(strip, QStringLiteral("注册成为医生"), LabelStyle { .fontSize = 14, .color = kDone },
-        QRect(10, kCaptionTop, W - 20, kCaptionHeight));
+    fillBackground(strip, Palette::kWhite);
+    plainLabel(
+        strip, QStringLiteral("注册成为医生"), LoginStyle::kStepTitle, QRect(10, kCaptionTop, W - 20, kCaptionHeight));
     const int pictureLeft = (W - kPictureWidth) / 2;
     imageView(strip, QStringLiteral("%1_kdw").arg(step), QRect(pictureLeft, kPictureTop, kPictureWidth, kPictureHeight),
         QStringLiteral("第%1步").arg(step));
@@ -58,11 +54,11 @@ RegistrationStepHeader::RegistrationStepHeader(int step, bool closingLine, QWidg
 
     auto* line = new QWidget(this);
     line->setGeometry(0, kStripHeight, W, 1);
-    fillBackground(line, kStepHeaderHairline);
+    fillBackground(line, Palette::kHairline);
     if (closingLine) {
         auto* closing = new QWidget(this);
         closing->setGeometry(0, kStripHeight + 1 + kGap, W, 1);
-        fillBackground(closing, kStepHeaderHairline);
+        fillBackground(closing, Palette::kHairline);
     }
 }
 
@@ -80,5 +76,5 @@ QColor RegistrationStepHeader::labelColor(int step, int current)
 {
     if (step == current)
         return AppStyle::kGreen;
-    return step < current ? kDone : kToCome;
+    return step < current ? Palette::kQuietGrey : Palette::kDark;
 }

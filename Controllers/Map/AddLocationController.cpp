@@ -1,5 +1,6 @@
 #include "Controllers/Map/AddLocationController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/LocationManager.h"
 #include "Controllers/Map/MapGeoLocation.h"
 #include "Controllers/Map/MapNotifications.h"
@@ -73,7 +74,7 @@ void AddLocationController::viewDidLoad()
     backBtn();
     setNaviBarButtonItemImage(
         QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { saveLocation(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
 
     const int w = platform::MainScreen::main().width();
     const int h = platform::MainScreen::main().height();
@@ -81,9 +82,7 @@ void AddLocationController::viewDidLoad()
     m_searchBar = textField(
         view(), QStringLiteral("搜索地点"), QStringLiteral("例如:北京,故宫"), QRect(0, top, w, kPlaceSearchHeight));
     m_searchBar->setClearButtonEnabled(true);
-    m_searchBar->setStyleSheet(
-        QStringLiteral("QLineEdit { background: rgb(201,201,206); border: 6px solid rgb(201,201,206);"
-                       " border-radius: 0px; padding-left: 8px; }"));
+    m_searchBar->setStyleSheet(MapStyle::placeSearchSheet());
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] { searchButtonClicked(); });
 
     m_map = new platform::MapView(view());
@@ -93,8 +92,8 @@ void AddLocationController::viewDidLoad()
 
     m_viewTip = new TipView(view());
     m_viewTip->setGeometry(10, top + kPlaceSearchHeight + 10, w - 20, 30);
-    plainLabel(m_viewTip, QStringLiteral("长按地图放置图钉，拖动图钉调整位置"),
-        LabelStyle { .fontSize = 13, .color = Qt::white, .alignment = Qt::AlignCenter }, QRect(0, 0, w - 20, 30));
+    plainLabel(
+        m_viewTip, QStringLiteral("长按地图放置图钉，拖动图钉调整位置"), MapStyle::kPinHint, QRect(0, 0, w - 20, 30));
     m_viewTip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Added once: a recogniser per appearance would place one pin per appearance on a single press.

@@ -1,5 +1,6 @@
 #include "Controllers/Map/BaseMapViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/Services.h"
 #include "Platform/map/MapKit.h"
 #include "Platform/ui/NavigationController.h"
@@ -21,7 +22,7 @@ void BaseMapViewController::viewDidLoad()
     setCustomLabP(QStringLiteral("设置地理位置"));
     setNaviBarButtonItemImage(
         QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { returnAction(); }, QStringLiteral("left"),
-        Qt::white);
+        Palette::kWhite);
     hideTabbar();
     hideKeyboardByTapGesture();
 }

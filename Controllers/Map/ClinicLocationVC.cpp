@@ -1,5 +1,6 @@
 #include "Controllers/Map/ClinicLocationVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/AddLocationController.h"
 #include "Controllers/Map/LocationCell.h"
 #include "Controllers/Map/MapNotifications.h"
@@ -103,7 +104,8 @@ void ClinicLocationVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     setCustomLabP(QStringLiteral("地址"));
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
     hideKeyboardByTapGesture();
     backBtn();
     initData();

@@ -1,5 +1,6 @@
 #include "Controllers/Map/QRVMapViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/CLLocation+Sino.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
@@ -75,7 +76,7 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 204));
+            p.setBrush(Palette::withAlpha(Palette::kBlack, 204));
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
         QLabel::paintEvent(event);
@@ -152,7 +153,8 @@ void QRVMapViewController::viewDidLoad()
 void QRVMapViewController::initNavBarRight()
 {
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 30, 20, QStringLiteral("保存"), [this] { saveAddress(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 30, 20, QStringLiteral("保存"), [this] { saveAddress(); }, QStringLiteral("right"),
+        Palette::kWhite);
 }
 
 void QRVMapViewController::initSearchView()
@@ -160,7 +162,7 @@ void QRVMapViewController::initSearchView()
     const int w = platform::MainScreen::main().width();
     m_searchView = new QWidget(view());
     m_searchView->setGeometry(0, kMapTopBars, w, kSearchBarHeight);
-    fillBackground(m_searchView, Qt::white);
+    fillBackground(m_searchView, Palette::kWhite);
     imageView(m_searchView, QStringLiteral("maplocation"), QRect(15, 13, 24, 24));
     m_searchField = textField(m_searchView, QStringLiteral("搜索地址"), QStringLiteral("请输入关键字查找地址"),
         QRect(49, 0, w - 49, kSearchBarHeight));
@@ -182,7 +184,7 @@ void QRVMapViewController::initInputView()
     const int w = platform::MainScreen::main().width();
     m_inputAddressView = new QWidget(view());
     m_inputAddressView->setGeometry(0, kMapTopBars + kSearchBarHeight, w, kSearchBarHeight);
-    fillBackground(m_inputAddressView, Qt::white);
+    fillBackground(m_inputAddressView, Palette::kWhite);
     QLabel* label = plainLabel(m_inputAddressView, QStringLiteral("完善详细地址(可修改)"), MapStyle::kRowTitle);
     const int labelWidth = std::min(200, label->fontMetrics().horizontalAdvance(label->text()));
     label->setGeometry(15, 0, labelWidth, kSearchBarHeight);
@@ -439,7 +441,7 @@ QWidget* QRVMapViewController::viewForHeaderInSection(platform::TableView* table
         return nullptr;
     auto* header = new QWidget();
     header->resize(tableView->width(), kNearbyHeaderHeight);
-    fillBackground(header, Qt::white);
+    fillBackground(header, Palette::kWhite);
     plainLabel(header, QStringLiteral("附近地点"), MapStyle::kNearbyHeader, QRect(15, 0, 100, kNearbyHeaderHeight));
     mapLine(header, QRect(15, kNearbyHeaderHeight - 1, tableView->width() - 15, 1), MapStyle::kNearbyGreen);
     return header;
@@ -569,8 +571,7 @@ void QRVMapViewController::mapShowMbHudWithInfo(const QString& text)
     const int w = platform::MainScreen::main().width();
     const int h = platform::MainScreen::main().height();
     auto* toast = new ToastLabel(view());
-    styleLabel(
-        toast, LabelStyle { .fontSize = 16, .color = Qt::white, .alignment = Qt::AlignCenter, .wordWrap = true });
+    styleLabel(toast, MapStyle::kToast);
     toast->setText(text);
     const int textHeight = wrappedTextHeight(toast->font(), text, w - 35, 1000);
     toast->setGeometry(15, h - 85, w - 30, textHeight + 20);

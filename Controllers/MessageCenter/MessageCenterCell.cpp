@@ -1,24 +1,19 @@
 #include "Controllers/MessageCenter/MessageCenterCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/MessageCenter/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
-
-namespace message_center_cell_detail {
-const QColor kDateColor { 170, 170, 170 };
-const QColor kBadgeColor { 255, 59, 48 };
-} // namespace message_center_cell_detail
 
 MessageCenterCell::MessageCenterCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    namespace d = message_center_cell_detail;
     m_messageLabel = plainLabel(
         contentView(), {}, LabelStyle { .fontSize = kMessageFontSize, .color = kTextColor, .wordWrap = true });
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_dateLabel = plainLabel(contentView(), {}, LabelStyle { .fontSize = 13, .color = d::kDateColor });
-    m_badgeLabel = plainLabel(contentView(), QString::fromUtf8(kBadgeText),
-        LabelStyle { .fontSize = 13, .color = Qt::white, .alignment = Qt::AlignCenter });
-    fillBackground(m_badgeLabel, d::kBadgeColor);
+    m_dateLabel = plainLabel(contentView(), {}, MessageCenterStyle::kDate);
+    m_badgeLabel = plainLabel(contentView(), QString::fromUtf8(kBadgeText), MessageCenterStyle::kBadge);
+    fillBackground(m_badgeLabel, Palette::kSystemRed);
 }
 
 int MessageCenterCell::messageHeight(const QString& text)

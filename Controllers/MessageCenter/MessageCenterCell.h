@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QColor>
@@ -13,8 +14,8 @@ public:
     static constexpr auto kBadgeText = "新消息";
     static constexpr int kMessageFontSize = 17;
     static constexpr int kMaxTextHeight = 1000;
-    static inline const QColor kTextColor { 0, 0, 0 };
-    static inline const QColor kReadTextColor { 170, 170, 170 };
+    static inline const QColor kTextColor = Palette::kBlack;
+    static inline const QColor kReadTextColor = Palette::kLightGrey;
 
     explicit MessageCenterCell(QWidget* parent = nullptr);
 

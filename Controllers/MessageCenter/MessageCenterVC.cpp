@@ -1,7 +1,9 @@
 #include "Controllers/MessageCenter/MessageCenterVC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/MessageCenter/MessageCenterCell.h"
+#include "Controllers/MessageCenter/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/CurrentRole.h"
 #include "Models/MessageListModel.h"
@@ -11,7 +13,6 @@
 #include "Session/AccountTool.h"
 
 namespace message_center_vc_detail {
-const QColor kEmptyTextColor { 172, 213, 152 };
 constexpr int kSmileSide = 50;
 } // namespace message_center_vc_detail
 
@@ -32,8 +33,7 @@ void MessageCenterVC::viewDidLoad()
     const QSize screen = platform::MainScreen::main().bounds();
     m_smileImg = imageView(this, QStringLiteral("expression"),
         QRect((screen.width() - d::kSmileSide) / 2, 84, d::kSmileSide, d::kSmileSide));
-    m_statusLab = plainLabel(this, QString::fromUtf8(kEmptyText),
-        LabelStyle { .color = d::kEmptyTextColor, .alignment = Qt::AlignCenter },
+    m_statusLab = plainLabel(this, QString::fromUtf8(kEmptyText), MessageCenterStyle::kEmptyStatus,
         QRect((screen.width() - 80) / 2, m_smileImg->geometry().bottom() + 1 + 20, 80, 20));
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_tableView->setGeometry(0, 0, screen.width(), screen.height() - 64);

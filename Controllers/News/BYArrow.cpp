@@ -1,5 +1,6 @@
 #include "Controllers/News/BYArrow.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Image.h"
 
 #include <QPainter>
@@ -7,7 +8,7 @@
 BYArrow::BYArrow(QWidget* parent)
     : platform::Button(parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     setAccessibleName(QStringLiteral("频道"));
     connect(this, &QAbstractButton::clicked, this, &BYArrow::ArrowClick);
 }

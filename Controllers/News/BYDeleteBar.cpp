@@ -1,16 +1,11 @@
 #include "Controllers/News/BYDeleteBar.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/News/BYListItem.h"
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
-
-namespace by_delete_bar_detail {
-const QColor kTitleColor { 170, 170, 170 };
-const QColor kHintColor { 170, 170, 170 };
-const QColor kRed { 255, 0, 0 };
-} // namespace by_delete_bar_detail
 
 BYDeleteBar::BYDeleteBar(QWidget* parent)
     : QWidget(parent)
@@ -21,20 +16,17 @@ BYDeleteBar::BYDeleteBar(QWidget* parent)
 
 void BYDeleteBar::makeNewBar()
 {
-    namespace d = by_delete_bar_detail;
     const int w = platform::MainScreen::main().width();
-    fillBackground(this, Qt::white);
-    QLabel* title = plainLabel(this, QString::fromUtf8(kTitle),
-        LabelStyle { .fontSize = 17, .bold = true, .color = d::kTitleColor }, QRect(20, 0, 120, 44));
+    fillBackground(this, Palette::kWhite);
+    QLabel* title = plainLabel(this, QString::fromUtf8(kTitle), NewsStyle::kEditorTitle, QRect(20, 0, 120, 44));
     auto* line = new QWidget(this);
     line->setGeometry(0, title->geometry().bottom() + 1, w, 1);
     fillBackground(line, NewsStyle::kHairline);
-    m_hitText = plainLabel(this, QString::fromUtf8(kHint), LabelStyle { .fontSize = 11, .color = d::kHintColor },
-        QRect(title->geometry().right() + 1 + 10, 10, 100, 11));
+    m_hitText = plainLabel(
+        this, QString::fromUtf8(kHint), NewsStyle::kEditorHint, QRect(title->geometry().right() + 1 + 10, 10, 100, 11));
     m_hitText->hide();
-    m_sortBtn = textButton(this, QString::fromUtf8(kSortTitle),
-        ButtonStyle { .fontSize = 13, .titleColor = d::kRed, .cornerRadius = 5 }, QRect(w - 100, 5, 50, 20));
-    m_sortBtn->setStyleSheet(QStringLiteral("border: 1px solid rgb(255, 0, 0); border-radius: 5px;"));
+    m_sortBtn = textButton(this, QString::fromUtf8(kSortTitle), NewsStyle::kSortButton, QRect(w - 100, 5, 50, 20));
+    m_sortBtn->setStyleSheet(NewsStyle::sortButtonSheet());
     connect(m_sortBtn, &QAbstractButton::clicked, this, [this] { sortBtnClick(m_sortBtn); });
 }
 

@@ -1,5 +1,6 @@
 #include "Controllers/News/BYDetailsList.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
@@ -54,9 +55,8 @@ void BYDetailsList::setListAll(const QList<QStringList>& listAll)
 
     auto* header = new QWidget(m_content);
     header->setGeometry(0, int(((int(upper.size()) - 1) / 4 + 1) * (ih + 10) + 10), w, 30);
-    fillBackground(header, Qt::white);
-    QLabel* label
-        = plainLabel(header, QString::fromUtf8(kHeaderText), LabelStyle { .fontSize = 14 }, QRect(20, 0, 100, 30));
+    fillBackground(header, Palette::kWhite);
+    QLabel* label = plainLabel(header, QString::fromUtf8(kHeaderText), NewsStyle::kListHeader, QRect(20, 0, 100, 30));
     for (const int y : { label->y(), label->geometry().bottom() }) {
         auto* line = new QWidget(header);
         line->setGeometry(0, y, w, 1);

@@ -1,6 +1,7 @@
 #include "Controllers/News/BYListBar.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Button.h"
@@ -68,7 +69,7 @@ void BYListBar::setVisibleItemList(const QStringList& titles)
     fillBackground(m_btnBackView, NewsStyle::kGreen);
     m_btnBackView->show();
     m_maxWidth = d::kFirstX;
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     for (int i = 0; i < titles.size(); ++i)
         makeItemWithTitle(titles[i], i);
     setContentSize(QSize(int(std::ceil(m_maxWidth)), height()));

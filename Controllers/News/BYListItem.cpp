@@ -1,6 +1,7 @@
 #include "Controllers/News/BYListItem.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/Services.h"
@@ -15,9 +16,6 @@
 namespace by_list_item_detail {
 constexpr int kBadgeSide = 12;
 constexpr int kBadgeOffset = -4;
-const QColor kBorder { 200, 200, 200 };
-const QColor kBadgeBackground { 111, 111, 111 };
-const QColor kTappedTitle { 255, 0, 0 };
 
 int screenWidth()
 {
@@ -78,7 +76,7 @@ void BYListItem::setItemName(const QString& name)
     setTitleColor(NewsStyle::kTitleGrey);
     setTitleFont(AppStyle::systemFont(17));
     setCornerRadius(3);
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     connect(this, &QAbstractButton::clicked, this, &BYListItem::operationWithoutHidBtn);
     m_longGesture->setMinimumPressDurationMs(kLongPressMs);
     m_longGesture->setAllowableMovement(kLongPressMovement);
@@ -87,8 +85,8 @@ void BYListItem::setItemName(const QString& name)
         // The badge overhangs the item's corner, so it lives beside the item and follows it.
         auto* badge
             = imageView(parentWidget(), QStringLiteral("delete@3x.png"), QRect(0, 0, d::kBadgeSide, d::kBadgeSide));
-        fillBackground(badge, d::kBadgeBackground);
-        badge->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(d::kBadgeSide / 2));
+        fillBackground(badge, Palette::kNewsGrey);
+        badge->setStyleSheet(NewsStyle::roundBadgeSheet(d::kBadgeSide));
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->hide();
         m_deleteBtn = badge;
@@ -161,7 +159,7 @@ void BYListItem::sortButtonClick()
 void BYListItem::operationWithHidBtn()
 {
     if (location == 0) {
-        setTitleColor(by_list_item_detail::kTappedTitle);
+        setTitleColor(Palette::kRed);
         if (operationBlock)
             operationBlock(0, m_itemName, 0);
         animationForWholeView();

@@ -1,5 +1,6 @@
 #include "Controllers/News/NewsViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/News/BYArrow.h"
 #include "Controllers/News/BYDeleteBar.h"
 #include "Controllers/News/BYDetailsList.h"
@@ -20,7 +21,6 @@
 #include "Session/AccountTool.h"
 
 namespace news_view_controller_detail {
-const QColor kSvpBackground { 27, 27, 27 };
 constexpr int kArticlesPerPage = 10;
 } // namespace news_view_controller_detail
 
@@ -38,7 +38,7 @@ void NewsViewController::viewDidLoad()
     m_titleArray.clear();
     m_cuIndex = 0;
     hideTabbar();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     getTitleList();
 }
 
@@ -388,7 +388,7 @@ void NewsViewController::showSVP(const QString& text)
 {
     namespace d = news_view_controller_detail;
     platform::StatusHud& hud = platform::Services::statusHud();
-    hud.setBackgroundColor(d::kSvpBackground);
-    hud.setForegroundColor(Qt::white);
+    hud.setBackgroundColor(Palette::kDark);
+    hud.setForegroundColor(Palette::kWhite);
     hud.showInfo(text, platform::StatusHud::Mask::Black);
 }

@@ -1,6 +1,8 @@
 #include "Controllers/Pay/AliPayViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Pay/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Network/MerchantSigner.h"
 #include "Platform/Config.h"
@@ -16,9 +18,6 @@
 
 namespace ali_pay_detail {
 
-const QColor kOrange { 255, 127, 0 };
-const QColor kGroupedBackground { 239, 239, 244 };
-const QColor kDetailGrey { 128, 128, 128 };
 constexpr int kHeader = 40;
 constexpr int kFooter = 100;
 constexpr auto kReuseIdentifier = "cell";
@@ -32,7 +31,7 @@ QWidget* band(int height)
 {
     auto* view = new QWidget;
     view->resize(platform::MainScreen::main().width(), height);
-    fillBackground(view, kGroupedBackground);
+    fillBackground(view, Palette::kGroupedBackground);
     return view;
 }
 
@@ -182,7 +181,7 @@ platform::TableViewCell* AliPayViewController::cellForRowAtIndexPath(
         cell->textLabel()->setText(balance ? QStringLiteral("余额支付") : QStringLiteral("支付宝支付"));
         cell->detailTextLabel()->setText(
             balance ? QString::fromUtf8(kBalanceDetail) : QStringLiteral("推荐有支付宝账号的用户使用"));
-        setTextColor(cell->detailTextLabel(), d::kDetailGrey);
+        setTextColor(cell->detailTextLabel(), Palette::kMidGrey);
         cell->setTintColor(AppStyle::kGreen);
         cell->setAccessoryType(indexPath.row == _index ? platform::TableViewCell::AccessoryType::Checkmark
                                                        : platform::TableViewCell::AccessoryType::None);
@@ -217,8 +216,8 @@ QWidget* AliPayViewController::viewForHeaderInSection(platform::TableView*, int 
     if (section != 0)
         return nullptr;
     QWidget* header = d::band(d::kHeader);
-    plainLabel(header, QStringLiteral("请选择支付方式"), LabelStyle { .fontSize = 17, .color = d::kOrange },
-        QRect(10, 10, header->width() - 20, 20));
+    plainLabel(
+        header, QStringLiteral("请选择支付方式"), PayStyle::kHeaderCaption, QRect(10, 10, header->width() - 20, 20));
     return header;
 }
 
@@ -228,13 +227,8 @@ QWidget* AliPayViewController::viewForFooterInSection(platform::TableView*, int 
     if (section != 1)
         return nullptr;
     QWidget* footer = d::band(d::kFooter);
-    m_next = textButton(footer, QStringLiteral("下一步"),
-        ButtonStyle { .fontSize = 20,
-            .titleColor = Qt::white,
-            .background = AppStyle::kGreen,
-            .pressedBackground = AppStyle::kPressedGreen,
-            .cornerRadius = 3 },
-        QRect(10, 40, footer->width() - 20, 40));
+    m_next
+        = textButton(footer, QStringLiteral("下一步"), PayStyle::kPayButton, QRect(10, 40, footer->width() - 20, 40));
     connect(m_next, &QAbstractButton::clicked, this, [this] { nextAction(); });
     return footer;
 }

@@ -1,6 +1,7 @@
 #include "Controllers/PersonInfo/MyQrCodeVC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -14,8 +15,6 @@
 
 namespace my_qr_code_detail {
 
-const QColor kGrey { 170, 170, 170 };
-const QColor kHelpGrey { 128, 128, 128 };
 constexpr qint64 kApproved = 15;
 constexpr qint64 kChangeInReview = 20;
 constexpr int kShortHospital = 9;
@@ -76,7 +75,7 @@ void MyQrCodeVC::viewDidLoad()
     m_name = plainLabel(content, name, LabelStyle {}, QRect(nameX, 31, nameWidth, 17));
     m_name->setObjectName(QStringLiteral("nameLabel"));
 
-    const LabelStyle grey { .fontSize = 14, .color = d::kGrey };
+    const LabelStyle grey { .fontSize = 14, .color = Palette::kLightGrey };
     m_title
         = plainLabel(content, d::missing(m_docInfoModel.title) ? QStringLiteral("职务未设置") : m_docInfoModel.title,
             grey, QRect(m_name->geometry().right() + 1 + 10, 29, 80, 20));
@@ -107,7 +106,7 @@ void MyQrCodeVC::viewDidLoad()
 
     const QString captionText = showsCode() ? QString::fromUtf8(kApprovedCaption).arg(m_docInfoModel.realname)
                                             : QString::fromUtf8(kRefusedCaption);
-    const LabelStyle captionStyle { .color = d::kGrey, .alignment = Qt::AlignCenter, .wordWrap = true };
+    const LabelStyle captionStyle { .color = Palette::kLightGrey, .alignment = Qt::AlignCenter, .wordWrap = true };
     const int captionHeight = QFontMetrics(fontOf(captionStyle))
                                   .boundingRect(QRect(0, 0, w - 20, 10000), Qt::TextWordWrap, captionText)
                                   .height();
@@ -118,7 +117,7 @@ void MyQrCodeVC::viewDidLoad()
     m_help = Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(QString::fromUtf8(kHelpTitle));
     m_help->setParent(content);
     m_help->setGeometry(10, m_caption->geometry().bottom() + 1 + 30, w - 20, 44);
-    LayerBorder::apply(m_help, 0.5, d::kGrey);
+    LayerBorder::apply(m_help, 0.5, Palette::kLightGrey);
     connect(m_help, &QAbstractButton::clicked, this, [this] { BtnClick(); });
     m_help->hide();
 
@@ -149,9 +148,7 @@ void QrCodeToHelpVC::viewDidLoad()
     backBtn();
     hideTabbar();
     const int w = platform::MainScreen::main().width();
-    const LabelStyle style {
-        .color = my_qr_code_detail::kHelpGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true
-    };
+    const LabelStyle style { .color = Palette::kMidGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true };
     const char* const points[] = { "用户通过扫描二维码成为您的粉丝；",
         "每成功邀请一名粉丝并且注册成为会员，平台将会有10元的现金奖励。", "在您的群聊里可以与粉丝进行互动。" };
     int y = 84;

@@ -2,10 +2,12 @@
 
 #include "Controllers/Audit/ReviewDetailsViC.h"
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/QRVMapViewController.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/PersonInfo/QRVQualificationsVc.h"
+#include "Controllers/PersonInfo/Style.h"
 #include "Controllers/Profile/ChangeInfoViewController.h"
 #include "Controllers/Profile/HeadPortraitController.h"
 #include "Controllers/Profile/IntroduceVC.h"
@@ -32,9 +34,6 @@
 
 namespace person_info_detail {
 
-const QColor kOrange { 255, 127, 0 };
-const QColor kValueGrey { 170, 170, 170 };
-const QColor kNoteGrey { 160, 160, 160 };
 constexpr int kDoctorSections = 3;
 constexpr int kFooterHeight = 100;
 constexpr int kManagerValueWidth = 200;
@@ -60,15 +59,15 @@ PersonInfoViewController::AuditLook PersonInfoViewController::auditLook(qint64 p
     case 0:
         return { QStringLiteral("尚未提交审核"), AppStyle::kSystemRed, 0 };
     case 5:
-        return { QStringLiteral("审核中"), d::kOrange, 5 };
+        return { QStringLiteral("审核中"), Palette::kAccentOrange, 5 };
     case 10:
         return { QStringLiteral("审核不通过"), AppStyle::kSystemRed, 10 };
     case 15:
         return { QStringLiteral("审核通过"), AppStyle::kGreen, 15 };
     case 18:
-        return { QStringLiteral("申请修改资料"), d::kOrange, 18 };
+        return { QStringLiteral("申请修改资料"), Palette::kAccentOrange, 18 };
     default:
-        return { QStringLiteral("申请修改资料审核中"), d::kOrange, kChangeInReview };
+        return { QStringLiteral("申请修改资料审核中"), Palette::kAccentOrange, kChangeInReview };
     }
 }
 
@@ -385,8 +384,7 @@ platform::TableViewCell* PersonInfoViewController::cellForRowAtIndexPath(
         auto* cell = new platform::TableViewCell;
         cell->textLabel()->setText(rowTitle(indexPath));
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-        plainLabel(cell->contentView(), rowValue(indexPath),
-            LabelStyle { .fontSize = 15, .color = d::kValueGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+        plainLabel(cell->contentView(), rowValue(indexPath), PersonInfoStyle::kRowValue,
             QRect(w - d::kManagerValueRightGap - d::kManagerValueWidth, 0, d::kManagerValueWidth, kRowHeight))
             ->setObjectName(QStringLiteral("valueLabel"));
         return cell;
@@ -429,9 +427,7 @@ QWidget* PersonInfoViewController::viewForFooterInSection(platform::TableView* t
         return nullptr;
     auto* footer = new QWidget;
     footer->resize(tableView->width(), d::kFooterHeight);
-    QLabel* note = plainLabel(footer, QString::fromUtf8(kFooterNote),
-        LabelStyle {
-            .fontSize = 15, .color = d::kNoteGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true },
+    QLabel* note = plainLabel(footer, QString::fromUtf8(kFooterNote), PersonInfoStyle::kFooterNote,
         QRect(10, 10, tableView->width() - 20, d::kFooterHeight - 10));
     note->setObjectName(QStringLiteral("footerNote"));
     return footer;

@@ -1,5 +1,7 @@
 #include "Controllers/PersonInfo/QRVQualificationsVc.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/PersonInfo/Style.h"
 #include "Controllers/Profile/CertificationOverviewTable.h"
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 #include "Controllers/Utils/Builder.h"
@@ -13,7 +15,6 @@
 
 namespace qualifications_vc_detail {
 
-const QColor kOrange { 255, 127, 0 };
 constexpr qint64 kApproved = 15;
 
 } // namespace qualifications_vc_detail
@@ -102,11 +103,10 @@ QWidget* QRVQualificationsVc::viewForHeaderInSection(platform::TableView*, int s
     const int w = platform::MainScreen::main().width();
     auto* header = new QWidget;
     header->resize(w, kChooseHeaderHeight);
-    QLabel* label = plainLabel(header, QString::fromUtf8(kChooseText),
-        LabelStyle { .fontSize = 14, .color = qualifications_vc_detail::kOrange, .alignment = Qt::AlignCenter },
-        QRect(10, 10, w - 20, 24));
+    QLabel* label
+        = plainLabel(header, QString::fromUtf8(kChooseText), PersonInfoStyle::kChooseHint, QRect(10, 10, w - 20, 24));
     label->setObjectName(QStringLiteral("chooseLabel"));
-    LayerBorder::apply(label, 0.5, qualifications_vc_detail::kOrange);
+    LayerBorder::apply(label, 0.5, Palette::kAccentOrange);
     return header;
 }
 

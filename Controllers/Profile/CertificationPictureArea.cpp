@@ -1,24 +1,18 @@
 #include "Controllers/Profile/CertificationPictureArea.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/AspectFillView.h"
 #include "Platform/ui/Image.h"
 
-namespace {
-
-const QColor kTitleGrey(128, 128, 128);
-const QColor kExamplePressed(112, 112, 112);
-
-} // namespace
-
 CertificationPictureArea::CertificationPictureArea(const QString& title, int width, QWidget* parent)
     : QWidget(parent)
 {
     int top = 0;
     if (!title.isEmpty()) {
-        const LabelStyle style { .color = kTitleGrey };
+        const LabelStyle style { .color = Palette::kMidGrey };
         const QSize size = QFontMetrics(fontOf(style)).size(Qt::TextSingleLine, title).boundedTo(QSize(width, 100));
         m_titleLabel = plainLabel(this, title, style, QRect(QPoint(0, 0), size));
         top = size.height() + 10;
@@ -36,7 +30,7 @@ CertificationPictureArea::CertificationPictureArea(const QString& title, int wid
     m_addImageView = imageView(button, QStringLiteral("add_p"),
         QRect((width - kAddMarkWidth) / 2, (width - kAddMarkHeight) / 2, kAddMarkWidth, kAddMarkHeight));
 
-    const ButtonStyle exampleStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = kExamplePressed };
+    const ButtonStyle exampleStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = Palette::kSecondaryText };
     const QString exampleTitle = QStringLiteral("(查看示例)");
     const QSize fitted = QFontMetrics(fontOf(exampleStyle)).size(Qt::TextSingleLine, exampleTitle) + QSize(4, 8);
     m_exampleBtn = textButton(this, exampleTitle, exampleStyle,

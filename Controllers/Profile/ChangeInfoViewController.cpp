@@ -1,6 +1,8 @@
 #include "Controllers/Profile/ChangeInfoViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/SubDetailCell.h"
 #include "Network/DoctorEditRequest.h"
@@ -20,9 +22,6 @@ constexpr auto kTagHospitals = "getHospitalList";
 constexpr auto kChangedClinicInfoName = "changedClinicInfo";
 constexpr int kRowTop = 10;
 constexpr int kChangeInfoRowHeight = 44;
-
-const QColor kChangeInfoHairline(210, 210, 210);
-const QColor kContentGrey(150, 150, 150);
 
 bool blankName(const QString& text)
 {
@@ -53,18 +52,18 @@ void ChangeInfoViewController::viewDidLoad()
     setTitle(m_senderTitle);
     backBtn();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     hideKeyboardByTapGesture();
     fillBackground(this, AppStyle::kBackground);
 
     const int W = platform::MainScreen::main().width();
     auto* row = new QWidget(this);
     row->setGeometry(0, kRowTop, W, kChangeInfoRowHeight);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     for (const int y : { 0, kChangeInfoRowHeight - 1 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, y, W, 1);
-        fillBackground(line, kChangeInfoHairline);
+        fillBackground(line, Palette::kHairline);
     }
 
     QString placeholder = QStringLiteral("姓名");
@@ -89,7 +88,7 @@ void ChangeInfoViewController::viewDidLoad()
         field = ::textField<QLineEdit>(row, placeholder, placeholder, fieldFrame);
     }
     field->setText(m_senderContent);
-    setTextColor(field, kContentGrey);
+    setTextColor(field, Palette::kListGrey);
     field->setClearButtonEnabled(true);
     m_textField = field;
 
@@ -122,10 +121,8 @@ void ChangeInfoViewController::titleTapped()
     const int W = platform::MainScreen::main().width();
     auto* panel = new QWidget(this);
     panel->setGeometry(0, height() - kPickerHeight, W, kPickerHeight);
-    fillBackground(panel, Qt::white);
-    auto* done = textButton(panel, QStringLiteral("完成"),
-        ButtonStyle { .titleColor = AppStyle::kGreen, .pressedTitleColor = AppStyle::kPressedGreen },
-        QRect(W - 70, 0, 60, 44));
+    fillBackground(panel, Palette::kWhite);
+    auto* done = textButton(panel, QStringLiteral("完成"), ProfileStyle::kDone, QRect(W - 70, 0, 60, 44));
     connect(done, &QAbstractButton::clicked, this, [this] { pickerDone(); });
     auto* picker = new platform::PickerView(panel);
     picker->setGeometry(0, 44, W, kPickerHeight - 44);

@@ -1,7 +1,9 @@
 #include "Controllers/Profile/FansVC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Referral/FansCell.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/FansModel.h"
 #include "Platform/ui/Image.h"
@@ -9,7 +11,6 @@
 #include "Session/AccountTool.h"
 
 namespace fans_vc_detail {
-const QColor kEmptyTextColor { 172, 213, 152 };
 constexpr int kSmileSide = 80;
 } // namespace fans_vc_detail
 
@@ -32,8 +33,7 @@ void FansVC::viewDidLoad()
     m_smileImg = imageView(m_baseTable, QStringLiteral("expression"),
         QRect((screen.width() - d::kSmileSide) / 2, 120, d::kSmileSide, d::kSmileSide));
     m_smileImg->setScaledContents(true);
-    m_statusLab = plainLabel(m_baseTable, QString::fromUtf8(kEmptyText),
-        LabelStyle { .fontSize = 16, .color = d::kEmptyTextColor, .alignment = Qt::AlignCenter },
+    m_statusLab = plainLabel(m_baseTable, QString::fromUtf8(kEmptyText), ProfileStyle::kEmptyStatus,
         QRect(0, m_smileImg->geometry().bottom() + 1 + 20, screen.width(), 24));
     m_smileImg->hide();
     m_statusLab->hide();

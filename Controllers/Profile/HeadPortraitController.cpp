@@ -1,5 +1,7 @@
 #include "Controllers/Profile/HeadPortraitController.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Profile/expHeadView.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -22,14 +24,6 @@
 #include <QPainter>
 
 using platform::Services;
-
-namespace {
-
-const QColor kAvatarHintOrange(221, 98, 45);
-const QColor kHintGrey(112, 112, 112);
-const QColor kExampleGreen(34, 172, 56);
-
-} // namespace
 
 HeadPortraitController::HeadPortraitController(QWidget* parent)
     : BaseViewController(parent)
@@ -110,14 +104,11 @@ void HeadPortraitController::viewDidLoad()
     tapArea->setAccessibleName(QStringLiteral("添加头像"));
     connect(tapArea, &QAbstractButton::clicked, this, [this] { chooseSource(); });
 
-    QLabel* add = plainLabel(this, QStringLiteral("点击图片添加头像"),
-        LabelStyle { .color = kAvatarHintOrange, .alignment = Qt::AlignCenter },
+    QLabel* add = plainLabel(this, QStringLiteral("点击图片添加头像"), ProfileStyle::kAddHint,
         QRect(0, icon->geometry().bottom() + 21, W, 20));
-    QLabel* clear = plainLabel(this, QStringLiteral("清晰的头像有助于医生快速识别"),
-        LabelStyle { .fontSize = 15, .color = kHintGrey, .alignment = Qt::AlignCenter },
+    QLabel* clear = plainLabel(this, QStringLiteral("清晰的头像有助于医生快速识别"), ProfileStyle::kClearHint,
         QRect(0, add->geometry().bottom() + 11, W, 18));
-    platform::Button* example = textButton(this, QStringLiteral("(查看示例)"),
-        ButtonStyle { .fontSize = 15, .titleColor = kExampleGreen, .pressedTitleColor = kHintGrey },
+    platform::Button* example = textButton(this, QStringLiteral("(查看示例)"), ProfileStyle::kExample,
         QRect((W - 100) / 2, clear->geometry().bottom() + 6, 100, 30));
     connect(example, &QAbstractButton::clicked, this, [this] { showExample(); });
 
@@ -175,7 +166,7 @@ void HeadPortraitController::didFinishPickingImage(platform::ImagePickerControll
     const qreal scale = devicePixelRatioF();
     const int side = int(kUploadSide * scale);
     QImage canvas(side, side, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
+    canvas.fill(Palette::kWhite);
     {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,5 +1,6 @@
 #include "Controllers/Profile/KDWHelpToSetUpVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Help/KDWHelpCenterVc.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/ModifyPwdVC.h"
@@ -19,9 +20,6 @@
 #include "Session/AppRoots.h"
 
 namespace help_to_set_up_detail {
-const QColor kTitleColor { 27, 27, 27 };
-const QColor kRed { 255, 0, 0 };
-const QColor kLightGrey { 170, 170, 170 };
 constexpr auto kCellIdentifier = "ClinicPreCell";
 } // namespace help_to_set_up_detail
 
@@ -88,16 +86,16 @@ platform::TableViewCell* KDWHelpToSetUpVC::cellForRowAtIndexPath(
     QLabel* detail = cell->stateLab();
     const bool informative = indexPath.section == 0 && (indexPath.row == 2 || indexPath.row == 3);
     if (indexPath.section == 0) {
-        setTextColor(cell->titleL(), d::kTitleColor);
+        setTextColor(cell->titleL(), Palette::kDark);
         detail->setText(m_stateArray.value(indexPath.row));
     } else {
-        setTextColor(cell->titleL(), d::kRed);
+        setTextColor(cell->titleL(), Palette::kRed);
         detail->setText({});
     }
     if (informative) {
         const int w = platform::MainScreen::main().width();
         detail->setGeometry(95, 0, w - 125, 44);
-        setTextColor(detail, d::kLightGrey);
+        setTextColor(detail, Palette::kLightGrey);
     }
     detail->setVisible(informative);
     cell->setAccessoryType(informative ? platform::TableViewCell::AccessoryType::None

@@ -10,9 +10,6 @@
 
 namespace kdw_online_detail {
 
-const QColor kEntryTitle { 27, 27, 27 };
-const QColor kEntryText { 112, 112, 112 };
-const QColor kTipOrange { 255, 149, 0 };
 constexpr int kFooterLabelTop = 20;
 constexpr int kFooterLabelHeight = 20;
 constexpr int kGap = 10;
@@ -44,14 +41,14 @@ QWidget* KDWOnLineVC::makeFooter() const
     plainLabel(footer, QString::fromUtf8(kFooterTitle), { .fontSize = 14 },
         QRect(10, d::kFooterLabelTop, w - 20, d::kFooterLabelHeight));
     auto* entries = new PMTCustomView(QRect(0, d::kFooterLabelTop + d::kFooterLabelHeight, w, 0), footer);
-    entries->title({ QStringLiteral("正在服务："), QStringLiteral("忙碌（暂不提供服务）：") }, d::kEntryTitle, 12,
+    entries->title({ QStringLiteral("正在服务："), QStringLiteral("忙碌（暂不提供服务）：") }, Palette::kDark, 12,
         { QStringLiteral("告诉用户您当前时段可以正常为用户提供所有服务。"),
             QStringLiteral("告诉用户您当前时段正在忙碌，暂不方便提供”视频咨询“、“图文咨询”等即时服务，但仍然可以提供"
                            "“预约服务”、“约诊”、“健康顾问”、“自定义服务”等非即时性服务；该状态会一直在当天的”服务时段“"
                            "中持续，第二天自动重置 。") },
-        d::kEntryText);
+        Palette::kSecondaryText);
     auto* tip = new PMTCustomLable(footer);
-    tip->InsetsLab(QString::fromUtf8(kTip), d::kTipOrange, 12);
+    tip->InsetsLab(QString::fromUtf8(kTip), Palette::kSystemOrange, 12);
     tip->move(10, entries->geometry().bottom() + 1 + d::kGap);
     footer->resize(w, tip->geometry().bottom() + 1 + d::kGap);
     return footer;

@@ -1,6 +1,8 @@
 #include "Controllers/Profile/MyHeaderView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -13,8 +15,6 @@ namespace my_header_view_detail {
 
 constexpr int kAvatarSide = 85;
 constexpr int kTextX = 115;
-const QColor kNameColor { 27, 27, 27 };
-const QColor kDetailColor { 112, 112, 112 };
 
 QWidget* hairline(QWidget* parent, const QRect& frame)
 {
@@ -43,24 +43,20 @@ MyHeaderView::MyHeaderView(QWidget* parent)
     namespace d = my_header_view_detail;
     const int w = platform::MainScreen::main().width();
     resize(w, kHeight);
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     topLine = d::hairline(this, QRect(0, 0, w, 1));
     lineView = d::hairline(this, QRect(0, kHeight - 1, w, 1));
     docImgView = d::avatarView(this);
-    docNameLab
-        = plainLabel(this, {}, LabelStyle { .fontSize = 18, .color = d::kNameColor }, QRect(d::kTextX, 14, 90, 24));
+    docNameLab = plainLabel(this, {}, ProfileStyle::kHeaderName, QRect(d::kTextX, 14, 90, 24));
     imageHolderView = new QWidget(this);
     imageHolderView->setGeometry(d::kTextX + 92, 14, 0, 24);
-    positionLab
-        = plainLabel(this, {}, LabelStyle { .fontSize = 14, .color = d::kDetailColor }, QRect(d::kTextX, 42, 100, 20));
-    departLab = plainLabel(
-        this, {}, LabelStyle { .fontSize = 14, .color = d::kDetailColor }, QRect(d::kTextX + 100, 42, 120, 20));
-    hospitalLab = plainLabel(this, {}, LabelStyle { .fontSize = 14, .color = d::kDetailColor },
-        QRect(d::kTextX, 66, w - d::kTextX - 15, 20));
+    positionLab = plainLabel(this, {}, ProfileStyle::kHeaderDetail, QRect(d::kTextX, 42, 100, 20));
+    departLab = plainLabel(this, {}, ProfileStyle::kHeaderDetail, QRect(d::kTextX + 100, 42, 120, 20));
+    hospitalLab = plainLabel(this, {}, ProfileStyle::kHeaderDetail, QRect(d::kTextX, 66, w - d::kTextX - 15, 20));
     borderView = new QWidget(this);
     borderView->setGeometry(w - 125, 14, 110, 24);
-    stateLab = plainLabel(borderView, QString::fromUtf8(kDefaultStateText),
-        LabelStyle { .fontSize = 13, .color = d::kDetailColor, .alignment = Qt::AlignCenter }, borderView->rect());
+    stateLab
+        = plainLabel(borderView, QString::fromUtf8(kDefaultStateText), ProfileStyle::kHeaderBadge, borderView->rect());
     setBorderColor(kLineColor);
     for (QLabel* label : { docNameLab, positionLab, departLab, hospitalLab, stateLab })
         label->setTextFormat(Qt::PlainText);
@@ -68,8 +64,8 @@ MyHeaderView::MyHeaderView(QWidget* parent)
 
 std::optional<MyHeaderView::StateLook> MyHeaderView::stateLook(qint64 publish)
 {
-    const QColor red(211, 37, 46);
-    const QColor orange(221, 98, 45);
+    const QColor red = Palette::kDeepRed;
+    const QColor orange = Palette::kOrange;
     switch (publish) {
     case 0:
         return StateLook { QStringLiteral("尚未提交审核"), red };
@@ -79,7 +75,7 @@ std::optional<MyHeaderView::StateLook> MyHeaderView::stateLook(qint64 publish)
         return StateLook { QStringLiteral("审核不通过"), red };
     case 15:
         // Not the brand green: the card has always used this one.
-        return StateLook { QStringLiteral("审核通过"), QColor(34, 172, 56) };
+        return StateLook { QStringLiteral("审核通过"), Palette::kLineGreen };
     case 18:
         return StateLook { QStringLiteral("申请修改资料"), orange };
     case 20:
@@ -136,10 +132,9 @@ MyHeaderCell::MyHeaderCell(QWidget* parent)
     QWidget* content = contentView();
     resize(platform::MainScreen::main().width(), MyHeaderView::kHeight);
     docImgView = d::avatarView(content);
-    docNameLab
-        = plainLabel(content, {}, LabelStyle { .fontSize = 18, .color = d::kNameColor }, QRect(d::kTextX, 14, 90, 24));
-    positionLab = plainLabel(content, {}, LabelStyle { .fontSize = 14 }, QRect(d::kTextX, 42, 100, 20));
-    departLab = plainLabel(content, {}, LabelStyle { .fontSize = 14 }, QRect(d::kTextX + 100, 42, 120, 20));
-    stateLab = plainLabel(content, {}, LabelStyle { .fontSize = 13 }, QRect(d::kTextX + 150, 14, 100, 24));
-    hospitalLab = plainLabel(content, {}, LabelStyle { .fontSize = 14 }, QRect(d::kTextX, 66, 240, 20));
+    docNameLab = plainLabel(content, {}, ProfileStyle::kHeaderName, QRect(d::kTextX, 14, 90, 24));
+    positionLab = plainLabel(content, {}, ProfileStyle::kHeaderField, QRect(d::kTextX, 42, 100, 20));
+    departLab = plainLabel(content, {}, ProfileStyle::kHeaderField, QRect(d::kTextX + 100, 42, 120, 20));
+    stateLab = plainLabel(content, {}, ProfileStyle::kHeaderState, QRect(d::kTextX + 150, 14, 100, 24));
+    hospitalLab = plainLabel(content, {}, ProfileStyle::kHeaderField, QRect(d::kTextX, 66, 240, 20));
 }

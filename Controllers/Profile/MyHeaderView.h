@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/DoctorInfoModel.h"
 #include "Platform/ui/TableView.h"
 
@@ -16,7 +17,7 @@ public:
     static constexpr int kHeight = 115;
     static constexpr int kBadgeWidth = 20;
     static constexpr auto kDefaultStateText = "审核状态";
-    static inline const QColor kLineColor { 210, 210, 210 };
+    static inline const QColor kLineColor = Palette::kHairline;
 
     explicit MyHeaderView(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "Controllers/Profile/ProfileViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/FansVC.h"
 #include "Controllers/Profile/KDWHelpToSetUpVC.h"
 #include "Controllers/Profile/KDWOnLineVC.h"
@@ -8,6 +9,7 @@
 #include "Controllers/Profile/ManagerHeaderView.h"
 #include "Controllers/Profile/MyHeaderView.h"
 #include "Controllers/Profile/QRVOnlineStateTimeVC.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Controllers/Utils/InsetsLabel.h"
@@ -32,10 +34,6 @@
 
 namespace profile_view_detail {
 
-const QColor kTitleColor { 27, 27, 27 };
-const QColor kGrey { 160, 160, 160 };
-const QColor kOrange { 255, 127, 0 };
-const QColor kLightGrey { 170, 170, 170 };
 constexpr int kSwitchHolderHeight = 84;
 constexpr int kDetailX = 130;
 constexpr int kIndicatorSpace = 38;
@@ -212,8 +210,7 @@ void ProfileViewController::showSwitchButton(const std::optional<QJsonObject>& r
     if (!m_changeLogin) {
         if (!holdsOther)
             return;
-        m_changeLogin = textButton(m_switchHolder, QStringLiteral("一键切换"),
-            ButtonStyle { .fontSize = 20, .titleColor = Qt::white, .background = AppStyle::kGreen, .cornerRadius = 3 },
+        m_changeLogin = textButton(m_switchHolder, QStringLiteral("一键切换"), ProfileStyle::kChangeLogin,
             QRect(10, 20, platform::MainScreen::main().width() - 20, 44));
         connect(m_changeLogin, &QAbstractButton::clicked, this, [this] { changeLoginClick(); });
     }
@@ -251,7 +248,7 @@ platform::TableViewCell* ProfileViewController::cellForRowAtIndexPath(
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     QLabel* title = cell->titleL();
     QLabel* detail = cell->stateLab();
-    setTextColor(title, d::kTitleColor);
+    setTextColor(title, Palette::kDark);
     title->resize(m_isDoctor ? 110 : 100, title->height());
     detail->setText({});
     detail->setVisible(true);
@@ -269,29 +266,29 @@ platform::TableViewCell* ProfileViewController::cellForRowAtIndexPath(
         if (s == 0 && r == 0) {
             title->setText(QStringLiteral("服务状态"));
             if (doc.im_online == 0)
-                setDetail(QStringLiteral("非服务时段"), d::kGrey);
+                setDetail(QStringLiteral("非服务时段"), Palette::kQuietGrey);
             else if (doc.im_online == 1)
                 setDetail(QStringLiteral("正在服务"), AppStyle::kGreen);
             else if (doc.im_online == 2)
-                setDetail(QStringLiteral("忙碌(暂不提供服务)"), d::kOrange);
+                setDetail(QStringLiteral("忙碌(暂不提供服务)"), Palette::kAccentOrange);
         } else if (s == 0 && r == 1) {
             title->setText(QStringLiteral("服务时段"));
             if (doc.isset_imtime == 0)
-                setDetail(QStringLiteral("未设置"), d::kLightGrey);
+                setDetail(QStringLiteral("未设置"), Palette::kLightGrey);
             else if (doc.isset_imtime == 1)
-                setDetail(QStringLiteral("已设置"), d::kLightGrey);
+                setDetail(QStringLiteral("已设置"), Palette::kLightGrey);
         } else if (s == 0) {
             title->setText(QStringLiteral("接诊推送通知"));
-            setDetail(doc.push_on == 0 ? QStringLiteral("开启") : QStringLiteral("关闭"), d::kLightGrey);
+            setDetail(doc.push_on == 0 ? QStringLiteral("开启") : QStringLiteral("关闭"), Palette::kLightGrey);
         } else if (s == 1 && r == 0) {
             title->setText(QStringLiteral("我的钱包"));
-            setDetail(QString::asprintf("%.2f元", doc.balance), d::kOrange);
+            setDetail(QString::asprintf("%.2f元", doc.balance), Palette::kAccentOrange);
         } else if (s == 1) {
             title->setText(QStringLiteral("我的收益"));
             detail->setVisible(false);
         } else if (s == 2) {
             title->setText(QStringLiteral("我的粉丝"));
-            setDetail(QString::number(doc.vermicelli), d::kLightGrey);
+            setDetail(QString::number(doc.vermicelli), Palette::kLightGrey);
         } else {
             title->setText(QStringLiteral("设置与帮助"));
             detail->setVisible(false);
@@ -300,7 +297,7 @@ platform::TableViewCell* ProfileViewController::cellForRowAtIndexPath(
         const ManagerinfoModel manager = m_managerModel.value_or(ManagerinfoModel());
         if (s == 0 && r == 0) {
             title->setText(QStringLiteral("我的钱包"));
-            setDetail(QString::asprintf("%.2f元", manager.balance), d::kOrange);
+            setDetail(QString::asprintf("%.2f元", manager.balance), Palette::kAccentOrange);
         } else if (s == 0) {
             title->setText(QStringLiteral("我的收益"));
             detail->setVisible(false);
@@ -360,9 +357,9 @@ QWidget* ProfileViewController::viewForHeaderInSection(platform::TableView*, int
         label->setObjectName(QStringLiteral("auditBanner"));
         label->setWordWrap(true);
         label->setFont(AppStyle::systemFont(14));
-        setTextColor(label, profile_view_detail::kOrange);
+        setTextColor(label, Palette::kAccentOrange);
         label->setText(QString::fromUtf8(kBannerText));
-        LayerBorder::apply(label, 1, profile_view_detail::kOrange);
+        LayerBorder::apply(label, 1, Palette::kAccentOrange);
         return view;
     }
     return nullptr;

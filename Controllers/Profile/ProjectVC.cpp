@@ -1,5 +1,6 @@
 #include "Controllers/Profile/ProjectVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/ProjectVcCell.h"
 #include "Models/JsonNumber.h"
 #include "Network/DoctorEditRequest.h"
@@ -28,7 +29,7 @@ void ProjectVC::viewDidLoad()
     backBtn();
     hideTabbar();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     auto* table = new platform::TableView(platform::TableView::Style::Plain, this);
     table->setGeometry(rect());
     table->setDataSource(this);

@@ -1,5 +1,6 @@
 #include "Controllers/Profile/QRVDoctorWorkCardVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Profile/CertificationPictureArea.h"
 #include "Controllers/Profile/CertificationRequests.h"
@@ -46,7 +47,7 @@ void QRVDoctorWorkCardVc::viewDidLoad()
     setSubViewExternNone();
     setTitle(QStringLiteral("医生执业证认证"));
     backBtn();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 
     const int W = platform::MainScreen::main().width();
     auto* bg = new QScrollArea(this);
@@ -57,7 +58,7 @@ void QRVDoctorWorkCardVc::viewDidLoad()
     bg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->resize(width(), 2 * (W + 60) + 10);
-    fillBackground(content, Qt::white);
+    fillBackground(content, Palette::kWhite);
     bg->setWidget(content);
     m_bgView = bg;
 

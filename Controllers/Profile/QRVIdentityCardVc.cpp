@@ -1,5 +1,6 @@
 #include "Controllers/Profile/QRVIdentityCardVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/NSString+regular.h"
 #include "Models/DoctorInfoModel.h"
@@ -14,7 +15,6 @@ using platform::Services;
 namespace {
 
 constexpr auto kTagSave = "save";
-const QColor kIdentityCardHairline(210, 210, 210);
 
 } // namespace
 
@@ -30,18 +30,18 @@ void QRVIdentityCardVc::viewDidLoad()
     setTitle(QStringLiteral("医生身份证号"));
     backBtn();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     hideKeyboardByTapGesture();
     fillBackground(this, AppStyle::kBackground);
 
     const int W = platform::MainScreen::main().width();
     auto* row = new QWidget(this);
     row->setGeometry(0, 10, W, 44);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     for (const int y : { 0, 43 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, y, W, 1);
-        fillBackground(line, kIdentityCardHairline);
+        fillBackground(line, Palette::kHairline);
     }
     auto* field = ::textField<QLineEdit>(
         row, QStringLiteral("身份证号"), QStringLiteral("请输入身份证号"), QRect(10, 0, W - 20, 44));

@@ -1,5 +1,6 @@
 #include "Controllers/Profile/QRVImageUpLoadVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Profile/CertificationPictureArea.h"
 #include "Controllers/Profile/CertificationRequests.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr quint64 kIdentityCardFront = 9;
 constexpr quint64 kWorkCard = 11;
-const QColor kTipOrange(221, 98, 45);
 
 } // namespace
 
@@ -44,13 +44,13 @@ void QRVImageUpLoadVc::viewDidLoad()
     setSubViewExternNone();
     setTitle(m_type == kIdentityCardFront ? QStringLiteral("医生身份证正面认证") : QStringLiteral("医生工作证认证"));
     backBtn();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 
     const int W = platform::MainScreen::main().width();
     // Below the navigation bar: the screen's y 74 is 10 here, its y 64 is 0.
     if (m_type == kWorkCard) {
         m_tipLabel = new PMTCustomLable(QRect(10, 10, W - 20, 0), this);
-        m_tipLabel->InsetsLab(QString::fromUtf8(kWorkCardTip), kTipOrange, 17);
+        m_tipLabel->InsetsLab(QString::fromUtf8(kWorkCardTip), Palette::kOrange, 17);
     } else {
         m_tipLabel = new PMTCustomLable(QRect(10, 0, 0, 0), this);
     }

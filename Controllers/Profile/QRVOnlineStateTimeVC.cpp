@@ -1,5 +1,6 @@
 #include "Controllers/Profile/QRVOnlineStateTimeVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/QRVSelectTimeTableVC.h"
 #include "Controllers/Profile/QRVTipView.h"
 #include "Controllers/Utils/Builder.h"
@@ -16,9 +17,6 @@
 
 namespace qrv_online_time_detail {
 
-const QColor kTabGrey { 160, 160, 160 };
-const QColor kTabGreen { 33, 171, 55 };
-const QColor kLine { 210, 210, 210 };
 constexpr int kBarHeight = platform::SlideTabView::kBarHeight;
 
 } // namespace qrv_online_time_detail
@@ -110,7 +108,8 @@ void QRVOnlineStateTimeVC::setUp()
 {
     addSubViews();
     m_saveButton = setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
 }
 
 void QRVOnlineStateTimeVC::addSubViews()
@@ -124,12 +123,12 @@ void QRVOnlineStateTimeVC::addSubViews()
     initTabSelectView(top);
     m_itemLine = new QWidget(view());
     m_itemLine->setGeometry(0, top + d::kBarHeight, w, 1);
-    fillBackground(m_itemLine, d::kLine);
+    fillBackground(m_itemLine, Palette::kHairline);
     m_itemLine->show();
     // Over the empty first tab, which it keeps from being chosen; it heads the part-of-day column.
     m_constTimeLab = plainLabel(
         view(), QStringLiteral("时段"), { .alignment = Qt::AlignCenter }, QRect(0, top, kTabWidth, d::kBarHeight));
-    fillBackground(m_constTimeLab, Qt::white);
+    fillBackground(m_constTimeLab, Palette::kWhite);
     m_constTimeLab->show();
 }
 
@@ -140,9 +139,9 @@ void QRVOnlineStateTimeVC::initTabSelectView(int top)
         QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日") };
     m_sliderView = new platform::SlideTabView(view());
     m_sliderView->setGeometry(0, top, platform::MainScreen::main().width(), std::max(0, view()->height() - top));
-    m_sliderView->setTitleColor(d::kTabGrey);
-    m_sliderView->setSelectedTitleColor(d::kTabGreen);
-    m_sliderView->setTrackColor(d::kTabGreen);
+    m_sliderView->setTitleColor(Palette::kQuietGrey);
+    m_sliderView->setSelectedTitleColor(Palette::kTabGreen);
+    m_sliderView->setTrackColor(Palette::kTabGreen);
     m_sliderView->setTitleFontSize(17);
     m_sliderView->setItemWidth(kTabWidth);
     m_sliderView->setBarBottomSpacing(-1);

@@ -1,5 +1,7 @@
 #include "Controllers/Profile/QRVQualificationsSettingCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -8,10 +10,7 @@ QRVQualificationsSettingCell::QRVQualificationsSettingCell(QWidget* parent)
 {
     const int W = platform::MainScreen::main().width();
     QWidget* content = contentView();
-    m_leftLabel = plainLabel(
-        content, QString(), LabelStyle { .fontSize = 15, .color = QColor(51, 51, 51) }, QRect(10, 0, W - 130, 44));
-    m_rightLabel = plainLabel(content, QString(),
-        LabelStyle { .fontSize = 14, .color = QColor(160, 160, 160), .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(W - 120, 0, 85, 44));
+    m_leftLabel = plainLabel(content, QString(), ProfileStyle::kSettingTitle, QRect(10, 0, W - 130, 44));
+    m_rightLabel = plainLabel(content, QString(), ProfileStyle::kSettingValue, QRect(W - 120, 0, 85, 44));
     ::imageView(content, QStringLiteral("right"), QRect(W - 30, 12, 20, 20));
 }

@@ -1,5 +1,6 @@
 #include "Controllers/Profile/QRVSelectTimeTableVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/OnlineTimeCell.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -10,7 +11,6 @@
 namespace qrv_select_time_detail {
 
 const char* const kPartNames[] = { "凌晨", "上午", "下午", "晚上" };
-const QColor kPartBorder { 210, 210, 210 };
 // The navigation bar and the tab bar above the page.
 constexpr int kBarsAbove = 64;
 
@@ -59,8 +59,8 @@ void QRVSelectTimeTableVC::viewDidLoad()
     for (int t = 0; t < kPartCount; ++t) {
         QLabel* label = plainLabel(m_tbView, QString::fromUtf8(qrv_select_time_detail::kPartNames[t]),
             { .fontSize = 17, .alignment = Qt::AlignCenter });
-        fillBackground(label, Qt::white);
-        LayerBorder::apply(label, 0.3, qrv_select_time_detail::kPartBorder);
+        fillBackground(label, Palette::kWhite);
+        LayerBorder::apply(label, 0.3, Palette::kHairline);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_partLabels.push_back(label);
     }

@@ -1,14 +1,9 @@
 #include "Controllers/Profile/QRVTipView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/MainScreen.h"
-
-namespace qrv_tip_view_detail {
-
-const QColor kTipColor { 221, 98, 45 };
-
-} // namespace qrv_tip_view_detail
 
 QRVTipView::QRVTipView(QWidget* parent)
     : QWidget(parent)
@@ -16,10 +11,10 @@ QRVTipView::QRVTipView(QWidget* parent)
 {
     styleLabel(m_insetLabel,
         { .fontSize = kFontSize,
-            .color = qrv_tip_view_detail::kTipColor,
+            .color = Palette::kOrange,
             .alignment = Qt::AlignLeft | Qt::AlignTop,
             .wordWrap = true });
-    LayerBorder::apply(m_insetLabel, 0.5, qrv_tip_view_detail::kTipColor);
+    LayerBorder::apply(m_insetLabel, 0.5, Palette::kOrange);
 }
 
 QRVTipView* QRVTipView::tipWithTitle(const QString& title, QWidget* parent)

@@ -1,14 +1,13 @@
 #include "Controllers/Profile/TheSampleVC.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 
 namespace {
-
-const QColor kPanelBorder(210, 210, 210);
-const QColor kCaptionOrange(255, 128, 0);
 
 struct Example {
     qint64 flag;
@@ -60,21 +59,21 @@ void TheSampleVC::viewDidLoad()
     setSubViewExternNone();
     setTitle(QStringLiteral("查看示例"));
     backBtn();
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 
     const int W = platform::MainScreen::main().width();
     const int H = platform::MainScreen::main().height();
     // Below the navigation bar: the screen's y 74 is 10 here.
     auto* panel = new QWidget(this);
     panel->setGeometry(10, 10, W - 20, H / 2 - 55);
-    fillBackground(panel, Qt::white);
-    LayerBorder::apply(panel, 1, kPanelBorder);
+    fillBackground(panel, Palette::kWhite);
+    LayerBorder::apply(panel, 1, Palette::kHairline);
     auto* picture = new QLabel(panel);
     picture->setGeometry(0, 10, panel->width(), panel->height() - 20);
     picture->setScaledContents(true);
     picture->setPixmap(platform::imageNamed(pictureOf(m_flag)));
     picture->setAccessibleName(captionOf(m_flag));
     m_pictureView = picture;
-    m_captionLabel = plainLabel(this, captionOf(m_flag), LabelStyle { .color = kCaptionOrange },
-        QRect(10, panel->geometry().bottom() + 11, W, 20));
+    m_captionLabel = plainLabel(
+        this, captionOf(m_flag), ProfileStyle::kCaption, QRect(10, panel->geometry().bottom() + 11, W, 20));
 }

@@ -1,5 +1,7 @@
 #include "Controllers/Profile/expHeadView.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 
 #include <QPainter>
@@ -16,9 +18,7 @@ expHeadView::expHeadView(const QString& type, QWidget* parent)
     const QString picture
         = type == QLatin1String("clinic") ? QStringLiteral("clinicexamplepicture") : QStringLiteral("examplepicture");
     m_pictureView = imageView(this, picture, QRect((kWidth - 100) / 2, 20, 100, 100), QStringLiteral("示例图"));
-    plainLabel(this, QStringLiteral("示例图"),
-        LabelStyle { .fontSize = 20, .color = QColor(112, 112, 112), .alignment = Qt::AlignCenter },
-        QRect(0, 130, kWidth, 26));
+    plainLabel(this, QStringLiteral("示例图"), ProfileStyle::kSampleCaption, QRect(0, 130, kWidth, 26));
 }
 
 void expHeadView::paintEvent(QPaintEvent*)
@@ -27,7 +27,7 @@ void expHeadView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    p.fillPath(box, Qt::white);
-    p.setPen(QPen(QColor(210, 210, 210), 1));
+    p.fillPath(box, Palette::kWhite);
+    p.setPen(QPen(Palette::kHairline, 1));
     p.drawPath(box);
 }

@@ -1,5 +1,6 @@
 #include "Controllers/Services/AddPartnerViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/ServiceFieldEditor.h"
 #include "Controllers/Services/Style.h"
@@ -27,7 +28,6 @@ namespace add_partner_detail {
 
 constexpr int kTopBars = 64;
 constexpr int kRowHeight = 44;
-const QColor kPartnerHintOrange { 255, 128, 0 };
 
 } // namespace add_partner_detail
 
@@ -57,7 +57,7 @@ void AddPartnerViewController::viewDidLoad()
     backBtn();
     setNaviBarButtonItemImage(
         QString(), 0, 0, 60, 44, QString::fromUtf8(kAddressBookTitle), [this] { add_address(); },
-        QStringLiteral("right"), Qt::white);
+        QStringLiteral("right"), Palette::kWhite);
     initUI();
     hideKeyboardByTapGesture();
 }
@@ -69,7 +69,7 @@ void AddPartnerViewController::initUI()
     fillBackground(view(), AppStyle::kBackground);
     auto* panel = new QWidget(view());
     panel->setGeometry(0, kTopBars + 10, w, 2 * kRowHeight);
-    fillBackground(panel, Qt::white);
+    fillBackground(panel, Palette::kWhite);
     for (const int y : { 0, kRowHeight - 1, 2 * kRowHeight - 1 }) {
         auto* line = new QWidget(panel);
         line->setGeometry(y == kRowHeight - 1 ? 10 : 0, y, w, 1);
@@ -87,11 +87,11 @@ void AddPartnerViewController::initUI()
     });
     for (LoginTextField* field : { m_nameField.data(), m_mobileField.data() }) {
         field->setClearButtonEnabled(true);
-        fillBackground(field, Qt::white);
+        fillBackground(field, Palette::kWhite);
     }
     const int hintTop = panel->geometry().bottom() + 1 + 10;
-    plainLabel(view(), QStringLiteral("您可以从通讯录导入"), LabelStyle { .fontSize = 14, .color = kPartnerHintOrange },
-        QRect(10, hintTop, w - 20, 20));
+    plainLabel(
+        view(), QStringLiteral("您可以从通讯录导入"), ServicesStyle::kImportHint, QRect(10, hintTop, w - 20, 20));
     platform::Button* ok = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(QStringLiteral("确定"));
     ok->setParent(view());
     ok->move(ok->x(), hintTop + 20 + 20);

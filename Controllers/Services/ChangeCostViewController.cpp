@@ -1,5 +1,6 @@
 #include "Controllers/Services/ChangeCostViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
@@ -48,7 +49,8 @@ void ChangeCostViewController::viewDidLoad()
     m_mode = modeFor(record ? field(*record, "service_id").toLongLong() : -1);
     setCustomLabP(QString::fromUtf8(m_mode == Mode::Name ? kNameTitle : kPriceTitle));
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
     backBtn();
     initUI();
     hideKeyboardByTapGesture();
@@ -62,7 +64,7 @@ void ChangeCostViewController::initUI()
     const int w = platform::MainScreen::main().width();
     auto* row = new QWidget(view());
     row->setGeometry(0, kTopBars + 10, w, kRowHeight);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     for (const int y : { 0, kRowHeight - 1 }) {
         auto* line = new QWidget(row);
         line->setGeometry(0, y, w, 1);
@@ -84,9 +86,8 @@ void ChangeCostViewController::initUI()
     m_field->setAccessibleName(QStringLiteral("价格"));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setText(QString::number(record ? field(*record, "price").toLongLong() : 0));
-    m_unitLabel = plainLabel(row, QString::fromUtf8(kUnitText),
-        LabelStyle { .fontSize = 17, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(w - 60, 0, 50, kRowHeight));
+    m_unitLabel
+        = plainLabel(row, QString::fromUtf8(kUnitText), ServicesStyle::kUnitValue, QRect(w - 60, 0, 50, kRowHeight));
     if (m_mode == Mode::ListPrice) {
         // The price comes only from the server's list: the field never takes the keyboard.
         m_field->setReadOnly(true);

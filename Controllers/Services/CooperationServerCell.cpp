@@ -1,8 +1,11 @@
 #include "Controllers/Services/CooperationServerCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Style.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/MainScreen.h"
 
@@ -12,7 +15,6 @@ namespace cooperation_server_cell_detail {
 
 constexpr int kArrowWidth = 8;
 constexpr int kArrowHeight = 13;
-const QColor kPriceOrange { 255, 128, 0 };
 
 } // namespace cooperation_server_cell_detail
 
@@ -20,20 +22,18 @@ CooperationServerCell::CooperationServerCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     using namespace cooperation_server_cell_detail;
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     const int w = platform::MainScreen::main().width();
     QWidget* content = contentView();
     m_headImageView = ::imageView(content, QStringLiteral("clinicDefault"), QRect(10, 10, kPictureSide, kPictureSide));
     m_headImageView->setAccessibleName(QStringLiteral("服务图片"));
     const int textX = 10 + kPictureSide + 10;
-    m_serverStyleLabel
-        = plainLabel(content, QString(), LabelStyle { .fontSize = 17, .color = Qt::black }, QRect(textX, 10, 100, 20));
-    m_dredgeLab = plainLabel(content, QString(), LabelStyle { .fontSize = 14, .alignment = Qt::AlignCenter });
+    m_serverStyleLabel = plainLabel(content, QString(), ServicesStyle::kServiceKind, QRect(textX, 10, 100, 20));
+    m_dredgeLab = plainLabel(content, QString(), ServicesStyle::kDredge);
     m_dredgeLab->setGeometry(textX, 10 + kPictureSide - 20, 0, 20);
     m_rightImgView = ::imageView(content, QStringLiteral("arrow_right"),
         QRect(w - 10 - kArrowWidth, 10 + (kPictureSide - kArrowHeight) / 2, kArrowWidth, kArrowHeight));
-    m_priceLabel = plainLabel(content, QString(),
-        LabelStyle { .fontSize = 17, .color = kPriceOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+    m_priceLabel = plainLabel(content, QString(), ServicesStyle::kPrice,
         QRect(m_rightImgView->x() - 2 - kPriceWidth, 10 + (kPictureSide - 20) / 2, kPriceWidth, 20));
     m_whosClinicLab = new platform::AttributedLabel(content);
     m_whosClinicLab->setGeometry(10, 10 + kPictureSide + 10, w - 20, 17);
@@ -47,7 +47,7 @@ platform::AttributedText CooperationServerCell::fillWithaString(
     platform::AttributedText text;
     text.text = caption + value;
     text.font = AppStyle::systemFont(14);
-    text.color = Qt::black;
+    text.color = Palette::kBlack;
     if (caption != QLatin1String("null") && value != QLatin1String("null"))
         text.runs << platform::AttributedText::Run { 0, caption.size(), AppStyle::kGreen };
     if (label) {
@@ -70,7 +70,7 @@ void CooperationServerCell::fillDataWithModel(const CooperationDivideModel& mode
 {
     using namespace cooperation_server_cell_detail;
     const int w = platform::MainScreen::main().width();
-    if (const std::optional<QColor> color = PublishState::listColor(model.publish)) {
+    if (const std::optional<QColor> color = UtilsStyle::publishStateColor(model.publish)) {
         m_dredgeLab->setText(PublishState::text(model.publish));
         AppStyle::setTextColor(m_dredgeLab, *color);
         LayerBorder::apply(m_dredgeLab, 1, *color);

@@ -1,7 +1,9 @@
 #include "Controllers/Services/CooperationService.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/CooperationServerCell.h"
 #include "Controllers/Services/PartnerDivideVC.h"
+#include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -13,7 +15,6 @@
 namespace cooperation_service_detail {
 
 constexpr int kFaceSide = 100;
-const QColor kStatusColor { 172, 213, 152 };
 
 } // namespace cooperation_service_detail
 
@@ -36,8 +37,7 @@ void CooperationService::viewDidLoad()
     m_faceImgView = imageView(
         m_baseTable, QStringLiteral("expression"), QRect((screen.width() - kFaceSide) / 2, 120, kFaceSide, kFaceSide));
     m_faceImgView->setScaledContents(true);
-    m_statusLab = plainLabel(m_baseTable, QString::fromUtf8(kEmptyText),
-        LabelStyle { .fontSize = 16, .color = kStatusColor, .alignment = Qt::AlignCenter },
+    m_statusLab = plainLabel(m_baseTable, QString::fromUtf8(kEmptyText), ServicesStyle::kStatus,
         QRect(0, m_faceImgView->geometry().bottom() + 1 + 20, screen.width(), 24));
     m_faceImgView->hide();
     m_statusLab->hide();

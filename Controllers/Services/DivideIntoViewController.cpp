@@ -1,5 +1,6 @@
 #include "Controllers/Services/DivideIntoViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/AddPartnerViewController.h"
 #include "Controllers/Services/ServiceFieldEditor.h"
 #include "Controllers/Services/Style.h"
@@ -24,10 +25,6 @@ namespace divide_into_detail {
 constexpr int kTopBars = 64;
 constexpr int kSumHeight = 36;
 constexpr int kGridRowHeight = 30;
-const QColor kOrange { 255, 128, 0 };
-const QColor kGreyText { 112, 112, 112 };
-const QColor kGridLine { 210, 210, 210 };
-const QColor kGridHead { 253, 252, 228 };
 
 // Three rows of three cells with hairlines on every border; the first row on pale yellow.
 class ProportionGrid final : public QWidget {
@@ -37,8 +34,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         for (int i = 0; i < 9 && i < texts.size(); ++i) {
-            QLabel* cell = plainLabel(
-                this, texts[i], LabelStyle { .fontSize = 14, .color = kGreyText, .alignment = Qt::AlignCenter });
+            QLabel* cell = plainLabel(this, texts[i], ServicesStyle::kGridCell);
             m_cells << cell;
         }
     }
@@ -54,10 +50,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.fillRect(QRect(0, 0, width(), kGridRowHeight), kGridHead);
+        p.fillRect(rect(), Palette::kWhite);
+        p.fillRect(QRect(0, 0, width(), kGridRowHeight), Palette::kCreamBackground);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kGridLine, 0.8));
+        p.setPen(QPen(Palette::kHairline, 0.8));
         // Every line inside the widget: the outer ones half a line in from its edges.
         const double cellWidth = width() / 3.0;
         for (int i = 0; i <= 3; ++i) {
@@ -75,7 +71,7 @@ private:
 // A grey 14-point paragraph at the top, as many lines as it takes; returns its bottom.
 int addParagraph(QWidget* parent, const QString& text, int top, int width)
 {
-    const LabelStyle style { .fontSize = 14, .color = kGreyText, .wordWrap = true };
+    const LabelStyle style { .fontSize = 14, .color = Palette::kSecondaryText, .wordWrap = true };
     const int height = wrappedTextHeight(fontOf(style), text, width);
     plainLabel(parent, text, style, QRect(10, top, width, height));
     return top + height;
@@ -158,15 +154,13 @@ void DivideIntoViewController::setupView()
     using namespace divide_into_detail;
     setNaviBarButtonItemImage(
         QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { backToPopPage(); }, QStringLiteral("left"),
-        Qt::white);
+        Palette::kWhite);
     setCustomLabP(QString::fromUtf8(mayEdit() ? kEditTitle : kReadTitle));
     const platform::MainScreen& screen = platform::MainScreen::main();
     fillBackground(view(), AppStyle::kBackground);
-    m_sumLabel
-        = plainLabel(view(), QString(), LabelStyle { .fontSize = 15, .color = kOrange, .alignment = Qt::AlignCenter },
-            QRect(0, kTopBars, screen.width(), kSumHeight));
+    m_sumLabel = plainLabel(view(), QString(), ServicesStyle::kSum, QRect(0, kTopBars, screen.width(), kSumHeight));
     m_sumLabel->setObjectName(QStringLiteral("divideSum"));
-    fillBackground(m_sumLabel, kGridHead);
+    fillBackground(m_sumLabel, Palette::kCreamBackground);
     m_sumLabel->hide();
     m_tableTop = kTopBars + kSumHeight;
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
@@ -186,8 +180,7 @@ QWidget* DivideIntoViewController::makeHeader() const
     const int textWidth = w - 20;
     auto* header = new QWidget;
     fillBackground(header, AppStyle::kBackground);
-    plainLabel(header, QStringLiteral("分成比例说明："), LabelStyle { .fontSize = 17, .color = kOrange },
-        QRect(10, 20, textWidth, 20));
+    plainLabel(header, QStringLiteral("分成比例说明："), ServicesStyle::kShareCaption, QRect(10, 20, textWidth, 20));
     int bottom = addParagraph(header, QStringLiteral("1、每项服务的每笔订单收益分成比例："), 50, textWidth);
     const QStringList texts { QStringLiteral("客户端"), QStringLiteral("医生方"), QStringLiteral("ziz平台方"),
         QStringLiteral("ziz智能终端"), proportionText(m_doctorPercentageKite), proportionText(m_platformPercentageKite),

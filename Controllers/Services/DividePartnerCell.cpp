@@ -1,5 +1,6 @@
 #include "Controllers/Services/DividePartnerCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -19,13 +20,12 @@ DividePartnerCell::DividePartnerCell(QWidget* parent)
 {
     using namespace divide_partner_cell_detail;
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     const int w = platform::MainScreen::main().width();
     QWidget* content = contentView();
     m_nameL = plainLabel(content, QString(), LabelStyle { .fontSize = 17, .color = ServicesStyle::kTitleColor },
         QRect(10, 14, w - kRightWidth - 30, 22));
-    m_mobileL = plainLabel(content, QString(),
-        LabelStyle { .fontSize = 14, .color = AppStyle::kGreen, .wordWrap = true }, QRect(10, 46, kMobileMaxWidth, 18));
+    m_mobileL = plainLabel(content, QString(), ServicesStyle::kPartnerMobile, QRect(10, 46, kMobileMaxWidth, 18));
     m_rightView = new QWidget(content);
     m_rightView->setGeometry(w - 10 - kRightWidth, 0, kRightWidth, kHeight);
     m_percentTextField = new LoginTextField(m_rightView);
@@ -35,8 +35,7 @@ DividePartnerCell::DividePartnerCell(QWidget* parent)
     m_percentTextField->setClearButtonEnabled(false);
     m_percentTextField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_percentTextField->setGeometry(0, (kHeight - kFieldHeight) / 2, kFieldWidth, kFieldHeight);
-    m_percentTextField->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid rgb(34,173,56); background: white; color: rgb(34,173,56); }"));
+    m_percentTextField->setStyleSheet(ServicesStyle::percentFieldSheet());
     QPalette pal = m_percentTextField->palette();
     pal.setColor(QPalette::PlaceholderText, AppStyle::kGreen);
     m_percentTextField->setPalette(pal);
@@ -54,7 +53,7 @@ DividePartnerCell::DividePartnerCell(QWidget* parent)
                 m_dDelegate->refusedPercentText();
             return false;
         });
-    m_unitLabel = plainLabel(m_rightView, QStringLiteral("%"), LabelStyle { .fontSize = 17, .color = AppStyle::kGreen },
+    m_unitLabel = plainLabel(m_rightView, QStringLiteral("%"), ServicesStyle::kPercentUnit,
         QRect(kFieldWidth + 4, 0, kRightWidth - kFieldWidth - 4, kHeight));
     m_percentLabel = plainLabel(m_rightView, QString(),
         LabelStyle {

@@ -1,6 +1,7 @@
 #include "Controllers/Services/LabSwitchCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -29,7 +30,7 @@ LabSwitchCell::LabSwitchCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     m_picture = new QLabel(content);
     m_picture->setScaledContents(true);

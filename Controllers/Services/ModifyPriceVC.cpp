@@ -1,5 +1,6 @@
 #include "Controllers/Services/ModifyPriceVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -15,9 +16,6 @@ namespace modify_price_detail {
 
 constexpr int kTopBars = 64;
 constexpr int kRowHeight = 44;
-const QColor kPanelGreen { 34, 173, 56 };
-const QColor kPanelGrey { 240, 240, 240 };
-const QColor kValueGrey { 170, 170, 170 };
 
 QWidget* hairlineAt(QWidget* parent, int y, int width)
 {
@@ -64,7 +62,8 @@ void ModifyPriceVC::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     hideKeyboardByTapGesture();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
     backBtn();
     initFristView();
 }
@@ -75,7 +74,7 @@ void ModifyPriceVC::initFristView()
     const int w = platform::MainScreen::main().width();
     auto* block = new QWidget(view());
     block->setGeometry(0, kTopBars + 10, w, 2 * kRowHeight + 1);
-    fillBackground(block, Qt::white);
+    fillBackground(block, Palette::kWhite);
     for (const int y : { 0, kRowHeight, 2 * kRowHeight })
         hairlineAt(block, y, w);
     const LabelStyle title { .fontSize = 17, .color = ServicesStyle::kTitleColor };
@@ -97,8 +96,7 @@ void ModifyPriceVC::initFristView()
 
     plainLabel(block, QStringLiteral("频率单位"), title, QRect(10, kRowHeight + 1, 80, kRowHeight - 1));
     const QString unit = record ? field(*record, "unit").toString() : QString();
-    m_unitLabel = plainLabel(block, unit.isEmpty() ? QString::fromUtf8(kNotSet) : unit,
-        LabelStyle { .fontSize = 17, .color = kValueGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+    m_unitLabel = plainLabel(block, unit.isEmpty() ? QString::fromUtf8(kNotSet) : unit, ServicesStyle::kPriceUnit,
         QRect(100, kRowHeight + 1, w - 130, kRowHeight - 1));
     imageView(block, QStringLiteral("right"), QRect(w - 30, kRowHeight + 12, 20, 20));
     m_unitButton = new platform::Button(block);
@@ -118,16 +116,16 @@ void ModifyPriceVC::buildPanel()
     m_dim = new QWidget(window);
     m_dim->setGeometry(0, 0, w, h);
     m_dim->setAttribute(Qt::WA_StyledBackground, true);
-    m_dim->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 128);"));
+    m_dim->setStyleSheet(ServicesStyle::priceVeilSheet());
     m_dim->hide();
 
     m_panel = new QWidget(window);
     m_panel->setGeometry(10, 50, w - 20, h - 90);
-    fillBackground(m_panel, kPanelGrey);
+    fillBackground(m_panel, Palette::kPanelGrey);
     auto* bar = new QWidget(m_panel);
     bar->setGeometry(0, 0, m_panel->width(), kRowHeight);
-    fillBackground(bar, kPanelGreen);
-    plainLabel(bar, QString::fromUtf8(kPanelTitle), LabelStyle { .fontSize = 17, .color = Qt::white },
+    fillBackground(bar, Palette::kGreen);
+    plainLabel(bar, QString::fromUtf8(kPanelTitle), ServicesStyle::kPanelTitle,
         QRect(0, 0, m_panel->width() - 40, kRowHeight));
     auto* close = imageButton(bar, QStringLiteral("delete@3x"), QStringLiteral("关闭"),
         QRect(m_panel->width() - 40, (kRowHeight - 30) / 2, 30, 30));
@@ -139,16 +137,16 @@ void ModifyPriceVC::buildPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    fillBackground(list, kPanelGrey);
+    fillBackground(list, Palette::kPanelGrey);
     const int rowWidth = m_panel->width();
     list->setFixedSize(rowWidth, 10 + int(units().size()) * kRowHeight);
     for (int i = 0; i < units().size(); ++i) {
         const bool custom = i == units().size() - 1;
         platform::Button* row = textButton(list, units().at(i),
             ButtonStyle { .fontSize = 17,
-                .titleColor = custom ? kPanelGreen : ServicesStyle::kTitleColor,
-                .background = Qt::white,
-                .pressedBackground = QColor(217, 217, 217),
+                .titleColor = custom ? Palette::kGreen : ServicesStyle::kTitleColor,
+                .background = Palette::kWhite,
+                .pressedBackground = Palette::kSelectedGrey,
                 .alignment = platform::Button::Alignment::Left },
             QRect(0, 10 + i * kRowHeight, rowWidth, kRowHeight - 1));
         row->setContentEdgeInsets(QMargins(15, 0, 0, 0));
@@ -248,11 +246,12 @@ void CustomUnitVC::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
     const int w = platform::MainScreen::main().width();
     auto* row = new QWidget(view());
     row->setGeometry(0, modify_price_detail::kTopBars + 10, w, modify_price_detail::kRowHeight);
-    fillBackground(row, Qt::white);
+    fillBackground(row, Palette::kWhite);
     modify_price_detail::hairlineAt(row, 0, w);
     modify_price_detail::hairlineAt(row, modify_price_detail::kRowHeight - 1, w);
     m_field = new LoginTextField(row);

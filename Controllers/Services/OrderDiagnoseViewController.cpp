@@ -1,6 +1,7 @@
 #include "Controllers/Services/OrderDiagnoseViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/QRVMapViewController.h"
@@ -22,7 +23,6 @@ namespace order_diagnose_detail {
 
 constexpr int kRowHeight = 44;
 constexpr int kNoteFooterHeight = 60;
-const QColor kNoteColor { 170, 170, 170 };
 
 } // namespace order_diagnose_detail
 
@@ -183,7 +183,7 @@ QColor OrderDiagnoseViewController::titleColorOf(Row row) const
     case Row::Delete:
         return AppStyle::kSystemRed;
     default:
-        return QColor(Qt::black);
+        return Palette::kBlack;
     }
 }
 
@@ -272,10 +272,7 @@ QWidget* OrderDiagnoseViewController::viewForFooterInSection(platform::TableView
     auto* footer = new QWidget;
     footer->resize(tableView->width(), order_diagnose_detail::kNoteFooterHeight);
     QLabel* note = plainLabel(footer, QString::fromUtf8(ServicePage::kAuditNote),
-        { .fontSize = 15,
-            .color = order_diagnose_detail::kNoteColor,
-            .alignment = Qt::AlignLeft | Qt::AlignTop,
-            .wordWrap = true },
+        { .fontSize = 15, .color = Palette::kLightGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true },
         QRect(10, 10, tableView->width() - 20, order_diagnose_detail::kNoteFooterHeight - 10));
     note->setTextFormat(Qt::PlainText);
     return footer;

@@ -1,5 +1,7 @@
 #include "Controllers/Services/PartenerDivideCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/DividendMemberType.h"
 #include "Platform/ui/MainScreen.h"
@@ -9,7 +11,6 @@
 namespace partener_divide_cell_detail {
 
 constexpr int kBadgeHeight = 21;
-const QColor kPercentOrange { 255, 128, 0 };
 
 } // namespace partener_divide_cell_detail
 
@@ -18,18 +19,15 @@ PartenerDivideCell::PartenerDivideCell(QWidget* parent)
 {
     using namespace partener_divide_cell_detail;
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     const int w = platform::MainScreen::main().width();
     QWidget* content = contentView();
-    m_nameLabel = plainLabel(
-        content, QString(), LabelStyle { .fontSize = 20, .color = Qt::black }, QRect(10, (kHeight - 26) / 2, 0, 26));
-    m_badgeLabel = plainLabel(
-        content, QString(), LabelStyle { .fontSize = 14, .color = Qt::white, .alignment = Qt::AlignCenter });
-    m_badgeLabel->setStyleSheet(QStringLiteral("background: rgb(34,173,56); border-radius: 3px;"));
+    m_nameLabel = plainLabel(content, QString(), ServicesStyle::kPartnerName, QRect(10, (kHeight - 26) / 2, 0, 26));
+    m_badgeLabel = plainLabel(content, QString(), ServicesStyle::kBadge);
+    m_badgeLabel->setStyleSheet(ServicesStyle::partnerBadgeSheet());
     m_badgeLabel->hide();
-    m_percentLabel = plainLabel(content, QString(),
-        LabelStyle { .fontSize = 20, .color = kPercentOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(w - 10 - 120, (kHeight - 26) / 2, 120, 26));
+    m_percentLabel
+        = plainLabel(content, QString(), ServicesStyle::kPercent, QRect(w - 10 - 120, (kHeight - 26) / 2, 120, 26));
 }
 
 int PartenerDivideCell::badgeWidth(int type)

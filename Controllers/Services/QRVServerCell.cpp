@@ -1,9 +1,11 @@
 #include "Controllers/Services/QRVServerCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Style.h"
 #include "Models/PublishState.h"
 #include "Models/ServiceKind.h"
 #include "Platform/ui/Image.h"
@@ -78,7 +80,7 @@ QRVServerCell::QRVServerCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     setSelectionStyle(SelectionStyle::Gray);
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     m_picture = new QLabel(content);
     m_picture->setScaledContents(true);
@@ -107,7 +109,7 @@ void QRVServerCell::fillDataWithModel(const DocSevListModel& service)
     m_price->setText(QStringLiteral("%1元/%2").arg(service.price).arg(service.unit));
     m_price->setVisible(showsPrice(service));
 
-    const std::optional<QColor> color = PublishState::listColor(service.publish);
+    const std::optional<QColor> color = UtilsStyle::publishStateColor(service.publish);
     m_audit->setText(color ? PublishState::text(service.publish) : QString());
     if (color) {
         setTextColor(m_audit, *color);

@@ -1,11 +1,13 @@
 #include "Controllers/Services/ServerCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/ServicePage.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Style.h"
 #include "Models/DocSevListModel.h"
 #include "Models/PublishState.h"
 #include "Models/ServiceKind.h"
@@ -19,12 +21,11 @@ namespace server_cell_detail {
 
 constexpr int kMargin = 10;
 constexpr int kAccessorySide = 15;
-const QColor kLightGrey { 170, 170, 170 };
 
 // The audit label's colour in this row; the approved green is not the brand green.
 std::optional<QColor> auditColor(qint64 publish)
 {
-    return PublishState::listColor(publish);
+    return UtilsStyle::publishStateColor(publish);
 }
 
 } // namespace server_cell_detail
@@ -54,10 +55,13 @@ ServerCell::ServerCell(QWidget* parent)
     styleLabel(m_priceLab,
         { .fontSize = 17, .color = ServicesStyle::kPriceOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter });
     styleLabel(m_publishLab, { .fontSize = 12, .alignment = Qt::AlignCenter });
-    styleLabel(m_addressLab, { .fontSize = 14, .color = kLightGrey });
+    styleLabel(m_addressLab, { .fontSize = 14, .color = Palette::kLightGrey });
     for (QLabel* label : { m_custom, m_customTitle, m_customTitLab })
         styleLabel(label,
-            { .fontSize = 15, .color = kLightGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true });
+            { .fontSize = 15,
+                .color = Palette::kLightGrey,
+                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                .wordWrap = true });
     for (QLabel* label : std::initializer_list<QLabel*> {
              m_severContentLab, m_priceLab, m_publishLab, m_addressLab, m_custom, m_customTitle, m_customTitLab })
         label->setTextFormat(Qt::PlainText);
@@ -89,8 +93,7 @@ QString ServerCell::fillWithaString(const QString& first, const QString& second)
 {
     if (first == QLatin1String("null") || second == QLatin1String("null"))
         return (first + second).toHtmlEscaped();
-    return QStringLiteral("<span style=\"color: rgb(34, 173, 56)\">%1</span>%2")
-        .arg(first.toHtmlEscaped(), second.toHtmlEscaped());
+    return ServicesStyle::captionedValueText(first, second);
 }
 
 void ServerCell::fill(const BaseInfo& record, bool withAddress)

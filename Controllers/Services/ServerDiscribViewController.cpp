@@ -1,5 +1,6 @@
 #include "Controllers/Services/ServerDiscribViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
@@ -20,9 +21,6 @@ namespace server_discrib_detail {
 
 constexpr int kTopBars = 64;
 constexpr int kAddSide = 80;
-const QColor kFrameGreen { 172, 212, 153 };
-const QColor kHintOrange { 255, 149, 0 };
-const QColor kCounterGrey { 170, 170, 170 };
 
 } // namespace server_discrib_detail
 
@@ -59,7 +57,8 @@ void ServerDiscribViewController::viewDidLoad()
     ServiceFieldEditor::viewDidLoad();
     setCustomLabP(QString::fromUtf8(kTitle));
     setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveClick(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveClick(); }, QStringLiteral("right"),
+        Palette::kWhite);
     backBtn();
     hideKeyboardByTapGesture();
     initUI();
@@ -77,14 +76,14 @@ void ServerDiscribViewController::initUI()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setFixedSize(w, h + 50);
-    fillBackground(content, Qt::white);
+    fillBackground(content, Palette::kWhite);
 
     const int side = w - 20;
     m_frame = new QWidget(content);
     m_frame->setGeometry(10, 10, side, side);
     m_frame->setAttribute(Qt::WA_StyledBackground, true);
     m_frame->setObjectName(QStringLiteral("pictureFrame"));
-    m_frame->setStyleSheet(QStringLiteral("#pictureFrame { border: 1px solid rgb(172, 212, 153); }"));
+    m_frame->setStyleSheet(ServicesStyle::pictureFrameSheet());
     m_picture = new QLabel(m_frame);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setAccessibleName(QStringLiteral("服务图片"));
@@ -92,8 +91,7 @@ void ServerDiscribViewController::initUI()
     tap->setGeometry(0, 0, side, side);
     tap->setAccessibleName(QStringLiteral("服务图片"));
     connect(tap, &QAbstractButton::clicked, this, [this] { addImgAction(); });
-    m_hint = plainLabel(
-        content, QString(), LabelStyle { .fontSize = 15, .color = kHintOrange }, QRect(10, 10 + side + 10, side, 17));
+    m_hint = plainLabel(content, QString(), ServicesStyle::kHint, QRect(10, 10 + side + 10, side, 17));
 
     const BaseInfoPtr record = docServiceModel();
     m_images = record ? field(*record, "images").toString() : QString();
@@ -116,10 +114,9 @@ void ServerDiscribViewController::initUI()
     const QString description = record ? field(*record, "descriptions").toString() : QString();
     m_textView->setText(cutToLimit(description));
     if (description.isEmpty())
-        m_placeholder = plainLabel(content, QString::fromUtf8(kPlaceholder),
-            LabelStyle { .fontSize = 20, .color = kCounterGrey }, QRect(15, textTop + 5, side - 10, 26));
-    m_counter = plainLabel(content, counterText(m_textView->text().size()),
-        LabelStyle { .fontSize = 20, .color = kCounterGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+        m_placeholder = plainLabel(content, QString::fromUtf8(kPlaceholder), ServicesStyle::kPlaceholder,
+            QRect(15, textTop + 5, side - 10, 26));
+    m_counter = plainLabel(content, counterText(m_textView->text().size()), ServicesStyle::kCounter,
         QRect(10, textTop + side / 2 - 30, side - 10, 26));
     m_textView->setShouldChangeText([this](int, int length, const QString& replacement) {
         // An insertion into a full text is refused; the cut after a change handles pastes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/BaseInfo.h"
 #include "Models/ClinicModel.h"
 #include "Models/DocSevListModel.h"
@@ -40,8 +41,8 @@ public:
     static constexpr auto kPreviewPath = "/preview/service/";
     static constexpr qint64 kCloseDelayMs = 1000;
     static constexpr int kAppointType = 1001;
-    static inline const QColor kRowRed { 211, 37, 46 };
-    static inline const QColor kSystemOrange { 255, 149, 0 };
+    static inline const QColor kRowRed = Palette::kDeepRed;
+    static inline const QColor kSystemOrange = Palette::kSystemOrange;
 
     // The notifications that change a page's profit-share text.
     static const QStringList& divideNotifications();

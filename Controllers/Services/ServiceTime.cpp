@@ -1,6 +1,7 @@
 #include "Controllers/Services/ServiceTime.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Button.h"
@@ -16,10 +17,6 @@ namespace service_time_detail {
 
 constexpr int kTopBars = 64;
 constexpr int kCheckSide = 30;
-const QColor kTimeBackground { 248, 248, 248 };
-const QColor kTabGreen { 33, 171, 55 };
-const QColor kTabGrey { 160, 160, 160 };
-const QColor kFooterOrange { 255, 149, 0 };
 
 } // namespace service_time_detail
 
@@ -56,14 +53,13 @@ void DayTime::viewDidLoad()
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
-    m_table->setBackgroundColor(service_time_detail::kTimeBackground);
+    m_table->setBackgroundColor(Palette::kBackground);
     // The page is laid out by the slide view later; the screen's width is known now.
     const int w = platform::MainScreen::main().width();
     auto* footer = new QWidget;
     footer->resize(w, kFooterHeight);
     const QFont font = AppStyle::systemFont(15);
-    plainLabel(footer, QString::fromUtf8(kFooterText),
-        LabelStyle { .fontSize = 15, .color = service_time_detail::kFooterOrange, .wordWrap = true },
+    plainLabel(footer, QString::fromUtf8(kFooterText), ServicesStyle::kServiceTime,
         QRect(10, 0, w - 20, std::min(kFooterHeight, 2 * QFontMetrics(font).lineSpacing() + 4)));
     m_table->setTableFooterView(footer);
     m_table->setDataSource(this);
@@ -202,7 +198,8 @@ void ServiceTime::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
     *m_selection = ServiceTimes::read(record ? field(*record, "times").toString() : QString());
     initTabSelectView();
     m_saveButton = setNaviBarButtonItemImage(
-        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"), Qt::white);
+        QString(), 0, 0, 44, 44, QStringLiteral("保存"), [this] { saveInfo(); }, QStringLiteral("right"),
+        Palette::kWhite);
 }
 
 void ServiceTime::initTabSelectView()
@@ -211,20 +208,20 @@ void ServiceTime::initTabSelectView()
     const int w = platform::MainScreen::main().width();
     auto* page = new QWidget(view());
     page->setGeometry(0, kTopBars, w, view()->height() - kTopBars);
-    fillBackground(page, kTimeBackground);
+    fillBackground(page, Palette::kBackground);
     page->show();
     m_slideView = new platform::SlideTabView(page);
     m_slideView->setGeometry(page->rect());
-    m_slideView->setTitleColor(kTabGrey);
-    m_slideView->setSelectedTitleColor(kTabGreen);
-    m_slideView->setTrackColor(kTabGreen);
+    m_slideView->setTitleColor(Palette::kQuietGrey);
+    m_slideView->setSelectedTitleColor(Palette::kTabGreen);
+    m_slideView->setTrackColor(Palette::kTabGreen);
     m_slideView->setTitleFontSize(17);
     m_slideView->setBaseViewController(this);
     m_slideView->setDataSource(this);
     m_slideView->show();
     m_slideView->buildTabs(m_titles, 0);
     if (QWidget* bar = m_slideView->tabBar())
-        fillBackground(bar, Qt::white);
+        fillBackground(bar, Palette::kWhite);
     auto* line = new QWidget(page);
     line->setGeometry(0, platform::SlideTabView::kBarHeight, w, 1);
     fillBackground(line, ServicesStyle::kLineGrey);

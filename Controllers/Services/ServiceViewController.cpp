@@ -1,6 +1,7 @@
 #include "Controllers/Services/ServiceViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
@@ -400,7 +401,7 @@ QWidget* ServiceViewController::viewForHeaderInSection(platform::TableView* tabl
     QLabel* label = plainLabel(header, QString::fromUtf8(section == 0 ? kOnlineTitle : kOfflineTitle), kHeaderStyle,
         QRect(0, 10, tableView->width(), 40));
     label->setAutoFillBackground(true);
-    fillBackground(label, Qt::white);
+    fillBackground(label, Palette::kWhite);
     auto* top = new QWidget(label);
     top->setGeometry(0, 0, label->width(), 1);
     fillBackground(top, ServicesStyle::kLineGrey);

@@ -1,5 +1,6 @@
 #include "Controllers/Utils/BaseCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QEvent>
@@ -16,7 +17,7 @@ BaseCellLayer::BaseCellLayer(QWidget* parent, const QColor& color)
 }
 
 BaseCellLayer::BaseCellLayer(QWidget* parent, const QLinearGradient&)
-    : BaseCellLayer(parent, QColor(255, 255, 255, 153))
+    : BaseCellLayer(parent, Palette::withAlpha(Palette::kWhite, 153))
 {
     m_gradient = true;
 }
@@ -46,7 +47,7 @@ QColor BaseCellLayer::colorAt(qreal y) const
     if (!m_gradient)
         return m_color;
     const qreal t = m_frame.height() > 0 ? std::clamp((y - m_frame.top()) / m_frame.height(), 0.0, 1.0) : 0;
-    return QColor(255, 255, 255, qRound(153 * (1 - t)));
+    return Palette::withAlpha(Palette::kWhite, qRound(153 * (1 - t)));
 }
 
 void BaseCellLayer::paintEvent(QPaintEvent*)
@@ -55,8 +56,8 @@ void BaseCellLayer::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_gradient) {
         QLinearGradient g(m_drawn.topLeft(), m_drawn.bottomLeft());
-        g.setColorAt(0, QColor(255, 255, 255, 153));
-        g.setColorAt(1, QColor(255, 255, 255, 0));
+        g.setColorAt(0, Palette::withAlpha(Palette::kWhite, 153));
+        g.setColorAt(1, Palette::withAlpha(Palette::kWhite, 0));
         p.fillRect(m_drawn, g);
     } else {
         p.fillRect(m_drawn, m_color);

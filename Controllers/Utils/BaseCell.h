@@ -1,6 +1,7 @@
 #pragma once
 
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/TableView.h"
 
 #include <QColor>
@@ -40,7 +41,7 @@ private:
 class BaseCell : public platform::TableViewCell {
     Q_OBJECT
 public:
-    static inline const QColor kLineColor { 207, 200, 188 };
+    static inline const QColor kLineColor = Palette::kSandLine;
 
     explicit BaseCell(Style style = Style::Default, const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
     ~BaseCell() override;

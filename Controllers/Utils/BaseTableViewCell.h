@@ -1,6 +1,7 @@
 #pragma once
 
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/TableView.h"
 
 #include <QColor>
@@ -24,7 +25,7 @@ public:
 class BaseTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
-    static inline const QColor kBottomLineColor { 207, 210, 213, 178 };
+    static inline const QColor kBottomLineColor = Palette::withAlpha(Palette::kCellLine, 178);
 
     explicit BaseTableViewCell(
         Style style = Style::Default, const QString& reuseIdentifier = {}, QWidget* parent = nullptr);

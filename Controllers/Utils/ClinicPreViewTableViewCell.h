@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/ClinicModel.h"
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
 #include "Platform/ui/TableView.h"
@@ -13,7 +14,7 @@
 class ClinicPreViewTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
-    static inline const QColor kValueColor { 170, 170, 170 };
+    static inline const QColor kValueColor = Palette::kLightGrey;
 
     explicit ClinicPreViewTableViewCell(
         Style style = Style::Default, const QString& reuseIdentifier = {}, QWidget* parent = nullptr);

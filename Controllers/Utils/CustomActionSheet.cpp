@@ -1,5 +1,6 @@
 #include "Controllers/Utils/CustomActionSheet.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Style.h"
 #include "Platform/ui/Button.h"
@@ -71,7 +72,7 @@ CustomActionSheet::CustomActionSheet(const QList<CustomActionSheetButton*>& butt
     platform::onTap(cover, this, [this] { dissmiss(); });
     m_cover = cover;
 
-    m_backgroundImageView = filledLabel(this, QRect(0, 0, screen.width(), 110), Qt::white);
+    m_backgroundImageView = filledLabel(this, QRect(0, 0, screen.width(), 110), Palette::kWhite);
     for (int i = 0; i < m_buttons.size(); ++i) {
         CustomActionSheetButton* target = m_buttons[i];
         target->setParent(this);

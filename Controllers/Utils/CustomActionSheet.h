@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Animation.h"
 
 #include <QLabel>
@@ -51,7 +52,7 @@ public:
     static constexpr auto kPageShareTitle = "分享至";
     static constexpr auto kInvitationTitle = "请选择您的发送方式";
     static constexpr qint64 kAnimationMs = 200;
-    static inline const QColor kCoverColor { 51, 51, 51, 153 };
+    static inline const QColor kCoverColor = Palette::withAlpha(Palette::kText, 153);
 
     // The five targets of page sharing (WeChat friend, moments, SMS, QQ, QZone) and the three of
     // invitations (WeChat friend, SMS, QQ), in that order.

@@ -1,6 +1,7 @@
 #include "Controllers/Utils/Global.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NavBarLeftBtn.h"
 #include "Controllers/Utils/Style.h"
@@ -20,7 +21,7 @@ platform::Button* Global::actionButton(const QString& title)
 platform::Button* Global::buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(const QString& title)
 {
     Button* button = actionButton(title);
-    setBackgroundColor(button, Qt::white, Button::State::Normal);
+    setBackgroundColor(button, Palette::kWhite, Button::State::Normal);
     setBackgroundColor(button, kWhitePressed, Button::State::Highlighted);
     button->setTitleColor(AppStyle::kGreen, Button::State::Normal);
     button->setTitleColor(AppStyle::kGreen, Button::State::Highlighted);
@@ -33,8 +34,8 @@ platform::Button* Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(co
     Button* button = actionButton(title);
     setBackgroundColor(button, AppStyle::kGreen, Button::State::Normal);
     setBackgroundColor(button, kGreenPressed, Button::State::Highlighted);
-    button->setTitleColor(Qt::white, Button::State::Normal);
-    button->setTitleColor(Qt::white, Button::State::Highlighted);
+    button->setTitleColor(Palette::kWhite, Button::State::Normal);
+    button->setTitleColor(Palette::kWhite, Button::State::Highlighted);
     return button;
 }
 
@@ -43,8 +44,8 @@ platform::Button* Global::buttonWithLightRedAndHeilightDarkRedButtonTitle(const 
     Button* button = actionButton(title);
     setBackgroundColor(button, kRed, Button::State::Normal);
     setBackgroundColor(button, kRedPressed, Button::State::Highlighted);
-    button->setTitleColor(Qt::white, Button::State::Normal);
-    button->setTitleColor(Qt::white, Button::State::Highlighted);
+    button->setTitleColor(Palette::kWhite, Button::State::Normal);
+    button->setTitleColor(Palette::kWhite, Button::State::Highlighted);
     return button;
 }
 
@@ -59,9 +60,9 @@ void Global::connectAction(QAbstractButton* button, QObject* target, std::functi
 // title's left.
 static void styleBorderedBackButton(LayoutButton* button, const QString& bacImage)
 {
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(Palette::kWhite);
     button->setCornerRadius(5);
-    LayerBorder::apply(button, 1, Qt::white, 5);
+    LayerBorder::apply(button, 1, Palette::kWhite, 5);
     if (!bacImage.isEmpty())
         button->setImage(platform::imageNamed(bacImage));
     button->setImageEdgeInsets(QMarginsF(-25, 0, 0, 0));
@@ -110,7 +111,7 @@ LayoutButton* Global::barButtonByBackWithNoborder(
     // Without a title the arrow is a picture only: assistive technology reads what it does.
     if (title.isEmpty())
         button->setAccessibleName(QStringLiteral("返回"));
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(Palette::kWhite);
     button->setTitleFont(AppStyle::systemFont(14));
     if (!bacImage.isEmpty())
         button->setImage(platform::imageNamed(bacImage));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/LayoutButton.h"
 
 #include <QColor>
@@ -17,11 +18,11 @@ class NavBarLeftBtn;
 // lifetime when one is given), and an optional image from the app's pictures.
 class Global final {
 public:
-    static inline const QColor kWhitePressed { 250, 250, 250 };
-    static inline const QColor kGreenPressed { 40, 147, 74 };
-    static inline const QColor kRed { 255, 52, 52 };
-    static inline const QColor kRedPressed { 203, 38, 42 };
-    static inline const QColor kLightGray { 170, 170, 170 };
+    static inline const QColor kWhitePressed = Palette::kPressedWhite;
+    static inline const QColor kGreenPressed = Palette::kPressedGreen;
+    static inline const QColor kRed = Palette::kRejectRed;
+    static inline const QColor kRedPressed = Palette::kPressedRejectRed;
+    static inline const QColor kLightGray = Palette::kLightGrey;
     static constexpr int kActionButtonHeight = 44;
 
     static platform::Button* buttonWithLightWhiteAndHeilightDarkWhiteButtonTitle(const QString& title);

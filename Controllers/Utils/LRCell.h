@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>
@@ -9,8 +10,8 @@ class LRCell final : public platform::TableViewCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "LRCell";
-    static inline const QColor kLeftColor { 112, 112, 112 };
-    static inline const QColor kRightColor { 27, 27, 27 };
+    static inline const QColor kLeftColor = Palette::kSecondaryText;
+    static inline const QColor kRightColor = Palette::kDark;
     static constexpr int kHeight = 44;
 
     explicit LRCell(QWidget* parent = nullptr);

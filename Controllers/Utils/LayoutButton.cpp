@@ -1,5 +1,7 @@
 #include "Controllers/Utils/LayoutButton.h"
 
+#include "Controllers/Base/Palette.h"
+
 #include <QPainter>
 
 LayoutButton::LayoutButton(QWidget* parent)
@@ -120,7 +122,7 @@ void LayoutButton::paintEvent(QPaintEvent* event)
     if (!title.isEmpty()) {
         QColor color = lookup(m_titleColors);
         if (!color.isValid())
-            color = Qt::white;
+            color = Palette::kWhite;
         p.setPen(color);
         p.setFont(titleFont());
         p.drawText(titleRect(), int(titleAlignment()) | Qt::TextSingleLine, title);

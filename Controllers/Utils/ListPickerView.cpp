@@ -1,26 +1,20 @@
 #include "Controllers/Utils/ListPickerView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 #include "Platform/ui/PickerView.h"
-
-namespace {
-
-const QColor kListPickerBar { 245, 245, 245 };
-const QColor kListPickerDone { 33, 171, 55 };
-
-} // namespace
 
 ListPickerView::ListPickerView(const QStringList& titles, QWidget* parent)
     : QWidget(parent)
     , m_titles(titles)
 {
     setAttribute(Qt::WA_StyledBackground, true);
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     auto* bar = new QWidget(this);
-    fillBackground(bar, kListPickerBar);
+    fillBackground(bar, Palette::kBarGrey);
     bar->setObjectName(QStringLiteral("listPickerBar"));
-    m_done = textButton(
-        bar, QString::fromUtf8(kDoneTitle), ButtonStyle { .fontSize = 16, .titleColor = kListPickerDone }, {});
+    m_done = textButton(bar, QString::fromUtf8(kDoneTitle), UtilsStyle::kDone, {});
     connect(m_done, &QAbstractButton::clicked, this, [this] { done(); });
     m_wheel = new platform::PickerView(this);
     m_wheel->setTitles(titles);

@@ -1,6 +1,7 @@
 #pragma once
 
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/TableView.h"
 
 // One wrapping line of text under a top hairline; the cell is as tall as its text needs.
@@ -8,7 +9,7 @@ class OneLabelCell : public platform::TableViewCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "OneLabelCell";
-    static inline const QColor kLineColor { 210, 210, 210 };
+    static inline const QColor kLineColor = Palette::kHairline;
 
     explicit OneLabelCell(QWidget* parent = nullptr);
 

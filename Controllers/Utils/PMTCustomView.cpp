@@ -1,7 +1,9 @@
 #include "Controllers/Utils/PMTCustomView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,7 +11,7 @@
 PMTCustomView::PMTCustomView(QWidget* parent)
     : QWidget(parent)
 {
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
 }
 
 PMTCustomView::PMTCustomView(const QRect& frame, QWidget* parent)
@@ -31,9 +33,8 @@ void PMTCustomView::title(const QStringList& titles, const QColor& titleColor, i
         const int height = wrappedTextHeight(font, joined, lineWidth, 1000);
         // Two colours need rich text; both parts are escaped, so what the server sends stays plain text.
         const QString html
-            = QStringLiteral("<span style=\"white-space:pre-wrap\"><span style=\"color:%1\">%2</span>"
-                             "<span style=\"color:%3\">%4</span></span>")
-                  .arg(titleColor.name(), titles[i].toHtmlEscaped(), contentColor.name(), contents[i].toHtmlEscaped());
+            = UtilsStyle::preservingSpaces(UtilsStyle::colouredSpan(titles[i].toHtmlEscaped(), titleColor)
+                + UtilsStyle::colouredSpan(contents[i].toHtmlEscaped(), contentColor));
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::RichText);
         label->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -1,6 +1,7 @@
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/Style.h"
@@ -27,9 +28,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(218, 218, 218));
-        gradient.setColorAt(0.5, QColor(233, 233, 233));
-        gradient.setColorAt(1, QColor(218, 218, 218));
+        gradient.setColorAt(0, Palette::kAlertLine);
+        gradient.setColorAt(0.5, Palette::kAlertFill);
+        gradient.setColorAt(1, Palette::kAlertLine);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), QRVCustomIOSAlertView::kCornerRadius, QRVCustomIOSAlertView::kCornerRadius);
         p.fillPath(path, gradient);
@@ -139,7 +140,7 @@ void QRVCustomIOSAlertView::addButtonsToView(QWidget* container)
         return;
     }
     platform::Button* confirm = make(0, center - 10 - kButtonWidth);
-    confirm->setTitleColor(Qt::white, State::Normal);
+    confirm->setTitleColor(Palette::kWhite, State::Normal);
     UIButtonFillColor::setBackgroundColor(confirm, green, State::Normal);
     platform::Button* other = make(1, center + 10);
     other->setTitleColor(green, State::Normal);
@@ -237,7 +238,7 @@ void QRVCustomIOSAlertView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(102 * m_dim)));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, qRound(102 * m_dim)));
     if (!m_dialogView)
         return;
     const QRectF box(m_dialogView->geometry());
@@ -250,7 +251,7 @@ void QRVCustomIOSAlertView::paintEvent(QPaintEvent*)
     for (int r = 8; r >= 1; r -= 1) {
         QPainterPath shadow;
         shadow.addRoundedRect(drawn.translated(-4, -4).adjusted(-r, -r, r, r), kCornerRadius + r, kCornerRadius + r);
-        p.fillPath(shadow, QColor(0, 0, 0, qRound(255 * 0.1 / 8)));
+        p.fillPath(shadow, Palette::withAlpha(Palette::kBlack, qRound(255 * 0.1 / 8)));
     }
     p.restore();
     if (!m_boxImage.isNull()) {

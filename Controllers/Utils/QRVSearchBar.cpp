@@ -1,5 +1,6 @@
 #include "Controllers/Utils/QRVSearchBar.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -17,7 +18,7 @@ QRVSearchBar::QRVSearchBar(const QString& imageName, const QString& placeholder,
 {
     const int width = platform::MainScreen::main().width();
     resize(width, kHeight);
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     m_icon = new QLabel(this);
     m_icon->setGeometry(10, 7, 30, 30);
     m_icon->setScaledContents(true);

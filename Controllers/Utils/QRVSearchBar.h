@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
@@ -27,7 +29,7 @@ class QRVSearchBar final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
-    static inline const QColor kHairlineColor { 211, 211, 211 };
+    static inline const QColor kHairlineColor = Palette::kFieldBorder;
 
     static QRVSearchBar* searchBarWithSearchImageName(
         const QString& imageName, const QString& placeholder, const QPoint& point, QWidget* parent = nullptr);

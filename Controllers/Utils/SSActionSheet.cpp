@@ -1,6 +1,7 @@
 #include "Controllers/Utils/SSActionSheet.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Global.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
@@ -34,7 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), QColor(0, 0, 0, qRound(127.5 * m_alpha)));
+        QPainter(this).fillRect(rect(), Palette::withAlpha(Palette::kBlack, qRound(127.5 * m_alpha)));
     }
 
 private:

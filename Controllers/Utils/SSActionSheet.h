@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Animation.h"
 
 #include <QPointer>
@@ -33,7 +34,7 @@ class SSActionSheet final : public QWidget {
 public:
     static constexpr qint64 kSlideMs = 300;
     static constexpr qint64 kMaskFadeMs = 200;
-    static inline const QColor kDeleteRed { 211, 37, 46 };
+    static inline const QColor kDeleteRed = Palette::kDeepRed;
 
     explicit SSActionSheet(const QRect& frame, QWidget* parent = nullptr);
     ~SSActionSheet() override;

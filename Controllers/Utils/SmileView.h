@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -8,7 +10,7 @@
 class SmileView : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor kStateTextColor { 172, 213, 152 };
+    static inline const QColor kStateTextColor = Palette::kPaleGreen;
 
     explicit SmileView(const QRect& frame, QWidget* parent = nullptr);
     // The view with the named picture and the text; screens use "expression".

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
+#include "Models/PublishState.h"
+
+#include <optional>
 
 // The look of the shared widgets: cells, sheets, dialogs and the app's action buttons.
 namespace UtilsStyle {
@@ -16,11 +20,51 @@ inline const ButtonStyle kActionButton { .fontSize = 20, .cornerRadius = 3 };
 
 // The share panel.
 inline const LabelStyle kSheetTitle { .fontSize = 16 };
-inline const LabelStyle kSheetTargetTitle { .fontSize = 12, .color = Qt::black, .alignment = Qt::AlignCenter };
-inline const QColor kSheetSeparator { 210, 210, 210 };
+inline const LabelStyle kSheetTargetTitle { .fontSize = 12, .color = Palette::kBlack, .alignment = Qt::AlignCenter };
+inline const QColor kSheetSeparator = Palette::kHairline;
 
 // The tip dialog: a white title on a green header above a black message.
-inline const LabelStyle kTipTitle { .color = Qt::white };
-inline const LabelStyle kTipMessage { .fontSize = 16, .color = Qt::black, .wordWrap = true };
+inline const LabelStyle kTipTitle { .color = Palette::kWhite };
+inline const LabelStyle kTipMessage { .fontSize = 16, .color = Palette::kBlack, .wordWrap = true };
+
+// A button's fill in one of its states (the selector: "", ":pressed", ":checked", ":disabled").
+inline QString buttonFillSheet(const QString& selector, const QColor& fill)
+{
+    return QStringLiteral("QAbstractButton%1 { background-color: %2; border: none; }\n")
+        .arg(selector, Palette::css(fill));
+}
+
+// Rich text in several colours: each part is a span of its colour, the whole keeps its spaces and line breaks.
+// The parts come escaped: what the server sends stays plain text.
+inline QString colouredSpan(const QString& escapedText, const QColor& color)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), escapedText);
+}
+inline QString preservingSpaces(const QString& html)
+{
+    return QStringLiteral("<span style=\"white-space:pre-wrap\">%1</span>").arg(html);
+}
+
+// The colour of an audit state's label text and border in list rows; none for a code outside the table.
+// The approved green is not quite the brand green.
+inline std::optional<QColor> publishStateColor(qint64 code)
+{
+    switch (code) {
+    case PublishState::NotSubmitted:
+    case PublishState::Rejected:
+        return Palette::kDeepRed;
+    case PublishState::UnderReview:
+    case PublishState::ChangeAllowed:
+    case PublishState::ChangeUnderReview:
+        return Palette::kOrange;
+    case PublishState::Approved:
+        return Palette::kLineGreen;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The labels and buttons of the screens and cells.
+inline const ButtonStyle kDone { .fontSize = 16, .titleColor = Palette::kTabGreen };
 
 } // namespace UtilsStyle

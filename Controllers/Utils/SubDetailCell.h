@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/BaseCell.h"
 #include "Models/ClinicModel.h"
 
@@ -10,8 +11,8 @@ class SubDetailCell : public BaseCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "SubDetailCell";
-    static inline const QColor kTitleColor { 27, 27, 27 };
-    static inline const QColor kSubTitleColor { 112, 112, 112 };
+    static inline const QColor kTitleColor = Palette::kDark;
+    static inline const QColor kSubTitleColor = Palette::kSecondaryText;
 
     explicit SubDetailCell(QWidget* parent = nullptr);
 

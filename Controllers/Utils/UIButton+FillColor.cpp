@@ -1,7 +1,9 @@
 #include "Controllers/Utils/UIButton+FillColor.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/LayoutButton.h"
+#include "Controllers/Utils/Style.h"
 
 #include <QAbstractButton>
 #include <QVariant>
@@ -26,11 +28,6 @@ const char* propertyName(State state)
     return "_fillNormal";
 }
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 void applyStyleSheet(QAbstractButton* button)
 {
     static const std::pair<State, const char*> selectors[] = { { State::Normal, "" }, { State::Selected, ":checked" },
@@ -39,8 +36,7 @@ void applyStyleSheet(QAbstractButton* button)
     for (const auto& [state, selector] : selectors) {
         const QColor c = backgroundColor(button, state);
         if (c.isValid())
-            sheet += QStringLiteral("QAbstractButton%1 { background-color: %2; border: none; }\n")
-                         .arg(QString::fromLatin1(selector), rgba(c));
+            sheet += UtilsStyle::buttonFillSheet(QString::fromLatin1(selector), c);
     }
     button->setStyleSheet(sheet);
 }
@@ -81,7 +77,7 @@ void setImage(LayoutButton* button, const QPixmap& image, const QString& title, 
     if (state == State::Selected)
         button->setTitleColor(AppStyle::kGreen, State::Selected);
     else
-        button->setTitleColor(QColor(128, 128, 128), State::Normal);
+        button->setTitleColor(Palette::kMidGrey, State::Normal);
     button->setTitleEdgeInsets(QMarginsF(-image.deviceIndependentSize().width(), 45, 0, 0));
     button->setTitle(title, state);
 }

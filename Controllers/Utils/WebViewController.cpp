@@ -1,6 +1,7 @@
 #include "Controllers/Utils/WebViewController.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/Button.h"
@@ -127,7 +128,7 @@ void WebViewController::addShareButton()
     auto* button = new platform::Button;
     button->setGeometry(30, 0, 35, 30);
     button->setTitle(QStringLiteral("分享"));
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(Palette::kWhite);
     button->setTitleFont(AppStyle::systemFont(17));
     connect(button, &QAbstractButton::clicked, this, &WebViewController::shareClick);
     navigationItem()->setRightBarButtonItem(button);

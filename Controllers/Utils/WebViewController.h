@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/CustomActionSheet.h"
 #include "Models/ClinicModel.h"
 #include "Models/DocSevListModel.h"
@@ -21,7 +22,7 @@ class WebView;
 class WebProgressView final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor kTrackColor { 0, 0, 0, 0 };
+    static inline const QColor kTrackColor = Palette::withAlpha(Palette::kBlack, 0);
 
     explicit WebProgressView(QWidget* parent = nullptr);
     double progress() const { return m_progress; }

@@ -9,7 +9,7 @@ IncomeCell::IncomeCell(const QString& reuseIdentifier, QWidget* parent)
 {
     const int w = platform::MainScreen::main().width();
     setSelectionStyle(SelectionStyle::None);
-    m_typeL = plainLabel(this, QString(), LabelStyle { .fontSize = 15 }, QRect(15, 5, 100, 20));
+    m_typeL = plainLabel(this, QString(), WalletStyle::kIncomeType, QRect(15, 5, 100, 20));
     m_timeL = plainLabel(
         this, QString(), LabelStyle { .fontSize = 13, .color = WalletStyle::kGrey }, QRect(15, 35, 100, 20));
     m_moneyL = plainLabel(this, QString(),

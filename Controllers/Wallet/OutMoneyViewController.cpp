@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/OutMoneyViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/ListPickerView.h"
 #include "Controllers/Wallet/MyWalletViewController.h"
@@ -93,7 +94,7 @@ void OutMoneyViewController::viewDidLoad()
     auto* confirm = textButton(footer, QStringLiteral("确认提现"),
         ButtonStyle { .fontSize = 20,
             .bold = true,
-            .titleColor = Qt::white,
+            .titleColor = Palette::kWhite,
             .background = WalletStyle::kGreen,
             .cornerRadius = 5 },
         QRect(10, 0, screen.width() - 20, 44));

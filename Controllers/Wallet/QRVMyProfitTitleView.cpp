@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/QRVMyProfitTitleView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Wallet/Style.h"
 
@@ -8,7 +9,6 @@ namespace profit_title_detail {
 constexpr int kTotalHeight = 100;
 constexpr int kBoxTop = 110;
 constexpr int kBoxHeight = 70;
-const QColor kLineColor { 220, 220, 220 };
 
 } // namespace profit_title_detail
 
@@ -21,7 +21,7 @@ QRVMyProfitTitleView::QRVMyProfitTitleView(const QRect& frame, bool isDoctor, QW
     fillBackground(this, AppStyle::kBackground);
     auto* total = new QWidget(this);
     total->setObjectName(QStringLiteral("profitTotalBox"));
-    fillBackground(total, Qt::white);
+    fillBackground(total, Palette::kWhite);
     total->setGeometry(0, 0, frame.width(), d::kTotalHeight);
     plainLabel(total, QStringLiteral("总收益"),
         LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey, .alignment = Qt::AlignCenter },
@@ -36,10 +36,10 @@ QRVMyProfitTitleView::QRVMyProfitTitleView(const QRect& frame, bool isDoctor, QW
         m_docView = makeBox(2, QStringLiteral("医生"), &unused, &m_docNameLabel);
     m_severView = makeBox(isDoctor ? 2 : 3, QStringLiteral("服务类型"), &unused, &m_severNameLabel);
     m_lineOne = new QWidget(this);
-    fillBackground(m_lineOne, d::kLineColor);
+    fillBackground(m_lineOne, Palette::kDivider);
     if (!isDoctor) {
         m_lineTwo = new QWidget(this);
-        fillBackground(m_lineTwo, d::kLineColor);
+        fillBackground(m_lineTwo, Palette::kDivider);
     }
     layoutSubviews();
 }
@@ -49,7 +49,7 @@ QWidget* QRVMyProfitTitleView::makeBox(int tag, const QString& caption, QLabel**
     auto* box = new QWidget(this);
     box->setProperty("tag", tag);
     box->setObjectName(QStringLiteral("profitBox%1").arg(tag));
-    fillBackground(box, Qt::white);
+    fillBackground(box, Palette::kWhite);
     *top = plainLabel(
         box, caption, LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey, .alignment = Qt::AlignCenter });
     *value = plainLabel(

@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/QRVProfitDetailTitle.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Wallet/Style.h"
 
@@ -7,13 +8,13 @@ QRVProfitDetailTitle::QRVProfitDetailTitle(const QRect& frame, QWidget* parent)
     : QWidget(parent)
 {
     setGeometry(frame);
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     const int w = frame.width() - 10;
     const int h = (frame.height() - 20) / 2;
     m_titleLabel = plainLabel(
         this, QString(), LabelStyle { .fontSize = 14, .color = WalletStyle::kLightGrey }, QRect(10, 10, w, h));
     m_priceLabel = plainLabel(
-        this, QString(), LabelStyle { .fontSize = 17 }, QRect(10, m_titleLabel->geometry().bottom() + 1 + 5, w, h));
+        this, QString(), WalletStyle::kIncomePrice, QRect(10, m_titleLabel->geometry().bottom() + 1 + 5, w, h));
     auto* top = new QWidget(this);
     fillBackground(top, WalletStyle::kLine);
     top->setGeometry(0, 0, frame.width(), 1);

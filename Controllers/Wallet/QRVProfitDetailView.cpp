@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/QRVProfitDetailView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Wallet/QRVProfitDivideView.h"
@@ -10,7 +11,7 @@ QRVProfitDetailView::QRVProfitDetailView(QWidget* parent)
     : QWidget(parent)
 {
     setGeometry(0, 70, platform::MainScreen::main().width(), 300);
-    fillBackground(this, Qt::white);
+    fillBackground(this, Palette::kWhite);
     LayerBorder::apply(this, 0.5, WalletStyle::kLine);
     for (platform::AttributedLabel** label : { &m_orderNumLabel, &m_userNamelabel, &m_phoneNumLabel, &m_docNameLabel,
              &m_serverNameLabel, &m_serverPriceLabel, &m_refundLabel, &m_profitDivideLabel, &m_orderTimeLabel })

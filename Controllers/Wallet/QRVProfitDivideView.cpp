@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/QRVProfitDivideView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Wallet/QRVProfitDivideCell.h"
@@ -30,7 +31,7 @@ QRVProfitDivideView::QRVProfitDivideView(QWidget* parent)
     setGeometry(10, 74, platform::MainScreen::main().width() - 20, 200);
     m_detailOneLabel = new platform::AttributedLabel(this);
     initTableView();
-    m_detailTwoLabel = plainLabel(this, QString(), LabelStyle { .fontSize = 14, .wordWrap = true });
+    m_detailTwoLabel = plainLabel(this, QString(), WalletStyle::kDivideDetail);
     m_detailTwoLabel->setObjectName(QStringLiteral("detailTwoLabel"));
 }
 
@@ -74,7 +75,7 @@ void QRVProfitDivideView::layoutWithModel(const ProfitDetailModel& model)
             { QStringLiteral("%1%").arg(100 - p), false }, { QStringLiteral("，共同收益为"), false },
             { QString::asprintf("%.2f", doctorsPart(model)), true },
             { QStringLiteral("元），按云诊所管理员设置的分配比例计算，其中："), false } },
-        font, Qt::black));
+        font, Palette::kBlack));
     m_detailTwoLabel->setText(QStringLiteral("2、ziz平台（分成比例占订单金额的%1%）收益为%2元。")
                                   .arg(p)
                                   .arg(QString::asprintf("%.2f", platformPart(model))));

@@ -19,7 +19,7 @@ QRVProfitListCell::QRVProfitListCell(QWidget* parent)
     setAccessoryType(AccessoryType::DisclosureIndicator);
     setSelectionStyle(SelectionStyle::None);
     const int w = platform::MainScreen::main().width() - profit_list_cell_detail::kTextWidthInset;
-    m_priceLabel = plainLabel(this, QString(), LabelStyle { .fontSize = 18 }, QRect(15, 10, w, 22));
+    m_priceLabel = plainLabel(this, QString(), WalletStyle::kProfitPrice, QRect(15, 10, w, 22));
     m_detailLabel = plainLabel(this, QString(),
         LabelStyle { .fontSize = 14, .color = WalletStyle::kValueGrey, .wordWrap = true }, QRect(15, 38, w, 18));
     m_timeLabel = plainLabel(

@@ -1,5 +1,6 @@
 #include "Controllers/Wallet/QRVWithdrawDetailVc.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PMTCustomView.h"
 #include "Controllers/Wallet/Style.h"
@@ -123,7 +124,7 @@ void QRVWithdrawDetailVc::initUIWithState(
     m_values = contentArr;
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("withdrawDetailHeader"));
-    fillBackground(header, Qt::white);
+    fillBackground(header, Palette::kWhite);
     m_stateLabel = plainLabel(
         header, state, LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey }, QRect(10, 10, w - 20, 14));
     const bool minus = m_model.minus == QLatin1String("-");

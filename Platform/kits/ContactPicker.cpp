@@ -4,6 +4,7 @@
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationItem.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/TableView.h"
 
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ protected:
         m_table = new TableView(TableView::Style::Plain, view());
         const MainScreen& screen = MainScreen::main();
         m_table->setGeometry(0, 0, screen.width(), screen.height() - 64);
-        m_table->setBackgroundColor(Qt::white);
+        m_table->setBackgroundColor(platform::palette::kWhite);
         m_table->registerCell(QStringLiteral("contact"),
             [] { return new TableViewCell(TableViewCell::Style::Default, QStringLiteral("contact")); });
         m_table->setDataSource(this);
@@ -69,7 +70,7 @@ Button* contactPickerCancelButton(QObject* context, std::function<void()> action
 {
     auto* button = new Button;
     button->setTitle(QString::fromUtf8(ContactPickerViewController::kCancelTitle));
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(platform::palette::kWhite);
     button->resize(50, 30);
     QObject::connect(button, &Button::clicked, context, std::move(action));
     return button;

@@ -4,6 +4,7 @@
 #include "Platform/Services.h"
 #include "Platform/net/UrlPolicy.h"
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -59,16 +60,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient sky(0, 0, 0, height());
-        sky.setColorAt(0, QColor(38, 50, 56));
-        sky.setColorAt(1, QColor(17, 24, 28));
+        sky.setColorAt(0, platform::palette::kDeeperSlate);
+        sky.setColorAt(1, platform::palette::kNightSlate);
         p.fillRect(rect(), sky);
         // The other party, drawn: a head and shoulders in the middle of the frame.
         const QPointF centre(width() / 2.0, height() * 0.42);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(84, 110, 122));
+        p.setBrush(platform::palette::kMidSlate);
         p.drawEllipse(centre, 46, 46);
         p.drawChord(QRectF(centre.x() - 95, centre.y() + 60, 190, 170), 0, 180 * 16);
-        p.setPen(QColor(176, 190, 197));
+        p.setPen(platform::palette::kPaleSlate);
         QFont f = font();
         f.setPixelSize(15);
         p.setFont(f);
@@ -76,8 +77,8 @@ protected:
         p.drawText(QRectF(0, centre.y() + 176, width(), 24), Qt::AlignCenter, QStringLiteral("本机无摄像头"));
         // The local preview's corner, where a camera's picture would be.
         const QRectF corner(width() - 106, height() - 166, 90, 120);
-        p.setBrush(QColor(55, 71, 79));
-        p.setPen(QColor(120, 144, 156));
+        p.setBrush(platform::palette::kDarkSlate);
+        p.setPen(platform::palette::kSlate);
         p.drawRoundedRect(corner, 6, 6);
     }
 

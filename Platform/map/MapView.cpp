@@ -2,6 +2,7 @@
 
 #include "Platform/map/MapPlaceSource.h"
 #include "Platform/ui/Animation.h"
+#include "Platform/ui/Palette.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -16,11 +17,6 @@ namespace platform {
 
 namespace {
 
-const QColor kGround(244, 242, 236);
-const QColor kGraticule(220, 216, 206);
-const QColor kPlaceDot(120, 144, 156);
-const QColor kPlaceText(88, 96, 104);
-const QColor kUserDot(0, 122, 255);
 constexpr double kMinScale = 0.05;
 constexpr double kMaxScale = MapGeometry::kWorldSize / 256;
 constexpr int kTilePixels = 256;
@@ -35,13 +31,13 @@ QColor pinColour(PinColor c)
 {
     switch (c) {
     case PinColor::Green:
-        return QColor(76, 175, 80);
+        return platform::palette::kMapGreen;
     case PinColor::Purple:
-        return QColor(156, 39, 176);
+        return platform::palette::kMapPurple;
     case PinColor::Red:
         break;
     }
-    return QColor(229, 57, 53);
+    return platform::palette::kMapRed;
 }
 
 } // namespace
@@ -366,8 +362,8 @@ void MapView::render(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing, true);
     if (m_showsUserLocation && m_userLocation) {
         const QPointF at = convertCoordinateToPoint(m_userLocation->coordinate);
-        p.setPen(QPen(Qt::white, 3));
-        p.setBrush(kUserDot);
+        p.setPen(QPen(platform::palette::kWhite, 3));
+        p.setBrush(platform::palette::kSystemBlue);
         p.drawEllipse(at, 7, 7);
     }
     drawPins(p);
@@ -376,7 +372,7 @@ void MapView::render(QPainter& p)
 
 void MapView::drawGround(QPainter& p)
 {
-    p.fillRect(rect(), kGround);
+    p.fillRect(rect(), platform::palette::kMapGround);
     // A graticule whose lines stand at least this far apart on screen.
     constexpr double kMinSpacing = 70;
     static const double kSteps[] = { 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001, 0.0005 };
@@ -389,7 +385,7 @@ void MapView::drawGround(QPainter& p)
             break;
         step = s;
     }
-    p.setPen(QPen(kGraticule, 1));
+    p.setPen(QPen(platform::palette::kMapGraticule, 1));
     for (double lon = std::ceil(nw.longitude / step) * step; lon <= se.longitude; lon += step) {
         const double x = convertCoordinateToPoint({ nw.latitude, lon }).x();
         p.drawLine(QPointF(x, 0), QPointF(x, height()));
@@ -415,13 +411,13 @@ void MapView::drawPlaces(QPainter& p)
         dots.append(QRectF(at.x() - 2, at.y() - 2, 4, 4));
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(kPlaceDot);
+    p.setBrush(platform::palette::kSlate);
     p.drawRects(dots.constData(), int(dots.size()));
 
     QFont f = font();
     f.setPixelSize(11);
     p.setFont(f);
-    p.setPen(kPlaceText);
+    p.setPen(platform::palette::kMapPlaceText);
     if (m_labelFont != f) {
         m_labelFont = f;
         m_labels.clear();
@@ -476,13 +472,13 @@ void MapView::drawPins(QPainter& p)
         QColor colour = pinColour(pin.color);
         if (a == m_dragged)
             colour = colour.lighter(115);
-        p.setPen(QPen(QColor(90, 90, 90), 2));
+        p.setPen(QPen(platform::palette::kRefreshText, 2));
         p.drawLine(head, tip);
         p.setPen(QPen(colour.darker(130), 1));
         p.setBrush(colour);
         p.drawEllipse(head, kPinHeadRadius, kPinHeadRadius);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 150));
+        p.setBrush(platform::palette::withAlpha(platform::palette::kWhite, 150));
         p.drawEllipse(head + QPointF(-2.5, -2.5), 2.5, 2.5);
     }
 }
@@ -501,8 +497,8 @@ void MapView::drawCallout(QPainter& p)
     arrow.lineTo(ax, box.bottom() + 8);
     arrow.lineTo(ax + 8, box.bottom());
     arrow.closeSubpath();
-    p.setPen(QPen(QColor(0, 0, 0, 40), 1));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(platform::palette::withAlpha(platform::palette::kBlack, 40), 1));
+    p.setBrush(platform::palette::kWhite);
     p.drawPath(path.united(arrow));
     QFont tf = font();
     tf.setPixelSize(14);
@@ -510,13 +506,13 @@ void MapView::drawCallout(QPainter& p)
     QFont sf = font();
     sf.setPixelSize(12);
     const QString subtitle = m_selected->subtitle();
-    p.setPen(Qt::black);
+    p.setPen(platform::palette::kBlack);
     p.setFont(tf);
     const QRect titleBox(box.left() + 10, box.top() + 6, box.width() - 20, 18);
     p.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(tf).elidedText(m_selected->title(), Qt::ElideRight, titleBox.width()));
     if (!subtitle.isEmpty()) {
-        p.setPen(QColor(110, 110, 110));
+        p.setPen(platform::palette::kMapLabel);
         p.setFont(sf);
         const QRect subBox(box.left() + 10, box.top() + 25, box.width() - 20, 16);
         p.drawText(subBox, Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,5 +1,7 @@
 #include "Platform/media/MeetingVideoView.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QPainter>
 
 namespace platform::media {
@@ -27,10 +29,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(55, 71, 79));
+        p.fillRect(rect(), platform::palette::kDarkSlate);
         if (!m_frame.isNull())
             paintCovering(p, rect(), m_frame);
-        p.setPen(QColor(120, 144, 156));
+        p.setPen(platform::palette::kSlate);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
@@ -72,7 +74,7 @@ void MeetingVideoView::setPreviewFrame(const QImage& frame)
 void MeetingVideoView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    p.fillRect(rect(), platform::palette::kBlack);
     // The whole picture, as wide as the window: a landscape camera in a portrait window keeps its
     // edges rather than showing a narrow middle strip.
     if (!m_remote.isNull()) {

@@ -1,6 +1,7 @@
 #include "Platform/ui/ActionSheet.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,9 +13,7 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kGap = 8;
-const QColor kDim(0, 0, 0, 100);
-const QColor kSheetBlue(0, 122, 255);
-const QColor kLine(220, 220, 220);
+const QColor kDim = platform::palette::withAlpha(platform::palette::kBlack, 100);
 
 QList<QPointer<ActionSheet>>& sheets()
 {
@@ -40,8 +39,8 @@ ActionSheet::ActionSheet(
     for (int i = 0; i < m_titles.size(); ++i) {
         auto* button = new Button(m_panel);
         button->setTitle(m_titles[i]);
-        button->setTitleColor(kSheetBlue);
-        button->setBackgroundColor(Qt::white);
+        button->setTitleColor(platform::palette::kSystemBlue);
+        button->setBackgroundColor(platform::palette::kWhite);
         QFont f = button->font();
         f.setPixelSize(20);
         f.setBold(i == cancelButtonIndex());

@@ -1,6 +1,7 @@
 #include "Platform/ui/AlertView.h"
 
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,13 +21,9 @@ constexpr qreal kCornerRadius = 7;
 // Without the app's window an alert stands alone at the phone's size.
 constexpr QSize kFallbackWindow { 375, 667 };
 
-const QColor kSystemBlue { 0, 122, 255 };
-const QColor kHairline { 219, 219, 223 };
-const QColor kBoxColor { 250, 250, 250 };
-
 struct Highlight {
-    QColor background { 224, 224, 228 };
-    QColor title { kSystemBlue };
+    QColor background = platform::palette::kAlertBackground;
+    QColor title { platform::palette::kSystemBlue };
 };
 Highlight& buttonHighlight()
 {
@@ -56,7 +53,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-        p.fillPath(path, kBoxColor);
+        p.fillPath(path, platform::palette::kPressedWhite);
     }
 };
 
@@ -105,11 +102,11 @@ void AlertButton::paintEvent(QPaintEvent*)
         p.fillPath(path, AlertView::highlightBackground(m_cancel));
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kHairline);
+    p.setPen(platform::palette::kAlertHairline);
     p.drawLine(0, 0, width(), 0);
     if (property("lineLeft").toBool())
         p.drawLine(0, 0, 0, height());
-    p.setPen(down ? AlertView::highlightTitle(m_cancel) : kSystemBlue);
+    p.setPen(down ? AlertView::highlightTitle(m_cancel) : platform::palette::kSystemBlue);
     p.setFont(font());
     p.drawText(
         rect().adjusted(8, 0, -8, 0), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideMiddle, width() - 16));
@@ -127,7 +124,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     setObjectName(QStringLiteral("alertView"));
     setAttribute(Qt::WA_NoMousePropagation);
     // A style sheet of the window must not paint through the alert's texts.
-    setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+    setStyleSheet(palette::alertLabelsSheet());
     setDelegate(delegate);
     for (QLabel* l : { m_titleLabel, m_messageLabel }) {
         // Alerts show server and user texts: never as markup.
@@ -221,8 +218,7 @@ void AlertView::setAlertViewStyle(Style style)
             m_textField = new QLineEdit(m_box);
             m_textField->setFont(systemFont(13, false));
             m_textField->setTextMargins(4, 0, 4, 0);
-            m_textField->setStyleSheet(QStringLiteral(
-                "QLineEdit { background: white; border: 1px solid rgb(200,200,204); border-radius: 4px; }"));
+            m_textField->setStyleSheet(palette::alertFieldSheet());
         }
         m_textField->setEchoMode(style == Style::SecureTextInput ? QLineEdit::Password : QLineEdit::Normal);
         m_textField->setAccessibleName(m_title.isEmpty() ? QStringLiteral("输入框") : m_title);
@@ -466,7 +462,7 @@ void AlertView::animate(bool in, std::function<void()> done)
 void AlertView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, int(102 * m_dim)));
+    p.fillRect(rect(), platform::palette::withAlpha(platform::palette::kBlack, int(102 * m_dim)));
     if (!m_boxImage.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setOpacity(m_boxOpacity);

@@ -1,6 +1,7 @@
 #include "Platform/ui/AppWindow.h"
 
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -27,7 +28,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = m_window->statusBarStyle() == AppWindow::StatusBarStyle::Light ? Qt::white : Qt::black;
+        const QColor ink = m_window->statusBarStyle() == AppWindow::StatusBarStyle::Light ? platform::palette::kWhite
+                                                                                          : platform::palette::kBlack;
         const qreal mid = height() / 2.0;
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
@@ -55,7 +57,7 @@ AppWindow::AppWindow(QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_StyledBackground, false);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Window, platform::palette::kBlack);
     setPalette(pal);
     setAutoFillBackground(true);
     m_statusBar = new StatusStrip(this);

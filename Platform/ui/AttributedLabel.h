@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -19,7 +21,7 @@ struct AttributedText {
     };
     QString text;
     QFont font;
-    QColor color = Qt::black;
+    QColor color = platform::palette::kBlack;
     QList<Run> runs;
     Qt::Alignment alignment = Qt::AlignLeft;
 

@@ -1,5 +1,7 @@
 #include "Platform/ui/Button.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,8 +9,6 @@
 namespace platform {
 
 namespace {
-// The phone's default tint for a plain button's title.
-const QColor kDefaultTitleColor(0, 122, 255);
 constexpr int kImageTitleGap = 0;
 } // namespace
 
@@ -207,7 +207,7 @@ void Button::paintEvent(QPaintEvent*)
     if (!title.isEmpty()) {
         QColor color = lookup(m_titleColors, state);
         if (!color.isValid())
-            color = kDefaultTitleColor;
+            color = platform::palette::kSystemBlue;
         if (state == State::Highlighted && !m_titleColors.contains(State::Highlighted))
             color.setAlphaF(color.alphaF() * 0.5);
         p.setPen(color);

@@ -2,6 +2,7 @@
 
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 
@@ -22,8 +23,8 @@ protected:
     {
         QPainter p(this);
         QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, QColor(0, 0, 0, 0));
-        g.setColorAt(1, QColor(0, 0, 0, 70));
+        g.setColorAt(0, platform::palette::withAlpha(platform::palette::kBlack, 0));
+        g.setColorAt(1, platform::palette::withAlpha(platform::palette::kBlack, 70));
         p.fillRect(rect(), g);
     }
 };

@@ -1,6 +1,7 @@
 #include "Platform/ui/EditMenu.h"
 
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,7 +55,7 @@ void EditMenu::setMenuItems(const QList<Item>& items)
         auto* button = new QPushButton(item.title, this);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 14px; }"));
+        button->setStyleSheet(palette::editMenuButtonSheet());
         const QString title = item.title;
         connect(button, &QPushButton::clicked, this, [this, title] { tapItem(title); });
         m_buttons << button;
@@ -138,7 +139,7 @@ void EditMenu::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30, 235));
+    p.setBrush(platform::palette::withAlpha(platform::palette::kMenuBackground, 235));
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, width(), edit_menu_detail::kBarHeight), 6, 6);
     const qreal cx = width() / 2.0;
@@ -148,7 +149,7 @@ void EditMenu::paintEvent(QPaintEvent*)
           << QPointF(cx, edit_menu_detail::kBarHeight + edit_menu_detail::kArrow);
     path.addPolygon(arrow);
     p.drawPath(path.simplified());
-    p.setPen(QColor(255, 255, 255, 80));
+    p.setPen(platform::palette::withAlpha(platform::palette::kWhite, 80));
     for (int i = 1; i < m_buttons.size(); ++i) {
         const int x = m_buttons[i]->x();
         p.drawLine(x, 8, x, edit_menu_detail::kBarHeight - 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Time.h"
+#include "Platform/ui/Palette.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -38,7 +39,7 @@ private:
     void stopTimer();
 
     Style m_style;
-    QColor m_color { Qt::white };
+    QColor m_color { platform::palette::kWhite };
     bool m_animating = false;
     int m_phase = 0;
     Scheduler* m_scheduler = nullptr;
@@ -61,7 +62,7 @@ protected:
 
 private:
     double m_progress = 0;
-    QColor m_color { Qt::white };
+    QColor m_color { platform::palette::kWhite };
 };
 
 // The HUDs' drawn glyphs, so that no image file is needed and they stay sharp at any scale.

@@ -3,6 +3,7 @@
 #include "Platform/Services.h"
 #include "Platform/kits/Camera.h"
 #include "Platform/ui/CameraPreview.h"
+#include "Platform/ui/Palette.h"
 
 #include <QCameraDevice>
 #include <QDateTime>
@@ -32,7 +33,7 @@ CameraPanel cameraPanel(QWidget* host, const QString& actionTitle)
     auto* panel = new QWidget(host);
     panel->setGeometry(host->rect());
     panel->setAutoFillBackground(true);
-    panel->setPalette(QPalette(Qt::black));
+    panel->setPalette(QPalette(platform::palette::kBlack));
     auto* preview = new CameraPreview(panel);
     preview->setGeometry(0, 0, panel->width(), panel->height() - 80);
     auto* action = new QPushButton(actionTitle, panel);

@@ -1,5 +1,7 @@
 #include "Platform/ui/MessageText.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextOption>
@@ -113,7 +115,7 @@ void MessageTextLabel::setLinkRanges(const QList<TextLink>& links, const QList<Q
         QTextLayout::FormatRange range;
         range.start = int(links[i].start);
         range.length = int(links[i].length);
-        range.format.setForeground(colors.value(i, Qt::blue));
+        range.format.setForeground(colors.value(i, platform::palette::kLinkBlue));
         range.format.setFontUnderline(true);
         m_formats.append(range);
     }

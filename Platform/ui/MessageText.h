@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -74,7 +76,7 @@ protected:
 private:
     QString m_text;
     QFont m_font;
-    QColor m_color { Qt::black };
+    QColor m_color { platform::palette::kBlack };
     std::unique_ptr<MessageTextLayout> m_layout;
     QList<QTextLayout::FormatRange> m_formats;
 };

@@ -1,5 +1,7 @@
 #include "Platform/ui/MoviePlayerViewController.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -24,7 +26,7 @@ void MoviePlayerViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Window, platform::palette::kBlack);
     setPalette(pal);
     m_video = new QVideoWidget(this);
     m_video->setObjectName(QStringLiteral("movieView"));
@@ -36,7 +38,7 @@ void MoviePlayerViewController::viewDidLoad()
     m_player->setSource(m_url);
     auto* done = new QPushButton(QStringLiteral("完成"), this);
     done->setFlat(true);
-    done->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 16px; border: none; }"));
+    done->setStyleSheet(palette::movieDoneButtonSheet());
     done->setGeometry(10, 26, 60, 32);
     connect(done, &QPushButton::clicked, this, [this] { dismissViewController(true); });
     connect(this, &ViewController::layoutChanged, this, [this] { m_video->setGeometry(rect()); });

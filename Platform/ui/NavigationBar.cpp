@@ -1,5 +1,7 @@
 #include "Platform/ui/NavigationBar.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,12 +14,12 @@ NavigationBar::Style& sharedStyle()
 {
     static NavigationBar::Style style = [] {
         NavigationBar::Style s;
-        s.barTint = QColor(247, 247, 247);
-        s.tint = QColor(0, 122, 255);
+        s.barTint = platform::palette::kNavigationBar;
+        s.tint = platform::palette::kSystemBlue;
         s.titleFont = QApplication::font();
         s.titleFont.setPixelSize(17);
         s.titleFont.setBold(true);
-        s.titleColor = Qt::black;
+        s.titleColor = platform::palette::kBlack;
         return s;
     }();
     return style;
@@ -39,7 +41,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), NavigationBar::appearance().barTint);
         // The hairline under the bar.
-        p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), QColor(0, 0, 0, 60));
+        p.fillRect(
+            QRectF(0, height() - 0.5, width(), 0.5), platform::palette::withAlpha(platform::palette::kBlack, 60));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/ui/NumberStepper.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Palette.h"
 
 #include <QLineEdit>
 
@@ -8,17 +9,14 @@ namespace platform {
 
 namespace {
 
-const QColor kBorder(210, 210, 210);
-const QColor kPressed(230, 230, 230);
-
 Button* stepButton(QWidget* parent, const QString& title, const QString& name)
 {
     auto* button = new Button(parent);
     button->setTitle(title);
-    button->setTitleColor(QColor(80, 80, 80));
-    button->setTitleColor(QColor(190, 190, 190), Button::State::Disabled);
-    button->setBackgroundColor(Qt::white);
-    button->setBackgroundColor(kPressed, Button::State::Highlighted);
+    button->setTitleColor(platform::palette::kStepperText);
+    button->setTitleColor(platform::palette::kStepperDisabled, Button::State::Disabled);
+    button->setBackgroundColor(platform::palette::kWhite);
+    button->setBackgroundColor(platform::palette::kPressedGrey, Button::State::Highlighted);
     QFont font = button->font();
     font.setPixelSize(18);
     button->setTitleFont(font);
@@ -38,10 +36,7 @@ NumberStepper::NumberStepper(QWidget* parent)
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setAccessibleName(QStringLiteral("数量"));
     m_field->setFocusPolicy(Qt::NoFocus);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(%1,%2,%3); background: white; }")
-                               .arg(kBorder.red())
-                               .arg(kBorder.green())
-                               .arg(kBorder.blue()));
+    m_field->setStyleSheet(palette::stepperFieldSheet());
     connect(m_minus, &QAbstractButton::clicked, this, &NumberStepper::stepDown);
     connect(m_plus, &QAbstractButton::clicked, this, &NumberStepper::stepUp);
     setValue(0);

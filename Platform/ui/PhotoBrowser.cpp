@@ -1,6 +1,7 @@
 #include "Platform/ui/PhotoBrowser.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/SwipeGestureRecognizer.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ Button* barButton(QWidget* parent, const QString& title, const QString& accessib
 {
     auto* button = new Button(parent);
     button->setTitle(title);
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(platform::palette::kWhite);
     button->setAccessibleName(accessibleName);
     return button;
 }
@@ -51,13 +52,13 @@ void PhotoBrowser::viewDidLoad()
     ViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::Window, platform::palette::kBlack);
     setPalette(p);
     m_photo = new FittedPicture(this);
     m_photo->setAccessibleName(QStringLiteral("图片"));
     m_counter = new QLabel(this);
     m_counter->setAlignment(Qt::AlignCenter);
-    m_counter->setStyleSheet(QStringLiteral("color: white;"));
+    m_counter->setStyleSheet(palette::photoCounterSheet());
     m_done = barButton(this, QStringLiteral("完成"), QStringLiteral("完成"));
     m_previous = barButton(this, QStringLiteral("‹"), QStringLiteral("上一张"));
     m_next = barButton(this, QStringLiteral("›"), QStringLiteral("下一张"));

@@ -1,5 +1,7 @@
 #include "Platform/ui/PhotoPickerItems.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,18 +26,18 @@ void PhotoPickerMarkView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!m_marked)
-        p.fillRect(rect(), QColor(255, 255, 255, 90));
+        p.fillRect(rect(), platform::palette::withAlpha(platform::palette::kWhite, 90));
     const qreal d = 22;
     const QRectF ring(width() - d - 4, 4, d, d);
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(m_marked ? QColor(34, 173, 56) : QColor(0, 0, 0, 60));
+    p.setPen(QPen(platform::palette::kWhite, 1.5));
+    p.setBrush(m_marked ? platform::palette::kGreen : platform::palette::withAlpha(platform::palette::kBlack, 60));
     p.drawEllipse(ring);
     if (m_marked) {
         QPainterPath tick;
         tick.moveTo(ring.left() + d * 0.26, ring.top() + d * 0.52);
         tick.lineTo(ring.left() + d * 0.44, ring.top() + d * 0.7);
         tick.lineTo(ring.left() + d * 0.76, ring.top() + d * 0.34);
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(platform::palette::kWhite, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     }

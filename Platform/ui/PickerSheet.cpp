@@ -1,6 +1,7 @@
 #include "Platform/ui/PickerSheet.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,9 +10,7 @@ namespace platform {
 
 namespace picker_sheet_detail {
 
-const QColor kDim(0, 0, 0, 100);
-const QColor kBar(245, 245, 245);
-const QColor kBarButton(0, 122, 255);
+const QColor kDim = platform::palette::withAlpha(platform::palette::kBlack, 100);
 constexpr int kBarButtonWidth = 60;
 constexpr qint64 kRiseMs = 200;
 
@@ -25,7 +24,7 @@ Button* barButton(QWidget* parent, const char* title)
 {
     auto* button = new Button(parent);
     button->setTitle(QString::fromUtf8(title));
-    button->setTitleColor(kBarButton);
+    button->setTitleColor(platform::palette::kSystemBlue);
     QFont f = button->font();
     f.setPixelSize(16);
     button->setTitleFont(f);
@@ -46,13 +45,13 @@ PickerSheet::PickerSheet(const QString& title, bool showCancelButton)
     m_panel = new QWidget(this);
     m_panel->setAutoFillBackground(true);
     QPalette panelPalette = m_panel->palette();
-    panelPalette.setColor(QPalette::Window, Qt::white);
+    panelPalette.setColor(QPalette::Window, platform::palette::kWhite);
     m_panel->setPalette(panelPalette);
     auto* bar = new QWidget(m_panel);
     bar->setObjectName(QStringLiteral("pickerSheetBar"));
     bar->setAutoFillBackground(true);
     QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, d::kBar);
+    barPalette.setColor(QPalette::Window, platform::palette::kBarGrey);
     bar->setPalette(barPalette);
     m_title = new QLabel(bar);
     m_title->setTextFormat(Qt::PlainText);

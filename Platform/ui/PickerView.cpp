@@ -1,5 +1,7 @@
 #include "Platform/ui/PickerView.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -9,7 +11,6 @@
 namespace platform {
 
 namespace {
-const QColor kBandLine(200, 199, 204);
 constexpr int kFontSize = 20;
 constexpr int kTapSlop = 4;
 } // namespace
@@ -19,7 +20,7 @@ PickerView::PickerView(QWidget* parent)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, platform::palette::kWhite);
     setPalette(pal);
     setAccessibleName(QStringLiteral("选择器"));
 }
@@ -97,7 +98,7 @@ void PickerView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     const double mid = height() / 2.0;
     const QRectF band(0, mid - m_rowHeight / 2.0, width(), m_rowHeight);
-    p.setPen(QPen(kBandLine, 1));
+    p.setPen(QPen(platform::palette::kSeparator, 1));
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
     QFont f = font();
@@ -109,7 +110,7 @@ void PickerView::paintEvent(QPaintEvent*)
         const double centre = mid + row * m_rowHeight - m_offset;
         // Rows away from the band fade and shrink, as on a wheel seen from the front.
         const double away = std::min(1.0, std::fabs(centre - mid) / std::max(1.0, mid));
-        QColor c = Qt::black;
+        QColor c = platform::palette::kBlack;
         c.setAlphaF(1.0 - 0.7 * away);
         p.setPen(c);
         const QRectF box(0, centre - m_rowHeight / 2.0, width(), m_rowHeight);

@@ -3,6 +3,7 @@
 #include "Platform/Services.h"
 #include "Platform/ui/HudIndicators.h"
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -36,7 +37,7 @@ ProgressHud::ProgressHud(QWidget* view)
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setTextColor(l, Qt::white);
+        setTextColor(l, platform::palette::kWhite);
         l->hide();
     }
     m_detailsLabel->setWordWrap(true);
@@ -106,11 +107,11 @@ QPixmap ProgressHud::bundleImage(const QString& name)
     if (base.endsWith(QStringLiteral(".png")))
         base.chop(4);
     if (base == QStringLiteral("success"))
-        return HudIcons::pixmap(HudIcons::Kind::Success, 37, Qt::white);
+        return HudIcons::pixmap(HudIcons::Kind::Success, 37, platform::palette::kWhite);
     if (base == QStringLiteral("error"))
-        return HudIcons::pixmap(HudIcons::Kind::Error, 37, Qt::white);
+        return HudIcons::pixmap(HudIcons::Kind::Error, 37, platform::palette::kWhite);
     if (base == QStringLiteral("info"))
-        return HudIcons::pixmap(HudIcons::Kind::Info, 37, Qt::white);
+        return HudIcons::pixmap(HudIcons::Kind::Info, 37, platform::palette::kWhite);
     return {};
 }
 
@@ -476,8 +477,8 @@ void ProgressHud::paintEvent(QPaintEvent*)
     if (m_dimBackground) {
         const QPointF c = QRectF(rect()).center();
         QRadialGradient g(c, std::min(width(), height()));
-        g.setColorAt(0, QColor(0, 0, 0, 0));
-        g.setColorAt(1, QColor(0, 0, 0, 191));
+        g.setColorAt(0, platform::palette::withAlpha(platform::palette::kBlack, 0));
+        g.setColorAt(1, platform::palette::withAlpha(platform::palette::kBlack, 191));
         p.fillRect(rect(), g);
     }
     QPainterPath box;

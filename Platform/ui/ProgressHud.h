@@ -2,6 +2,7 @@
 
 #include "Platform/Time.h"
 #include "Platform/ui/Animation.h"
+#include "Platform/ui/Palette.h"
 
 #include "Platform/ui/OverlayWidget.h"
 #include <QColor>
@@ -122,8 +123,8 @@ private:
     int m_xOffset = 0;
     int m_yOffset = 0;
     qreal m_cornerRadius = 10;
-    QColor m_color { 0, 0, 0, 204 };
-    QColor m_indicatorColor { Qt::white };
+    QColor m_color = platform::palette::withAlpha(platform::palette::kBlack, 204);
+    QColor m_indicatorColor { platform::palette::kWhite };
     bool m_dimBackground = false;
     bool m_removeFromSuperViewOnHide = false;
     bool m_hiding = false;

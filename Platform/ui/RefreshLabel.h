@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -17,7 +19,7 @@ inline QLabel* makeRefreshLabel(QWidget* parent, const char* text)
     f.setPixelSize(14);
     label->setFont(f);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    pal.setColor(QPalette::WindowText, platform::palette::kRefreshText);
     label->setPalette(pal);
     label->setText(QString::fromUtf8(text));
     return label;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
@@ -52,9 +54,9 @@ private:
     const QObject* m_watchedTable;
     QStringList m_titles;
     std::function<int(const QString&, int)> m_sectionForTitle;
-    QColor m_color { 0, 122, 255 };
+    QColor m_color = platform::palette::kSystemBlue;
     QColor m_background { Qt::transparent };
-    QColor m_trackingBackground { 0, 0, 0, 40 };
+    QColor m_trackingBackground = platform::palette::withAlpha(platform::palette::kBlack, 40);
     bool m_tracking = false;
     int m_last = -1;
 };

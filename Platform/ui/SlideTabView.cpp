@@ -1,6 +1,7 @@
 #include "Platform/ui/SlideTabView.h"
 
 #include "Platform/ui/Button.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/PanGestureRecognizer.h"
 #include "Platform/ui/ViewController.h"
 
@@ -20,7 +21,7 @@ SlideTabView::SlideTabView(QWidget* parent)
 {
     m_bar->setAutoFillBackground(true);
     QPalette pal = m_bar->palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, platform::palette::kWhite);
     m_bar->setPalette(pal);
     m_track->setAutoFillBackground(true);
     m_track->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ui/Animation.h"
+#include "Platform/ui/Palette.h"
 
 #include <QColor>
 #include <QList>
@@ -107,9 +108,9 @@ private:
     QList<Button*> m_items;
     QList<Page> m_pages; // most recent first
     int m_selected = -1;
-    QColor m_titleColor { 160, 160, 160 };
-    QColor m_selectedTitleColor { Qt::black };
-    QColor m_trackColor { Qt::black };
+    QColor m_titleColor = platform::palette::kQuietGrey;
+    QColor m_selectedTitleColor { platform::palette::kBlack };
+    QColor m_trackColor { platform::palette::kBlack };
     int m_fontSize = 17;
     int m_barBottomSpacing = 0;
     int m_itemWidth = 0;

@@ -2,6 +2,7 @@
 
 #include "Platform/Services.h"
 #include "Platform/ui/OverlayHost.h"
+#include "Platform/ui/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -127,7 +128,7 @@ void StatusHudWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_mask == StatusHud::Mask::Black)
-        p.fillRect(rect(), QColor(0, 0, 0, 128));
+        p.fillRect(rect(), platform::palette::withAlpha(platform::palette::kBlack, 128));
     QPainterPath box;
     box.addRoundedRect(QRectF(m_box), kHudCornerRadius, kHudCornerRadius);
     p.fillPath(box, m_background);

@@ -4,6 +4,7 @@
 #include "Platform/Time.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/HudIndicators.h"
+#include "Platform/ui/Palette.h"
 
 #include "Platform/ui/OverlayWidget.h"
 #include <QLabel>
@@ -42,8 +43,8 @@ private:
 
     StatusHud::Form m_form = StatusHud::Form::Hidden;
     StatusHud::Mask m_mask = StatusHud::Mask::None;
-    QColor m_background { 27, 27, 27 };
-    QColor m_foreground { Qt::white };
+    QColor m_background = platform::palette::kDark;
+    QColor m_foreground { platform::palette::kWhite };
     QLabel* m_label;
     SpinnerView* m_spinner;
     QRect m_box;
@@ -81,8 +82,8 @@ private:
     Form m_form = Form::Hidden;
     QString m_text;
     quint64 m_showingId = 0;
-    QColor m_background { 27, 27, 27 };
-    QColor m_foreground { Qt::white };
+    QColor m_background = platform::palette::kDark;
+    QColor m_foreground { platform::palette::kWhite };
     QPointer<StatusHudWidget> m_widget;
     std::unique_ptr<QObject> m_timerContext;
     Scheduler* m_scheduler = nullptr;

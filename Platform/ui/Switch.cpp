@@ -1,13 +1,14 @@
 #include "Platform/ui/Switch.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace platform {
 
 namespace {
-const QColor kOffBorder { 229, 229, 229 };
-const QColor kKnobShadow { 0, 0, 0, 40 };
+const QColor kKnobShadow = platform::palette::withAlpha(platform::palette::kBlack, 40);
 } // namespace
 
 Switch::Switch(QWidget* parent)
@@ -44,8 +45,8 @@ void Switch::paintEvent(QPaintEvent*)
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
     const bool on = isOn();
-    p.setPen(on ? QPen(m_onTint, 1) : QPen(kOffBorder, 1.5));
-    p.setBrush(on ? m_onTint : QColor(Qt::white));
+    p.setPen(on ? QPen(m_onTint, 1) : QPen(platform::palette::kPaleGrey, 1.5));
+    p.setBrush(on ? m_onTint : platform::palette::kWhite);
     p.drawRoundedRect(track, radius, radius);
 
     const qreal knob = track.height() - 3;
@@ -54,12 +55,12 @@ void Switch::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(kKnobShadow);
     p.drawEllipse(knobRect.translated(0, 1.5));
-    p.setBrush(Qt::white);
-    p.setPen(QPen(kOffBorder, 0.5));
+    p.setBrush(platform::palette::kWhite);
+    p.setPen(QPen(platform::palette::kPaleGrey, 0.5));
     p.drawEllipse(knobRect);
     if (!isEnabled()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 110));
+        p.setBrush(platform::palette::withAlpha(platform::palette::kWhite, 110));
         p.drawRoundedRect(track, radius, radius);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -29,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_onTint { 76, 217, 100 };
+    QColor m_onTint = platform::palette::kSwitchOn;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
+#include "Platform/ui/Palette.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -28,7 +29,7 @@ protected:
         QFont f = font();
         f.setPixelSize(10);
         p.setFont(f);
-        p.setPen(isChecked() ? QColor(0, 122, 255) : QColor(146, 146, 146));
+        p.setPen(isChecked() ? platform::palette::kSystemBlue : platform::palette::kTabGrey);
         p.drawText(rect().adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, text());
     }
 };
@@ -41,8 +42,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(248, 248, 248));
-        p.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 60));
+        p.fillRect(rect(), platform::palette::kBackground);
+        p.fillRect(QRectF(0, 0, width(), 0.5), platform::palette::withAlpha(platform::palette::kBlack, 60));
     }
 };
 

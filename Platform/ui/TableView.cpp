@@ -1,5 +1,7 @@
 #include "Platform/ui/TableView.h"
 
+#include "Platform/ui/Palette.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,9 +13,6 @@
 namespace platform {
 
 namespace {
-const QColor kGroupedBackground { 239, 239, 244 };
-const QColor kPlainHeaderBackground { 247, 247, 247 };
-const QColor kGroupedTitle { 109, 109, 114 };
 constexpr int kGroupedTitleHeight = 38;
 
 // The label of a section title, when the delegate gives no view: plain headers are a grey bar with a
@@ -33,7 +32,7 @@ public:
         f.setBold(!grouped);
         m_label->setFont(f);
         QPalette pal = m_label->palette();
-        pal.setColor(QPalette::WindowText, grouped ? kGroupedTitle : QColor(Qt::black));
+        pal.setColor(QPalette::WindowText, grouped ? platform::palette::kGroupedTitle : platform::palette::kBlack);
         m_label->setPalette(pal);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -43,7 +42,7 @@ protected:
     {
         if (!m_grouped) {
             QPainter p(this);
-            p.fillRect(rect(), kPlainHeaderBackground);
+            p.fillRect(rect(), platform::palette::kNavigationBar);
         }
     }
     void resizeEvent(QResizeEvent*) override
@@ -73,7 +72,7 @@ TableView::TableView(Style style, QWidget* parent)
     , m_style(style)
     , m_sectionHeaderHeight(style == Style::Grouped ? 18 : 22)
     , m_sectionFooterHeight(style == Style::Grouped ? 18 : 22)
-    , m_background(style == Style::Grouped ? kGroupedBackground : QColor(Qt::white))
+    , m_background(style == Style::Grouped ? platform::palette::kGroupedBackground : platform::palette::kWhite)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -1185,8 +1184,7 @@ void TableView::showDeleteButtonForRowAtIndexPath(const IndexPath& indexPath)
     QFont font;
     font.setPixelSize(15);
     button->setFont(font);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(255, 59, 48); color: white; border: none; padding: 0; }"));
+    button->setStyleSheet(palette::deleteButtonSheet());
     button->resize(QFontMetrics(font).horizontalAdvance(title) + 30, 0);
     connect(button, &QPushButton::clicked, this, [this] { commitDelete(); });
     m_deleteButton = button;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ui/Animation.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QAbstractButton>
@@ -358,7 +359,7 @@ private:
     int m_sectionHeaderHeight;
     int m_sectionFooterHeight;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
-    QColor m_separatorColor { 200, 199, 204 };
+    QColor m_separatorColor = platform::palette::kSeparator;
     int m_separatorInset = 15;
     QColor m_background;
     // The table's header or footer slot takes a new view (the old one goes).

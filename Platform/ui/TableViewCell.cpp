@@ -1,6 +1,7 @@
 #include "Platform/ui/TableViewCell.h"
 
 #include "Platform/ui/HudIndicators.h"
+#include "Platform/ui/Palette.h"
 #include "Platform/ui/TableView.h"
 
 #include <QPainter>
@@ -10,9 +11,6 @@ namespace platform {
 
 namespace {
 constexpr int kSideMargin = 15;
-const QColor kAccessoryGrey { 199, 199, 204 };
-const QColor kDefaultTint { 0, 122, 255 };
-const QColor kDetailGrey { 142, 142, 147 };
 
 QFont pixelFont(int pixels)
 {
@@ -61,7 +59,7 @@ QLabel* TableViewCell::textLabel()
     if (!m_textLabel) {
         m_textLabel = makeLabel();
         m_textLabel->setFont(pixelFont(17));
-        setColor(m_textLabel, Qt::black);
+        setColor(m_textLabel, platform::palette::kBlack);
         layoutSubviews();
     }
     return m_textLabel;
@@ -74,7 +72,8 @@ QLabel* TableViewCell::detailTextLabel()
     if (!m_detailTextLabel) {
         m_detailTextLabel = makeLabel();
         m_detailTextLabel->setFont(pixelFont(m_style == Style::Subtitle ? 12 : 15));
-        setColor(m_detailTextLabel, m_style == Style::Subtitle ? Qt::black : kDetailGrey);
+        setColor(
+            m_detailTextLabel, m_style == Style::Subtitle ? platform::palette::kBlack : platform::palette::kGreyText);
         if (m_style == Style::Value1)
             m_detailTextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layoutSubviews();
@@ -257,7 +256,7 @@ void TableViewCell::setTintColor(const QColor& color)
 
 QColor TableViewCell::tintColor() const
 {
-    return m_tint.isValid() ? m_tint : kDefaultTint;
+    return m_tint.isValid() ? m_tint : platform::palette::kSystemBlue;
 }
 
 void TableViewCell::paintAccessory(QPainter& p)
@@ -272,7 +271,7 @@ void TableViewCell::paintAccessory(QPainter& p)
         QPainterPath chevron(QPointF(right - 7.5, cy - 6.5));
         chevron.lineTo(right - 1, cy);
         chevron.lineTo(right - 7.5, cy + 6.5);
-        p.setPen(QPen(kAccessoryGrey, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(platform::palette::kAccessoryGrey, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(chevron);
         right -= 18;
@@ -304,11 +303,11 @@ void TableViewCell::paintEvent(QPaintEvent*)
             QPainterPath tick(QPointF(circle.left() + 6, circle.center().y()));
             tick.lineTo(circle.left() + 10, circle.center().y() + 4);
             tick.lineTo(circle.left() + 16.5, circle.center().y() - 4);
-            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(platform::palette::kWhite, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(tick);
         } else {
-            p.setPen(QPen(QColor(199, 199, 204), 1.2));
+            p.setPen(QPen(platform::palette::kAccessoryGrey, 1.2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(0.6, 0.6, -0.6, -0.6));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ui/Palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QPointer>
@@ -87,8 +89,8 @@ private:
     QPointer<QWidget> m_accessoryView;
     AccessoryType m_accessoryType = AccessoryType::None;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
-    QColor m_background { Qt::white };
-    QColor m_selectedBackground { 217, 217, 217 };
+    QColor m_background { platform::palette::kWhite };
+    QColor m_selectedBackground = platform::palette::kSelectedGrey;
     QColor m_tint;
     bool m_selected = false;
     bool m_editing = false;

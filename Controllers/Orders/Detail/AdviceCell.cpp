@@ -1,5 +1,7 @@
 #include "Controllers/Orders/Detail/AdviceCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 
@@ -11,12 +13,12 @@ AdviceCell::AdviceCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
     , m_strip(std::make_unique<PictureStrip>(contentView(), QStringLiteral("医嘱图片")))
 {
-    setBackgroundColor(Qt::white);
-    label = rowLabel(contentView(), 14, kOrange, false);
+    setBackgroundColor(Palette::kWhite);
+    label = OrderRowParts::label(contentView(), 14, kOrange, false);
     label->setText(QString::fromUtf8(kEmptyText));
     LayerBorder::apply(label, 0.5, kOrange, 0);
     label->hide();
-    descriptionLab = rowLabel(contentView(), 14, kGrey, true);
+    descriptionLab = OrderRowParts::label(contentView(), 14, kGrey, true);
     lineView = hairline(contentView());
     m_strip->setOnTap([this](int index) { imgBtnAction(index); });
 }

@@ -1,6 +1,8 @@
 #include "Controllers/Orders/Detail/AppointmentCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 
 using namespace DetailRowParts;
@@ -8,10 +10,10 @@ using namespace DetailRowParts;
 AppointmentCell::AppointmentCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     lineView = hairline(contentView());
     for (QLabel** l : { &nameLab, &sexLab, &heightLab, &weightLab, &BloodTypeLab, &birthdayLab, &phoneLab }) {
-        *l = rowLabel(contentView(), 14, QColor(51, 51, 51), false);
+        *l = OrderRowParts::label(contentView(), 14, Palette::kText, false);
         OrderRowText::makeRichLabel(*l);
     }
 }

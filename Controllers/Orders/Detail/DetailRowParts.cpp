@@ -33,17 +33,6 @@ QString dateText(const QString& serverTime)
     return time ? OrderRowText::shortTime(*time) : QString();
 }
 
-QLabel* rowLabel(QWidget* parent, int fontSize, const QColor& color, bool wrap)
-{
-    QLabel* label = plainLabel(parent, {},
-        LabelStyle { .fontSize = fontSize,
-            .color = color,
-            .alignment = Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter),
-            .wordWrap = wrap });
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QWidget* hairline(QWidget* parent, const QColor& color)
 {
     auto* view = new QWidget(parent);

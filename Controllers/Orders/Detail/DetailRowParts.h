@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QList>
@@ -17,10 +19,10 @@ class Button;
 // lists and the strip of up to four square pictures.
 namespace DetailRowParts {
 
-inline const QColor kLineColor { 210, 210, 210 };
-inline const QColor kGreen { 34, 173, 56 };
-inline const QColor kOrange { 221, 98, 45 };
-inline const QColor kGrey { 128, 128, 128 };
+inline const QColor kLineColor = Palette::kHairline;
+inline const QColor kGreen = Palette::kGreen;
+inline const QColor kOrange = Palette::kOrange;
+inline const QColor kGrey = Palette::kMidGrey;
 
 int screenWidth();
 // The side of a strip picture: (screen − 50) / 4, kept fractional as the rows lay out with it.
@@ -32,8 +34,6 @@ QStringList splitHrefs(const QString& hrefs);
 // "yyyy/MM/dd HH:mm:ss" as "2016/3/5 09:30"; empty when the text cannot be read.
 QString dateText(const QString& serverTime);
 
-// A plain label of the app's system font at the size, wrapping when asked.
-QLabel* rowLabel(QWidget* parent, int fontSize, const QColor& color, bool wrap);
 QWidget* hairline(QWidget* parent, const QColor& color = kLineColor);
 
 // Four square picture buttons tagged 100 to 103. Each shows the remote picture of its address over

@@ -1,7 +1,10 @@
 #include "Controllers/Orders/Detail/IntroductionCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -17,7 +20,6 @@ using namespace DetailRowParts;
 
 namespace {
 
-const QColor kIntroductionRed { 211, 37, 46 };
 constexpr int kPictureSide = 60;
 
 struct Block {
@@ -30,8 +32,7 @@ struct Block {
 void styleMark(QLabel* mark, const QString& text, const QColor& textColor, const QColor& border, const QColor& fill)
 {
     mark->setText(text);
-    mark->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                            .arg(textColor.name(), fill.isValid() ? fill.name() : QStringLiteral("transparent")));
+    mark->setStyleSheet(OrdersStyle::introductionMarkSheet(textColor, fill));
     LayerBorder::apply(mark, border.isValid() ? 1 : 0, border.isValid() ? border : Qt::transparent, 0);
 }
 
@@ -48,23 +49,23 @@ QSize fitted(const QLabel* label, int width, int height)
 IntroductionCell::IntroductionCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     headImgView = new QLabel(content);
     headImgView->setScaledContents(true);
     headImgView->setGeometry(10, 10, kPictureSide, kPictureSide);
     LayerBorder::apply(headImgView, 0.3, kGrey, kPictureSide / 2.0);
     headImgView->hide();
-    doctorNameLab = rowLabel(content, 17, QColor(27, 27, 27), false);
-    positionLab = rowLabel(content, 14, QColor(112, 112, 112), false);
-    statusLab = rowLabel(content, 14, kGrey, false);
+    doctorNameLab = OrderRowParts::label(content, 17, Palette::kDark, false);
+    positionLab = OrderRowParts::label(content, 14, Palette::kSecondaryText, false);
+    statusLab = OrderRowParts::label(content, 14, kGrey, false);
     statusLab->setAlignment(Qt::AlignCenter);
-    renzLab = rowLabel(content, 14, kGrey, false);
+    renzLab = OrderRowParts::label(content, 14, kGrey, false);
     renzLab->setAlignment(Qt::AlignCenter);
     renzLab->hide();
-    whichHospitalLab = rowLabel(content, 14, QColor(112, 112, 112), true);
+    whichHospitalLab = OrderRowParts::label(content, 14, Palette::kSecondaryText, true);
     for (QLabel** block : { &goodAtFieldLab, &workExperienceLab, &scientificResultsLab }) {
-        *block = rowLabel(content, 14, kGrey, true);
+        *block = OrderRowParts::label(content, 14, kGrey, true);
         (*block)->setWordWrap(true);
         OrderRowText::makeRichLabel(*block);
     }
@@ -113,25 +114,25 @@ void IntroductionCell::setMarks(qint64 publish)
         if (!verified && !unverified)
             return;
         const QColor fill = verified ? kGreen : kGrey;
-        styleMark(
-            statusLab, verified ? QStringLiteral("身份证已认证") : QStringLiteral("身份证未认证"), Qt::white, {}, fill);
+        styleMark(statusLab, verified ? QStringLiteral("身份证已认证") : QStringLiteral("身份证未认证"),
+            Palette::kWhite, {}, fill);
         styleMark(renzLab, verified ? QStringLiteral("医师职业证已认证") : QStringLiteral("医师职业证未认证"),
-            Qt::white, {}, fill);
+            Palette::kWhite, {}, fill);
         renzLab->show();
         return;
     }
     switch (publish) {
     case 0:
-        styleMark(statusLab, QStringLiteral("尚未提交审核"), kIntroductionRed, kIntroductionRed, {});
+        styleMark(statusLab, QStringLiteral("尚未提交审核"), Palette::kDeepRed, Palette::kDeepRed, {});
         break;
     case 5:
         styleMark(statusLab, QStringLiteral("审核中"), orange, orange, {});
         break;
     case 10:
-        styleMark(statusLab, QStringLiteral("申请修改资料"), kIntroductionRed, kIntroductionRed, {});
+        styleMark(statusLab, QStringLiteral("申请修改资料"), Palette::kDeepRed, Palette::kDeepRed, {});
         break;
     case 15:
-        styleMark(statusLab, QStringLiteral("审核通过"), Qt::white, {}, kGreen);
+        styleMark(statusLab, QStringLiteral("审核通过"), Palette::kWhite, {}, kGreen);
         break;
     case 18:
         styleMark(statusLab, QStringLiteral("申请修改资料"), orange, orange, {});

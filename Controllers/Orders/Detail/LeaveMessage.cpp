@@ -1,9 +1,11 @@
 #include "Controllers/Orders/Detail/LeaveMessage.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/MessageScreenTexts.h"
 #include "Controllers/Orders/Detail/MessageSent.h"
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/MessageAdviceModel.h"
 #include "Platform/ui/MainScreen.h"
@@ -30,7 +32,7 @@ void LeaveMessage::viewDidLoad()
         setCustomLabP(title);
     backBtn();
     setNaviBarButtonItemImage(
-        {}, 0, 0, 40, 40, QStringLiteral("提交"), [this] { sendActon(); }, QStringLiteral("right"), Qt::white);
+        {}, 0, 0, 40, 40, QStringLiteral("提交"), [this] { sendActon(); }, QStringLiteral("right"), Palette::kWhite);
 
     const int w = DetailRowParts::screenWidth();
     const int h = platform::MainScreen::main().height();
@@ -38,7 +40,7 @@ void LeaveMessage::viewDidLoad()
     m_msgTextView->setAccessibleName(QStringLiteral("内容"));
     m_msgTextView->setFont(AppStyle::systemFont(17));
     m_msgTextView->setFrameShape(QFrame::NoFrame);
-    m_msgTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(248, 248, 248); }"));
+    m_msgTextView->setStyleSheet(OrdersStyle::leaveMessageEditorSheet());
     m_msgTextView->setGeometry(20, 10, w - 40, h - 300);
     connect(m_msgTextView, &QPlainTextEdit::textChanged, this, &LeaveMessage::textViewDidChange);
     m_placeHLab = plainLabel(

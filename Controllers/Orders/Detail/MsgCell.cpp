@@ -1,7 +1,9 @@
 #include "Controllers/Orders/Detail/MsgCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
@@ -16,20 +18,20 @@ MsgCell::MsgCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
     , m_strip(std::make_unique<PictureStrip>(contentView(), QStringLiteral("留言图片")))
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     const int w = screenWidth();
     userHeadImg = OrderRowParts::picture(contentView(), kAvatarSide / 2);
     userHeadImg->setGeometry(10, 10, kAvatarSide, kAvatarSide);
-    userNameLab = rowLabel(contentView(), 14, QColor(51, 51, 51), false);
-    roleLab = rowLabel(contentView(), 12, Qt::white, false);
+    userNameLab = OrderRowParts::label(contentView(), 14, Palette::kText, false);
+    roleLab = OrderRowParts::label(contentView(), 12, Palette::kWhite, false);
     roleLab->setAlignment(Qt::AlignCenter);
-    fillBackground(roleLab, QColor(137, 201, 151));
+    fillBackground(roleLab, Palette::kSoftGreen);
     LayerBorder::apply(roleLab, 0, Qt::transparent, 3);
     roleLab->setGeometry(0, 0, 32, 15);
-    dateLab = rowLabel(contentView(), 12, kGrey, false);
+    dateLab = OrderRowParts::label(contentView(), 12, kGrey, false);
     dateLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dateLab->setGeometry(w - 10 - 120, 10, 120, kAvatarSide);
-    msgLab = rowLabel(contentView(), 14, QColor(51, 51, 51), true);
+    msgLab = OrderRowParts::label(contentView(), 14, Palette::kText, true);
     lineView = hairline(contentView());
     m_strip->setOnTap([this](int index) { imgBtnAction(index); });
 }
@@ -46,7 +48,7 @@ void MsgCell::fillDataWithCellInfo(MessageAdviceModel& message)
     RemoteImage::setImage(userHeadImg, message.avatar, QStringLiteral("user_24"));
     userNameLab->setText(message.realname);
     const QRect a = userHeadImg->geometry();
-    const QSize nameSize = QFontMetrics(fontOf(LabelStyle { .fontSize = 15 }))
+    const QSize nameSize = QFontMetrics(fontOf(OrdersStyle::kMessageName))
                                .boundingRect(QRect(0, 0, 300, 15), Qt::AlignLeft, message.realname)
                                .size()
                                .boundedTo(QSize(300, 15));

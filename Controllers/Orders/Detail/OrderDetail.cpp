@@ -1,11 +1,13 @@
 #include "Controllers/Orders/Detail/OrderDetail.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/AppointmentCell.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
 #include "Controllers/Orders/Detail/QRVMessageViewController.h"
 #include "Controllers/Orders/Detail/SevDetailCell.h"
 #include "Controllers/Orders/Detail/VipEvaluationCell.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/MessageReadManager.h"
@@ -37,8 +39,6 @@ using Kinds = platform::SectionCellKinds<PreClinicCell, IntroductionCell, SevDet
     AdviceCell, VipEvaluationCell, MsgCell>;
 static_assert(Kinds::kCount == OrderDetail::kSections);
 
-const QColor kTableBackground { 248, 248, 248 };
-const QColor kDetailRed { 255, 59, 48 };
 constexpr int kDetailHeaderHeight = 40;
 constexpr int kActionBarHeight = 60;
 
@@ -46,7 +46,7 @@ QWidget* headerBase(int width, int height)
 {
     auto* view = new QWidget;
     view->resize(width, height);
-    fillBackground(view, Qt::white);
+    fillBackground(view, Palette::kWhite);
     hairline(view)->setGeometry(0, 0, width, 1);
     return view;
 }
@@ -54,7 +54,7 @@ QWidget* headerBase(int width, int height)
 platform::Button* barButton(QWidget* parent, const QString& title, const QColor& colour, const QRect& frame, int tag)
 {
     platform::Button* button = textButton(parent, title,
-        ButtonStyle { .fontSize = 17, .titleColor = Qt::white, .background = colour, .cornerRadius = 3 }, frame);
+        ButtonStyle { .fontSize = 17, .titleColor = Palette::kWhite, .background = colour, .cornerRadius = 3 }, frame);
     button->setProperty("tag", tag);
     return button;
 }
@@ -155,7 +155,7 @@ void OrderDetail::viewDidLoad()
     m_baseTable = new platform::TableView(platform::TableView::Style::Plain, this);
     m_baseTable->setGeometry(0, 0, w, platform::MainScreen::main().height() - 64);
     m_baseTable->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_baseTable->setBackgroundColor(kTableBackground);
+    m_baseTable->setBackgroundColor(Palette::kBackground);
     m_baseTable->setAllowsSelection(false);
     Kinds::registerAll(m_baseTable);
     m_baseTable->setDataSource(this);
@@ -357,7 +357,7 @@ QWidget* OrderDetail::viewForHeaderInSection(platform::TableView* tableView, int
     const int height = heightForHeaderInSection(tableView, section);
     if (section == 0) {
         QWidget* view = headerBase(w, height);
-        QLabel* label = rowLabel(view, 14, kOrange, true);
+        QLabel* label = OrderRowParts::label(view, 14, kOrange, true);
         const QString sentence = stateSentence(status());
         label->setText(sentence);
         const int textHeight = height - 31;
@@ -370,7 +370,7 @@ QWidget* OrderDetail::viewForHeaderInSection(platform::TableView* tableView, int
     static const char* const titles[kSections]
         = { "", "医生简介", "服务详情", "赴约者信息", "赴约者症状描述", "医嘱", "会员评价", "留言" };
     QWidget* view = headerBase(w, kDetailHeaderHeight);
-    QLabel* label = rowLabel(view, 17, kGreen, false);
+    QLabel* label = OrderRowParts::label(view, 17, kGreen, false);
     label->setText(QString::fromUtf8(titles[section]));
     label->setGeometry(10, 10, w - 20, 20);
     hairline(view, kGreen)->setGeometry(10, 39, w - 20, 1);
@@ -383,7 +383,7 @@ QWidget* OrderDetail::viewForFooterInSection(platform::TableView*, int section)
     if (section == 0 && hasActionBar()) {
         auto* view = new QWidget;
         view->resize(w, kActionBarHeight);
-        fillBackground(view, kTableBackground);
+        fillBackground(view, Palette::kBackground);
         const int half = (w - 30) / 2;
         QString left;
         QString right;
@@ -406,7 +406,8 @@ QWidget* OrderDetail::viewForFooterInSection(platform::TableView*, int section)
         default:
             break;
         }
-        platform::Button* leftButton = barButton(view, left, kDetailRed, QRect(10, 8, half, 44), kLeftButtonTag);
+        platform::Button* leftButton
+            = barButton(view, left, Palette::kSystemRed, QRect(10, 8, half, 44), kLeftButtonTag);
         leftButton->setVisible(!left.isEmpty());
         connect(leftButton, &QAbstractButton::clicked, this, &OrderDetail::leftAction);
         platform::Button* rightButton = barButton(view, right, kGreen, QRect(half + 20, 8, half, 44), kRightButtonTag);
@@ -416,7 +417,7 @@ QWidget* OrderDetail::viewForFooterInSection(platform::TableView*, int section)
     if (section == 7) {
         auto* view = new QWidget;
         view->resize(w, 64);
-        fillBackground(view, Qt::white);
+        fillBackground(view, Palette::kWhite);
         platform::Button* button
             = barButton(view, QStringLiteral("留言"), kGreen, QRect(10, 10, w - 20, 44), kMessageButtonTag);
         connect(button, &QAbstractButton::clicked, this, [this] { openEditor(QRVMessageViewController::Message); });

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/Detail/PreClinicCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
@@ -21,21 +22,21 @@ PreClinicCell::PreClinicCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
     QWidget* content = contentView();
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     clinImg = OrderRowParts::picture(content, 0);
-    titleLab = rowLabel(content, 15, QColor(51, 51, 51), false);
-    amountLab = rowLabel(content, 15, kOrange, false);
-    clinicName = rowLabel(content, 14, QColor(51, 51, 51), false);
-    preTimeLab = rowLabel(content, 14, QColor(51, 51, 51), false);
-    clinAddressLab = rowLabel(content, 14, QColor(51, 51, 51), true);
-    docNamePhLab = rowLabel(content, 14, QColor(51, 51, 51), false);
-    detailOrderIdLab = rowLabel(content, 14, kGrey, false);
+    titleLab = OrderRowParts::label(content, 15, Palette::kText, false);
+    amountLab = OrderRowParts::label(content, 15, kOrange, false);
+    clinicName = OrderRowParts::label(content, 14, Palette::kText, false);
+    preTimeLab = OrderRowParts::label(content, 14, Palette::kText, false);
+    clinAddressLab = OrderRowParts::label(content, 14, Palette::kText, true);
+    docNamePhLab = OrderRowParts::label(content, 14, Palette::kText, false);
+    detailOrderIdLab = OrderRowParts::label(content, 14, kGrey, false);
     for (QLabel* l : { clinicName, preTimeLab, clinAddressLab, docNamePhLab })
         OrderRowText::makeRichLabel(l);
     ucLineImg = hairline(content);
     userImg = OrderRowParts::picture(content, kPreClinicAvatarSide / 2);
-    userNameLab = rowLabel(content, 14, QColor(51, 51, 51), false);
-    productTimeLab = rowLabel(content, 12, kGrey, false);
+    userNameLab = OrderRowParts::label(content, 14, Palette::kText, false);
+    productTimeLab = OrderRowParts::label(content, 12, kGrey, false);
     telPhone
         = imageButton(content, QStringLiteral("phone"), QStringLiteral("拨打电话"), QRect(0, 0, kCallSide, kCallSide));
     connect(telPhone, &QAbstractButton::clicked, this, &PreClinicCell::telBtnAction);

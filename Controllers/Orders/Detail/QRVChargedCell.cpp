@@ -1,7 +1,9 @@
 #include "Controllers/Orders/Detail/QRVChargedCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 
@@ -12,12 +14,12 @@ using namespace DetailRowParts;
 QRVChargedCell::QRVChargedCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     chargedLab = VideoAudioRowParts::sectionTitle(content, greenLine, kGreen);
     borderView = new QWidget(content);
-    chargedInfoLab = rowLabel(borderView, 14, VideoAudioRowParts::kValueGrey, true);
-    drugLab = rowLabel(borderView, 14, VideoAudioRowParts::kValueGrey, true);
+    chargedInfoLab = OrderRowParts::label(borderView, 14, VideoAudioRowParts::kValueGrey, true);
+    drugLab = OrderRowParts::label(borderView, 14, VideoAudioRowParts::kValueGrey, true);
     drugLab->setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 

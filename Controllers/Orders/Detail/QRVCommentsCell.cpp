@@ -1,7 +1,9 @@
 #include "Controllers/Orders/Detail/QRVCommentsCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 
@@ -10,11 +12,11 @@ using namespace DetailRowParts;
 QRVCommentsCell::QRVCommentsCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     chargedLab = VideoAudioRowParts::sectionTitle(content, greenLine, kGreen);
     borderView = new QWidget(content);
-    chargedInfoLab = rowLabel(borderView, 14, VideoAudioRowParts::kValueGrey, true);
+    chargedInfoLab = OrderRowParts::label(borderView, 14, VideoAudioRowParts::kValueGrey, true);
 }
 
 void QRVCommentsCell::setAdviceModel(const AdviceModel& adviceModel)

@@ -1,9 +1,11 @@
 #include "Controllers/Orders/Detail/QRVMessageViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/MessageScreenTexts.h"
 #include "Controllers/Orders/Detail/MessageSent.h"
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Models/JsonNumber.h"
@@ -27,8 +29,6 @@ using platform::Services;
 using namespace OrderMessagePaths;
 
 namespace {
-
-const QColor kMessageLightGrey { 170, 170, 170 };
 
 // The picture as the service takes it: JPEG at half quality.
 QByteArray jpegOf(const QImage& picture)
@@ -78,15 +78,12 @@ void QRVMessageViewController::viewDidLoad()
     m_textView->viewport()->installEventFilter(this);
     connect(m_textView, &QPlainTextEdit::textChanged, this, &QRVMessageViewController::textViewDidChange);
 
-    m_placeHolder = plainLabel(m_textView->viewport(), {},
-        LabelStyle {
-            .fontSize = 17, .color = kMessageLightGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true });
+    m_placeHolder = plainLabel(m_textView->viewport(), {}, OrdersStyle::kPlaceholder);
     m_placeHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_textLab = plainLabel(this, QStringLiteral("可输入%1字").arg(kMaxLength),
-        LabelStyle { .fontSize = 14, .color = kMessageLightGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
+    m_textLab = plainLabel(this, QStringLiteral("可输入%1字").arg(kMaxLength), OrdersStyle::kLengthHint,
         QRect(w - 130, m_textView->geometry().bottom() + 1 + 10, 120, 20));
     setNaviBarButtonItemImage(
-        {}, 0, 0, 40, 30, QStringLiteral("提交"), [this] { submit(); }, QStringLiteral("right"), Qt::white);
+        {}, 0, 0, 40, 30, QStringLiteral("提交"), [this] { submit(); }, QStringLiteral("right"), Palette::kWhite);
 
     static constexpr MessageScreenTextsRow kTexts[] = { { Message, { "留言", "留言" } }, { Advice, { "医嘱", "医嘱" } },
         { Cancel, MessageScreenTexts::cancel() }, { RefuseRefund, MessageScreenTexts::refuseRefund() } };

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/Detail/QRVOrderDetailHeaderCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
@@ -16,17 +17,14 @@ using namespace DetailRowParts;
 
 namespace {
 
-const QColor kValueGrey { 160, 160, 160 };
-const QColor kHeaderCaptionGrey { 180, 180, 180 };
-
 QString captioned(const QString& caption, const QString& value)
 {
-    return OrderRowText::coloured({ { caption, kGreen }, { value, kValueGrey } });
+    return OrderRowText::coloured({ { caption, kGreen }, { value, Palette::kQuietGrey } });
 }
 
 QLabel* captionLabel(QWidget* parent)
 {
-    QLabel* label = rowLabel(parent, 14, kValueGrey, false);
+    QLabel* label = OrderRowParts::label(parent, 14, Palette::kQuietGrey, false);
     OrderRowText::makeRichLabel(label);
     return label;
 }
@@ -36,25 +34,25 @@ QLabel* captionLabel(QWidget* parent)
 QRVOrderDetailHeaderCell::QRVOrderDetailHeaderCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
-    orderStateLab = rowLabel(content, 14, kOrange, false);
+    orderStateLab = OrderRowParts::label(content, 14, kOrange, false);
     firstOrangeLine = hairline(content, kOrange);
     headerImgView = OrderRowParts::picture(content, 0, QStringLiteral("服务图片"));
     LayerBorder::apply(headerImgView, 0.5, kLineColor);
-    serviceLab = rowLabel(content, 15, QColor(51, 51, 51), false);
-    priceLab = rowLabel(content, 14, kOrange, false);
+    serviceLab = OrderRowParts::label(content, 15, Palette::kText, false);
+    priceLab = OrderRowParts::label(content, 14, kOrange, false);
     rightArrow = ::imageView(content, QStringLiteral("right"), {});
     nameLab = captionLabel(content);
     sexLab = captionLabel(content);
     ageLab = captionLabel(content);
     callTimesLab = captionLabel(content);
-    orderIDLab = rowLabel(content, 14, kValueGrey, false);
+    orderIDLab = OrderRowParts::label(content, 14, Palette::kQuietGrey, false);
     secondOrangeLine = hairline(content, kLineColor);
     userImgView = OrderRowParts::picture(content, 0, QStringLiteral("用户头像"));
     LayerBorder::apply(userImgView, 0.5, kLineColor, 12);
-    userNameLab = rowLabel(content, 14, QColor(51, 51, 51), false);
-    creatAtLab = rowLabel(content, 12, kHeaderCaptionGrey, false);
+    userNameLab = OrderRowParts::label(content, 14, Palette::kText, false);
+    creatAtLab = OrderRowParts::label(content, 12, Palette::kCaptionGrey, false);
     creatAtLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutRows();
 }

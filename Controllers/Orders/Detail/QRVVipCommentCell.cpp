@@ -1,7 +1,9 @@
 #include "Controllers/Orders/Detail/QRVVipCommentCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/Image.h"
@@ -40,18 +42,18 @@ void fillEvaluation(QLabel* text, QWidget* box, const QString& content)
 QRVVipCommentCell::QRVVipCommentCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
     serverTitleLab = sectionTitle(content, greenLine, kLineGreen);
     serverTitleLab->setText(QStringLiteral("用户评价"));
-    constTitle1 = rowLabel(content, 14, kCaptionGrey, false);
+    constTitle1 = OrderRowParts::label(content, 14, kCaptionGrey, false);
     constTitle1->setText(QStringLiteral("对医生的评价"));
-    constTitle2 = rowLabel(content, 14, kCaptionGrey, false);
+    constTitle2 = OrderRowParts::label(content, 14, kCaptionGrey, false);
     constTitle2->setText(QStringLiteral("对服务的评价"));
     borderView1 = new QWidget(content);
     borderView2 = new QWidget(content);
-    subTitle1 = rowLabel(borderView1, 17, kDarkGrey, true);
-    subTitle2 = rowLabel(borderView2, 17, kDarkGrey, true);
+    subTitle1 = OrderRowParts::label(borderView1, 17, kDarkGrey, true);
+    subTitle2 = OrderRowParts::label(borderView2, 17, kDarkGrey, true);
     grayLine = hairline(content);
     for (QLabel** star : { &doctorStar, &serverStar }) {
         *star = new QLabel(content);

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/Detail/QRVVipMessageCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
@@ -32,27 +33,27 @@ void PhotoCollectionCell::setImageUrl(const QString& imageUrl)
 QRVVipMessageCell::QRVVipMessageCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
-    messageTitleLab = rowLabel(content, 17, kGreen, false);
+    messageTitleLab = OrderRowParts::label(content, 17, kGreen, false);
     lineView = hairline(content, kGreen);
     userHeadView = OrderRowParts::picture(content, 0, QStringLiteral("用户头像"));
     LayerBorder::apply(userHeadView, 0.5, kLineColor, 15);
-    userNameLab = rowLabel(content, 14, QColor(51, 51, 51), false);
+    userNameLab = OrderRowParts::label(content, 14, Palette::kText, false);
     roleBackView = new QWidget(content);
     fillBackground(roleBackView, kGreen);
     LayerBorder::apply(roleBackView, 0, Qt::transparent, 3);
-    roleLab = rowLabel(roleBackView, 12, Qt::white, false);
+    roleLab = OrderRowParts::label(roleBackView, 12, Palette::kWhite, false);
     roleLab->setAlignment(Qt::AlignCenter);
-    creatTimesLab = rowLabel(content, 12, kCaptionGrey, false);
+    creatTimesLab = OrderRowParts::label(content, 12, kCaptionGrey, false);
     creatTimesLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    commentLab = rowLabel(content, 14, QColor(51, 51, 51), true);
+    commentLab = OrderRowParts::label(content, 14, Palette::kText, true);
     collectionView = new QScrollArea(content);
     collectionView->setFrameShape(QFrame::NoFrame);
     collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_strip = new QWidget;
-    fillBackground(m_strip, Qt::white);
+    fillBackground(m_strip, Palette::kWhite);
     collectionView->setWidget(m_strip);
     layoutRows();
 }

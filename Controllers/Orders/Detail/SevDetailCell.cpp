@@ -1,6 +1,8 @@
 #include "Controllers/Orders/Detail/SevDetailCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 
@@ -11,10 +13,10 @@ using namespace DetailRowParts;
 SevDetailCell::SevDetailCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     imgView = new QLabel(contentView());
     imgView->setScaledContents(true);
-    desLab = rowLabel(contentView(), 14, QColor(51, 51, 51), true);
+    desLab = OrderRowParts::label(contentView(), 14, Palette::kText, true);
     lineView = hairline(contentView());
 }
 

@@ -1,6 +1,8 @@
 #include "Controllers/Orders/Detail/UpLoadImageView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Button.h"
 
@@ -16,11 +18,10 @@ UpLoadImageView* UpLoadImageView::uploadImageViewWithPoint(const QPoint& point, 
     auto* view = new UpLoadImageView(parent);
     const int w = DetailRowParts::screenWidth();
     view->setGeometry(point.x(), point.y(), w, kHeight + 1);
-    fillBackground(view, Qt::white);
+    fillBackground(view, Palette::kWhite);
     DetailRowParts::hairline(view)->setGeometry(0, 0, w, 1);
     DetailRowParts::hairline(view)->setGeometry(0, kHeight, w, 1);
-    plainLabel(view, QStringLiteral("上传图片"), LabelStyle { .fontSize = 17, .color = QColor(27, 27, 27) },
-        QRect(10, 0, 100, kHeight));
+    plainLabel(view, QStringLiteral("上传图片"), OrdersStyle::kRowTitle, QRect(10, 0, 100, kHeight));
     view->m_add
         = imageButton(view, QStringLiteral("add_image"), QStringLiteral("添加图片"), QRect(w - 44, 5, kTile, kTile));
     connect(view->m_add, &QAbstractButton::clicked, view, &UpLoadImageView::addImage);

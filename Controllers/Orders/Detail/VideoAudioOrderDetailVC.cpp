@@ -1,6 +1,7 @@
 #include "Controllers/Orders/Detail/VideoAudioOrderDetailVC.h"
 
 #include "Controllers/Base/BaseNaviViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/DoctorAdvisedVC.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
@@ -29,7 +30,6 @@ using platform::Services;
 
 namespace {
 
-const QColor kCallDetailBackground { 239, 239, 244 };
 using CallDetailKinds = platform::SectionCellKinds<QRVOrderDetailHeaderCell, QRVCommentsCell, QRVChargedCell,
     QRVVipCommentCell, QRVVipMessageCell>;
 constexpr int kSectionCount = CallDetailKinds::kCount;
@@ -61,7 +61,7 @@ void VideoAudioOrderDetailVC::viewDidLoad()
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_tableView->setGeometry(0, 0, DetailRowParts::screenWidth(), platform::MainScreen::main().height() - 64);
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(kCallDetailBackground);
+    m_tableView->setBackgroundColor(Palette::kGroupedBackground);
     CallDetailKinds::registerAll(m_tableView);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -269,7 +269,7 @@ QWidget* VideoAudioOrderDetailVC::viewForFooterInSection(platform::TableView*, i
     const int w = DetailRowParts::screenWidth();
     auto* view = new QWidget;
     view->resize(w, kFooterHeight);
-    fillBackground(view, kCallDetailBackground);
+    fillBackground(view, Palette::kGroupedBackground);
     const bool advice = section == 0;
     platform::Button* button = Global::buttonWithLightGreenAndHeilightDarkGreenButtonTitle(
         advice ? QStringLiteral("添加医嘱与建议用药") : QStringLiteral("回复留言"));

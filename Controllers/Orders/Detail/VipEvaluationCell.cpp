@@ -1,6 +1,8 @@
 #include "Controllers/Orders/Detail/VipEvaluationCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 
@@ -19,15 +21,15 @@ VipEvaluationCell::VipEvaluationCell(QWidget* parent)
     , imgArray { QStringLiteral("star0"), QStringLiteral("star1"), QStringLiteral("star2"), QStringLiteral("star3"),
         QStringLiteral("star4"), QStringLiteral("star5") }
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kWhite);
     QWidget* content = contentView();
-    ucEvaForClinLab = rowLabel(content, 14, kGrey, false);
+    ucEvaForClinLab = OrderRowParts::label(content, 14, kGrey, false);
     ucEvaForClinLab->setText(QStringLiteral("对云诊所的评价"));
-    ucEvaForDocLab = rowLabel(content, 14, kGrey, false);
-    ucEvaForSeverLab = rowLabel(content, 14, kGrey, false);
-    evaForClinLab = rowLabel(content, 17, QColor(51, 51, 51), true);
-    evaForDocLab = rowLabel(content, 17, QColor(51, 51, 51), true);
-    evaForSeverLab = rowLabel(content, 17, QColor(51, 51, 51), true);
+    ucEvaForDocLab = OrderRowParts::label(content, 14, kGrey, false);
+    ucEvaForSeverLab = OrderRowParts::label(content, 14, kGrey, false);
+    evaForClinLab = OrderRowParts::label(content, 17, Palette::kText, true);
+    evaForDocLab = OrderRowParts::label(content, 17, Palette::kText, true);
+    evaForSeverLab = OrderRowParts::label(content, 17, Palette::kText, true);
     for (QLabel** star : { &starForClinImg, &starForDocImg, &starForServerImg }) {
         *star = new QLabel(content);
         (*star)->setScaledContents(true);

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/List/AdminListCtrl.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/NormCell.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Orders/List/ViewFade.h"
@@ -44,7 +45,7 @@ void AdminListCtrl::viewDidLoad()
 
     const int half = platform::MainScreen::main().width() / 2;
     m_viewContent = new QWidget(this);
-    fillBackground(m_viewContent, Qt::white);
+    fillBackground(m_viewContent, Palette::kWhite);
     m_ssTabView = new SSTabStartView(m_viewContent);
     m_ssTabView->setGeometry(0, 0, half, kTitleHeight);
     m_ssTabView->doLoadArray({ QStringLiteral("订单筛选") });
@@ -134,9 +135,9 @@ int AdminListCtrl::heightForRowAtIndexPath(platform::TableView*, const platform:
 
 void AdminListCtrl::willDisplayCell(platform::TableView*, platform::TableViewCell* cell, const platform::IndexPath&)
 {
-    cell->setBackgroundColor(Qt::white);
+    cell->setBackgroundColor(Palette::kWhite);
     if (QWidget* accessory = cell->accessoryView())
-        fillBackground(accessory, Qt::white);
+        fillBackground(accessory, Palette::kWhite);
 }
 
 void AdminListCtrl::didSelectRowAtIndexPath(platform::TableView* tableView, const platform::IndexPath& indexPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/SSTabStartView.h"
 #include "Models/ScreeningModel.h"
 
@@ -31,7 +32,7 @@ public:
     static constexpr int kTitleHeight = 37;
     static constexpr int kBarHeight = 3;
     static constexpr int kMaxVisibleRows = 6;
-    static inline const QColor kDimColor { 0, 0, 0, 115 }; // black at 0.45
+    static inline const QColor kDimColor = Palette::withAlpha(Palette::kBlack, 115); // black at 0.45
 
     explicit AdminListCtrl(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/BaseCell.h"
 #include "Models/ScreeningModel.h"
 
@@ -10,7 +11,7 @@ class NormCell final : public BaseCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "NormCell";
-    static inline const QColor kTitleColor { 45, 57, 75 };
+    static inline const QColor kTitleColor = Palette::kNavyText;
 
     explicit NormCell(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/List/OrderCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
@@ -17,8 +18,6 @@
 using namespace OrderRowParts;
 
 namespace {
-const QColor kLineColor { 210, 210, 210 };
-const QColor kNameColor { 51, 51, 51 };
 
 // Centres a widget vertically on a y.
 void centreOn(QWidget* w, int centreY)
@@ -32,38 +31,38 @@ OrderCell::OrderCell(QWidget* parent)
 {
     const int s = platform::MainScreen::main().width();
     QWidget* content = contentView();
-    bottomLine = line(content, kLineColor);
-    QWidget* topLine = line(content, kLineColor);
+    bottomLine = line(content, Palette::kHairline);
+    QWidget* topLine = line(content, Palette::kHairline);
     topLine->setGeometry(0, 0, s, 1);
 
     customerImg = picture(content, kAvatarSide / 2);
     customerImg->setGeometry(kMargin, 0, kAvatarSide, kAvatarSide);
-    customerNameLab = label(content, 14, kNameColor, false);
+    customerNameLab = label(content, 14, Palette::kText, false);
     clinicImg = picture(content, 5);
     clinicImg->setGeometry(kMargin, 0, kServiceImageSide, kServiceImageSide);
 
     waitingLab = label(content, 14, OrderRowText::kOrange, true);
     waitingLab->move(kMargin, 10);
-    addressLab = label(content, 14, kNameColor, true);
+    addressLab = label(content, 14, Palette::kText, true);
     OrderRowText::makeRichLabel(addressLab);
     orangeSpaceLine = line(content, OrderRowText::kOrange);
-    ucSpaceLine = line(content, kLineColor);
+    ucSpaceLine = line(content, Palette::kHairline);
 
     phoneImg = picture(content, 0, QStringLiteral("拨打电话"));
     phoneImg->setPixmap(platform::imageNamed(QStringLiteral("phone")));
     phoneImg->setGeometry(s - 40, 0, kPhoneSide, kPhoneSide);
     platform::onTap(phoneImg, this, [this] { callRing(); });
-    doctorLabInfo = label(content, 14, kNameColor, false);
+    doctorLabInfo = label(content, 14, Palette::kText, false);
     OrderRowText::makeRichLabel(doctorLabInfo);
     doctorLabInfo->resize(s - 20, 17);
 
-    orderClinicLab = label(content, 15, kNameColor, false);
+    orderClinicLab = label(content, 15, Palette::kText, false);
     priceLabel = label(content, 15, OrderRowText::kOrange, false);
     msgLab = messageMark(content);
     msgLab->resize(44, 16);
-    dateLab = label(content, 14, kNameColor, false);
+    dateLab = label(content, 14, Palette::kText, false);
     OrderRowText::makeRichLabel(dateLab);
-    produceDateLab = label(content, 12, QColor(150, 150, 150), false);
+    produceDateLab = label(content, 12, Palette::kListGrey, false);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
     rightImg->resize(kArrowWidth, kArrowHeight);

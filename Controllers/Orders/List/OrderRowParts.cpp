@@ -1,6 +1,8 @@
 #include "Controllers/Orders/List/OrderRowParts.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 
@@ -37,8 +39,7 @@ QWidget* line(QWidget* parent, const QColor& color)
 
 QLabel* messageMark(QWidget* parent)
 {
-    QLabel* mark = plainLabel(parent, QStringLiteral("新消息"),
-        LabelStyle { .fontSize = 11, .color = Qt::white, .alignment = Qt::AlignCenter });
+    QLabel* mark = plainLabel(parent, QStringLiteral("新消息"), OrdersStyle::kNewMark);
     fillBackground(mark, AppStyle::kSystemRed);
     LayerBorder::apply(mark, 0, Qt::transparent, 8);
     return mark;

@@ -14,6 +14,7 @@ inline constexpr int kArrowWidth = 8;
 inline constexpr int kArrowHeight = 13;
 
 QLabel* picture(QWidget* parent, int cornerRadius, const QString& accessibleName = {});
+// A plain label of the app's system font at the size, wrapping (from the top) when asked.
 QLabel* label(QWidget* parent, int fontSize, const QColor& color, bool wrap);
 QWidget* line(QWidget* parent, const QColor& color);
 // The new-message mark: a small red tag.

@@ -1,4 +1,5 @@
 #include "Controllers/Orders/List/OrderRowText.h"
+#include "Controllers/Utils/Style.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -46,15 +47,15 @@ QString priceText(double price, const QString& unit)
 
 QString coloured(const QList<std::pair<QString, QColor>>& parts)
 {
-    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    QString html;
     for (const auto& [text, color] : parts) {
         const QString escaped = text.toHtmlEscaped();
         if (color.isValid())
-            html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), escaped);
+            html += UtilsStyle::colouredSpan(escaped, color);
         else
             html += escaped;
     }
-    return html + QStringLiteral("</span>");
+    return UtilsStyle::preservingSpaces(html);
 }
 
 QString fillWithaString(const QString& caption, const QString& value)

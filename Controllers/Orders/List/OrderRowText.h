@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -11,8 +13,8 @@ class QLabel;
 // What the order rows share: the colours, the service's time texts, prices and captioned texts.
 namespace OrderRowText {
 
-inline const QColor kOrange { 221, 98, 45 };
-inline const QColor kGreen { 34, 173, 56 };
+inline const QColor kOrange = Palette::kOrange;
+inline const QColor kGreen = Palette::kGreen;
 inline constexpr auto kServerTimeFormat = "yyyy/MM/dd HH:mm:ss";
 
 // A server time as its written components. No time zone is applied: a time that falls into a

@@ -1,6 +1,7 @@
 #include "Controllers/Orders/List/OrderViewController.h"
 
 #include "Controllers/Base/BaseTabBarViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Login/AgreementVC.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Orders/List/OrderNotifications.h"
@@ -88,7 +89,7 @@ void OrderViewController::viewDidLoad()
     m_slideView = new platform::SlideTabView(this);
     m_slideView->hide();
     m_lineView = new QWidget(this);
-    fillBackground(m_lineView, QColor(210, 210, 210));
+    fillBackground(m_lineView, Palette::kHairline);
     m_lineView->setGeometry(0, 0, w, 1);
 
     m_scrollBody = new platform::TableView(platform::TableView::Style::Plain, this);
@@ -359,7 +360,7 @@ void OrderViewController::makeFilterButton()
     auto* button = QRVNavButton::buttonWithTitle(QString::fromUtf8(kAllTitle), QStringLiteral("under_white"));
     button->setGeometry(0, 0, 100, 24);
     button->setTitleFont(AppStyle::systemFont(14));
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(Palette::kWhite);
     connect(button, &QAbstractButton::clicked, this, [this] { filtrate(); });
     navigationItem()->setRightBarButtonItem(button);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/AdminListCtrl.h"
 #include "Controllers/Orders/List/QRVAlertView.h"
 #include "Models/ClinicModel.h"
@@ -40,7 +41,7 @@ public:
     static constexpr auto kDotImage = "dot@2x.png";
     static constexpr int kFirstTipTag = 100;
     static constexpr int kSecondTipTag = 200;
-    static inline const QColor kTabTitleColor { 160, 160, 160 };
+    static inline const QColor kTabTitleColor = Palette::kQuietGrey;
 
     explicit OrderViewController(QWidget* parent = nullptr);
     ~OrderViewController() override;

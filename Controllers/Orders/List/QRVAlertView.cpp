@@ -1,6 +1,8 @@
 #include "Controllers/Orders/List/QRVAlertView.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/ViewFade.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Platform/ui/Animation.h"
@@ -12,7 +14,7 @@
 void BlackBoard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 77));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, 77));
 }
 
 void BlackBoard::mousePressEvent(QMouseEvent* event)
@@ -23,15 +25,8 @@ void BlackBoard::mousePressEvent(QMouseEvent* event)
 
 QRVAlertView::QRVAlertView()
     : QWidget(nullptr)
-    , titleL(plainLabel(this, {},
-          LabelStyle { .fontSize = 20,
-              .bold = true,
-              .color = Qt::black,
-              .alignment = Qt::AlignHCenter | Qt::AlignTop,
-              .wordWrap = true }))
-    , messageView(plainLabel(this, {},
-          LabelStyle {
-              .fontSize = 14, .color = Qt::black, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true }))
+    , titleL(plainLabel(this, {}, OrdersStyle::kAlertTitle))
+    , messageView(plainLabel(this, {}, OrdersStyle::kAlertMessage))
     , btn(new platform::Button(this))
 {
     btn->setTitleColor(kButtonTitleColor);
@@ -42,7 +37,7 @@ QRVAlertView::QRVAlertView()
 QRVAlertView* QRVAlertView::alertViewWithtitle(const QString& title, const QString& message, const QString& btnTitle)
 {
     auto* view = new QRVAlertView;
-    fillBackground(view, Qt::white);
+    fillBackground(view, Palette::kWhite);
     LayerBorder::apply(view, 0, Qt::transparent, 5);
     const int inset = (kWidth - kTextWidth) / 2;
     int bottom = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Platform/ui/Button.h"
 
 #include <QLabel>
@@ -39,8 +40,8 @@ public:
     static constexpr int kTextWidth = 240;
     static constexpr int kButtonHeight = 40;
     static constexpr qint64 kShowMs = 300;
-    static inline const QColor kButtonTitleColor { 34, 172, 56 };
-    static inline const QColor kLineColor { 210, 210, 210 };
+    static inline const QColor kButtonTitleColor = Palette::kLineGreen;
+    static inline const QColor kLineColor = Palette::kHairline;
 
     QRVAlertView();
     // Any of the three may be empty.

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
@@ -13,11 +14,6 @@
 
 using namespace OrderRowParts;
 
-namespace {
-const QColor kCallRowName { 51, 51, 51 };
-const QColor kCallRowLine { 210, 210, 210 };
-} // namespace
-
 QRVAudioVideoCell::QRVAudioVideoCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
@@ -26,14 +22,14 @@ QRVAudioVideoCell::QRVAudioVideoCell(QWidget* parent)
     customerImg = picture(content, 12);
     waitingLab = label(content, 14, OrderRowText::kOrange, true);
     orangeSpaceLine = line(content, OrderRowText::kOrange);
-    orderClinicLab = label(content, 15, kCallRowName, false);
+    orderClinicLab = label(content, 15, Palette::kText, false);
     priceLabel = label(content, 15, OrderRowText::kOrange, false);
     msgLab = messageMark(content);
-    orderid_Lab = label(content, 14, kCallRowName, true);
+    orderid_Lab = label(content, 14, Palette::kText, true);
     OrderRowText::makeRichLabel(orderid_Lab);
-    customerNameLab = label(content, 14, kCallRowName, false);
-    produceDateLab = label(content, 12, QColor(150, 150, 150), false);
-    ucSpaceLine = line(content, kCallRowLine);
+    customerNameLab = label(content, 14, Palette::kText, false);
+    produceDateLab = label(content, 12, Palette::kListGrey, false);
+    ucSpaceLine = line(content, Palette::kHairline);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
 }

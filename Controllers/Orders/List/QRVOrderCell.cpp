@@ -1,5 +1,6 @@
 #include "Controllers/Orders/List/QRVOrderCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
@@ -14,9 +15,6 @@
 using namespace OrderRowParts;
 
 namespace {
-
-const QColor kOrderRowName { 51, 51, 51 };
-const QColor kOrderRowLine { 210, 210, 210 };
 
 QString appointmentText(int status)
 {
@@ -60,20 +58,20 @@ QRVOrderCell::QRVOrderCell(QWidget* parent)
     customerImg = picture(content, 12);
     waitingLab = label(content, 14, OrderRowText::kOrange, true);
     orangeSpaceLine = line(content, OrderRowText::kOrange);
-    orderClinicLab = label(content, 15, kOrderRowName, false);
+    orderClinicLab = label(content, 15, Palette::kText, false);
     priceLabel = label(content, 15, OrderRowText::kOrange, false);
     msgLab = messageMark(content);
-    dateLab = label(content, 14, kOrderRowName, false);
+    dateLab = label(content, 14, Palette::kText, false);
     OrderRowText::makeRichLabel(dateLab);
-    addressLab = label(content, 14, kOrderRowName, true);
+    addressLab = label(content, 14, Palette::kText, true);
     OrderRowText::makeRichLabel(addressLab);
-    doctorLabInfo = label(content, 14, kOrderRowName, false);
+    doctorLabInfo = label(content, 14, Palette::kText, false);
     OrderRowText::makeRichLabel(doctorLabInfo);
-    customerNameLab = label(content, 14, kOrderRowName, false);
-    produceDateLab = label(content, 12, QColor(150, 150, 150), false);
+    customerNameLab = label(content, 14, Palette::kText, false);
+    produceDateLab = label(content, 12, Palette::kListGrey, false);
     phoneImg = picture(content, 0, QStringLiteral("拨打电话"));
     phoneImg->setPixmap(platform::imageNamed(QStringLiteral("phone")));
-    ucSpaceLine = line(content, kOrderRowLine);
+    ucSpaceLine = line(content, Palette::kHairline);
     rightImg = picture(content, 0);
     rightImg->setPixmap(platform::imageNamed(QStringLiteral("arrow_right")));
     platform::onTap(phoneImg, this, [this] { callRing(); });

@@ -1,5 +1,7 @@
 #include "Controllers/Orders/Referral/ChooseExpertCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/PublishState.h"
@@ -10,8 +12,6 @@
 
 namespace {
 
-const QColor kExpertGrey { 160, 160, 160 };
-
 void setBackground(QLabel* label, const QColor& color)
 {
     QPalette pal = label->palette();
@@ -21,8 +21,7 @@ void setBackground(QLabel* label, const QColor& color)
 
 QLabel* mark(QWidget* parent, const QString& text, const QRect& frame)
 {
-    QLabel* label = plainLabel(
-        parent, text, LabelStyle { .fontSize = 14, .color = Qt::white, .alignment = Qt::AlignCenter }, frame);
+    QLabel* label = plainLabel(parent, text, OrdersStyle::kExpertMark, frame);
     label->setAutoFillBackground(true);
     return label;
 }
@@ -39,17 +38,15 @@ ChooseExpertCell::ChooseExpertCell(QWidget* parent)
     headImgView->setScaledContents(true);
     headImgView->setGeometry(10, 10, kAvatarSide, kAvatarSide);
     headImgView->setMask(QRegion(headImgView->rect(), QRegion::Ellipse));
-    nameLab = plainLabel(
-        content, {}, LabelStyle { .fontSize = 17, .color = Qt::black }, QRect(left, 10, w - kAvatarSide - 110, 20));
-    positionLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey },
-        QRect(nameLab->geometry().right() + 1 + 5, 12, 70, 16));
+    nameLab = plainLabel(content, {}, OrdersStyle::kExpertName, QRect(left, 10, w - kAvatarSide - 110, 20));
+    positionLab
+        = plainLabel(content, {}, OrdersStyle::kExpertPosition, QRect(nameLab->geometry().right() + 1 + 5, 12, 70, 16));
     identityLab = mark(content, QStringLiteral("身份证已认证"), QRect(left, 35, 90, 18));
     physiciansLab = mark(content, QStringLiteral("医师执业认证已认证"), QRect(left + 90 + 5, 35, 132, 18));
     const int halfWidth = (w - kAvatarSide - 30) / 2;
-    hospitalLab
-        = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey }, QRect(left, 58, halfWidth, 20));
-    departmentLab = plainLabel(content, {}, LabelStyle { .fontSize = 14, .color = kExpertGrey },
-        QRect(left + halfWidth + 5, 58, halfWidth, 20));
+    hospitalLab = plainLabel(content, {}, OrdersStyle::kExpertPosition, QRect(left, 58, halfWidth, 20));
+    departmentLab
+        = plainLabel(content, {}, OrdersStyle::kExpertPosition, QRect(left + halfWidth + 5, 58, halfWidth, 20));
     resize(w, kRowHeight);
 }
 

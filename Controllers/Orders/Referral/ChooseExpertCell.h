@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/DoctorInfoModel.h"
 #include "Platform/ui/TableView.h"
 
@@ -12,8 +13,8 @@ class ChooseExpertCell final : public platform::TableViewCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "ChooseExpertCell";
-    static inline const QColor kMarkColor { 34, 173, 56 };
-    static inline const QColor kUnsubmittedMarkColor { 170, 170, 170 };
+    static inline const QColor kMarkColor = Palette::kGreen;
+    static inline const QColor kUnsubmittedMarkColor = Palette::kLightGrey;
     static constexpr int kAvatarSide = 65;
     // The lower of the picture's and the hospital line's bottoms, plus 10.
     static constexpr int kRowHeight = std::max(10 + kAvatarSide, 58 + 20) + 10;

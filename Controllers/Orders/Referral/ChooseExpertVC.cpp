@@ -1,8 +1,10 @@
 #include "Controllers/Orders/Referral/ChooseExpertVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Referral/PinyinGroups.h"
 #include "Controllers/Orders/Referral/ReferralOrderVC.h"
 #include "Controllers/Orders/Referral/ReferralParts.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/SessionKeys.h"
 #include "Platform/Services.h"
@@ -126,8 +128,8 @@ QWidget* ChooseExpertVC::viewForHeaderInSection(platform::TableView*, int sectio
     const int textLeft = 10 + 65 + 5;
     plainLabel(entry, QString::fromUtf8(kDelegationTitle),
         LabelStyle { .fontSize = 17, .color = ReferralParts::kGreen }, QRect(textLeft, 20, w - 65 - 30, 20));
-    plainLabel(entry, QString::fromUtf8(kDelegationLine), LabelStyle { .fontSize = 17, .color = QColor(170, 170, 170) },
-        QRect(textLeft, 45, w - 65 - 30, 20));
+    plainLabel(
+        entry, QString::fromUtf8(kDelegationLine), OrdersStyle::kDelegationLine, QRect(textLeft, 45, w - 65 - 30, 20));
     for (QLabel* label : entry->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return view;

@@ -1,6 +1,7 @@
 #include "Controllers/Orders/Referral/FansCell.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QColor kFansRowLine { 210, 210, 210 };
 constexpr int kNameFont = 17;
 constexpr int kMarkFont = 14;
 
@@ -23,7 +23,7 @@ int measuredWidth(const QFont& font, const QString& text, int limit)
 QWidget* line(QWidget* parent)
 {
     auto* view = new QWidget(parent);
-    fillBackground(view, kFansRowLine);
+    fillBackground(view, Palette::kHairline);
     return view;
 }
 
@@ -42,12 +42,12 @@ FansCell::FansCell(QWidget* parent)
     headImgView->setGeometry(10, 10, kAvatarSide, kAvatarSide);
     headImgView->setMask(QRegion(headImgView->rect(), QRegion::Ellipse));
     const int middle = headImgView->geometry().center().y() + 1;
-    nameLab = plainLabel(content, {}, LabelStyle { .fontSize = kNameFont, .bold = true, .color = Qt::black },
+    nameLab = plainLabel(content, {}, LabelStyle { .fontSize = kNameFont, .bold = true, .color = Palette::kBlack },
         QRect(10 + kAvatarSide + 10, middle - 3 - 20, 0, 20));
-    statusLab = plainLabel(
-        content, {}, LabelStyle { .fontSize = kMarkFont, .color = Qt::white, .alignment = Qt::AlignCenter }, QRect());
+    statusLab = plainLabel(content, {},
+        LabelStyle { .fontSize = kMarkFont, .color = Palette::kWhite, .alignment = Qt::AlignCenter }, QRect());
     statusLab->setAutoFillBackground(true);
-    phoneLab = plainLabel(content, {}, LabelStyle { .fontSize = kNameFont, .color = QColor(128, 128, 128) },
+    phoneLab = plainLabel(content, {}, LabelStyle { .fontSize = kNameFont, .color = Palette::kMidGrey },
         QRect(10 + kAvatarSide + 10, middle + 3, 0, 20));
     bottomLine = line(content);
     bottomLine->setGeometry(0, 10 + kAvatarSide + 9, w, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/ListModel.h"
 #include "Models/UserInfoModel.h"
 #include "Platform/ui/TableView.h"
@@ -14,8 +15,8 @@ public:
     static constexpr auto kReuseIdentifier = "FansCell";
     static constexpr auto kVerifiedText = "实名认证";
     static constexpr auto kUnverifiedText = "未实名认证";
-    static inline const QColor kVerifiedColor { 34, 173, 56 };
-    static inline const QColor kUnverifiedColor { 160, 160, 160 };
+    static inline const QColor kVerifiedColor = Palette::kGreen;
+    static inline const QColor kUnverifiedColor = Palette::kQuietGrey;
     static constexpr int kAvatarSide = 56;
 
     explicit FansCell(QWidget* parent = nullptr);

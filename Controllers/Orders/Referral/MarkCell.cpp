@@ -1,5 +1,7 @@
 #include "Controllers/Orders/Referral/MarkCell.h"
 
+#include "Controllers/Base/Palette.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -11,7 +13,7 @@ constexpr int kTouchSide = 44;
 MarkCell::MarkCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    titleLab = plainLabel(contentView(), {}, LabelStyle { .fontSize = 17, .color = QColor(27, 27, 27) });
+    titleLab = plainLabel(contentView(), {}, OrdersStyle::kRowTitle);
     markBtn = new platform::Button(contentView());
     markBtn->setAccessibleName(QStringLiteral("同意转诊条款协议"));
     markBtn->setImage(platform::imageNamed(QString::fromLatin1(kUnticked)));

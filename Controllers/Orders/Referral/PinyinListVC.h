@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/QRVSearchBar.h"
 #include "Platform/ui/SectionIndexView.h"
 #include "Platform/ui/TableView.h"
@@ -19,7 +20,7 @@ class PinyinListVC : public BaseViewController,
                      public QRVSearchBarDelegate {
     Q_OBJECT
 public:
-    static inline const QColor kIndexColor { 128, 128, 128 };
+    static inline const QColor kIndexColor = Palette::kMidGrey;
 
     QRVSearchBar* searchBar() const { return m_searchBar; }
     platform::TableView* tableView() const { return m_tableView; }

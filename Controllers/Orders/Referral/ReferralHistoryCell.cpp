@@ -1,14 +1,16 @@
 #include "Controllers/Orders/Referral/ReferralHistoryCell.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/DetailRowParts.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 
 ReferralHistoryCell::ReferralHistoryCell(QWidget* parent)
     : platform::TableViewCell(Style::Default, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    titleView = plainLabel(contentView(), {}, LabelStyle { .fontSize = 16, .color = QColor(27, 27, 27) });
-    detailView = plainLabel(contentView(), {}, LabelStyle { .fontSize = 13, .color = QColor(128, 128, 128) });
+    titleView = plainLabel(contentView(), {}, OrdersStyle::kHistoryTitle);
+    detailView = plainLabel(contentView(), {}, OrdersStyle::kHistoryDetail);
     moneyView = plainLabel(contentView(), {},
         LabelStyle { .fontSize = 16, .color = kIncomeColor, .alignment = Qt::AlignRight | Qt::AlignVCenter });
     resize(platform::MainScreen::main().width(), kHeight);

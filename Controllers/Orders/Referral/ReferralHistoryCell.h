@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
 #include "Models/IncomeModel.h"
 #include "Models/ReferralHistoryModel.h"
 #include "Platform/ui/TableView.h"
@@ -13,8 +14,8 @@ class ReferralHistoryCell final : public platform::TableViewCell {
 public:
     static constexpr auto kReuseIdentifier = "ReferralHistoryCell";
     static constexpr int kHeight = 70;
-    static inline const QColor kIncomeColor { 34, 173, 56 };
-    static inline const QColor kRedColor { 255, 59, 48 };
+    static inline const QColor kIncomeColor = Palette::kGreen;
+    static inline const QColor kRedColor = Palette::kSystemRed;
 
     explicit ReferralHistoryCell(QWidget* parent = nullptr);
 

@@ -1,8 +1,10 @@
 #include "Controllers/Orders/Referral/ReferralHistoryVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Referral/ReferralHistoryCell.h"
 #include "Controllers/Orders/Referral/ReferralOrderVC.h"
 #include "Controllers/Orders/Referral/ReferralParts.h"
+#include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -35,8 +37,8 @@ void ReferralHistoryVC::viewDidLoad()
     const int headHeight = m_type == kIncome ? kIncomeHeadHeight : 0;
     m_headView = new QWidget(this);
     m_headView->setGeometry(0, 0, w, headHeight);
-    fillBackground(m_headView, Qt::white);
-    plainLabel(m_headView, QStringLiteral("转诊收入合计"), LabelStyle { .fontSize = 16, .color = QColor(27, 27, 27) },
+    fillBackground(m_headView, Palette::kWhite);
+    plainLabel(m_headView, QStringLiteral("转诊收入合计"), OrdersStyle::kHistoryTitle,
         QRect(15, 0, w / 2 - 15, kIncomeHeadHeight));
     m_moneyLabel = plainLabel(m_headView, QStringLiteral("0.00元"),
         LabelStyle { .fontSize = 20,

@@ -1,5 +1,6 @@
 #include "Controllers/Orders/Referral/ReferralOrderVC.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Detail/AppointmentCell.h"
 #include "Controllers/Orders/Referral/FansCell.h"
 #include "Controllers/Orders/Referral/MarkCell.h"
@@ -22,8 +23,6 @@ using platform::Services;
 
 namespace {
 
-const QColor kSubmitLeft { 27, 27, 27 };
-const QColor kSubmitRight { 211, 37, 46 };
 constexpr int kReferralGap = 10;
 constexpr int kReferralRowHeight = 44;
 
@@ -262,9 +261,9 @@ platform::TableViewCell* ReferralOrderVC::makeCell(Row row, QWidget* parent)
     case Row::Submit: {
         auto* submitRow = new LRCell(parent);
         submitRow->Llab->setText(QStringLiteral("确认转诊订单"));
-        setTextColor(submitRow->Llab, kSubmitLeft);
+        setTextColor(submitRow->Llab, Palette::kDark);
         submitRow->Rlab->setText(QStringLiteral("尚未提交"));
-        setTextColor(submitRow->Rlab, kSubmitRight);
+        setTextColor(submitRow->Rlab, Palette::kDeepRed);
         cell = submitRow;
         break;
     }

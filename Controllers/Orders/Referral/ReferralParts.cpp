@@ -1,6 +1,7 @@
 #include "Controllers/Orders/Referral/ReferralParts.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/InsetsLabel.h"
 #include "Controllers/Utils/LayerBorder.h"
@@ -50,7 +51,7 @@ QWidget* titleHeader(const QString& title, bool topHairline)
     const int w = screenWidth();
     auto* view = new QWidget;
     view->resize(w, kTitleHeaderHeight);
-    fillBackground(view, Qt::white);
+    fillBackground(view, Palette::kWhite);
     plainLabel(view, title, LabelStyle { .fontSize = 17, .color = kGreen }, QRect(10, 10, w - 20, 20));
     auto* green = new QWidget(view);
     green->setGeometry(10, 39, w - 20, 1);

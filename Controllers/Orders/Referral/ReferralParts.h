@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/Base/Palette.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -10,11 +12,11 @@ class QLabel;
 // titles and the framed placeholder of an empty row.
 namespace ReferralParts {
 
-inline const QColor kBackground { 248, 248, 248 };
-inline const QColor kNotice { 221, 98, 45 };
-inline const QColor kGreen { 34, 173, 56 };
-inline const QColor kLine { 210, 210, 210 };
-inline const QColor kLightGrey { 160, 160, 160 };
+inline const QColor kBackground = Palette::kBackground;
+inline const QColor kNotice = Palette::kOrange;
+inline const QColor kGreen = Palette::kGreen;
+inline const QColor kLine = Palette::kHairline;
+inline const QColor kLightGrey = Palette::kQuietGrey;
 
 int screenWidth();
 
