@@ -67,7 +67,7 @@ XmppMessagingKit::XmppMessagingKit(XmppServer server, const QString& directory)
     loadState();
 }
 
-// The parts go before the session they work through; the connection goes first of all.
+// Out of line: the parts are complete types only here.
 XmppMessagingKit::~XmppMessagingKit() = default;
 
 QString XmppMessagingKit::stateFilePath() const

@@ -823,6 +823,49 @@ TEST_F(MessagingKitTest, GroupsFollowTheOwnersRulesInTheKitAndOnTheServer)
     EXPECT_EQ(lo.offThread + lm.offThread + lx.offThread, 0);
 }
 
+TEST_F(MessagingKitTest, AnOwnerWhoseConnectionIsDownIsToldSoWhenDissolvingAGroup)
+{
+    const QString o = newUser("owner");
+    messaging_test::LoopbackProxy proxy(ProsodyServer::shared().port());
+    XmppServer through = serverConfig();
+    through.port = proxy.port();
+    // The next attempt to come back is far off: the kit stays signed in without a stream meanwhile.
+    through.reconnectDelayMs = 600000;
+    through.reconnectMaxDelayMs = 600000;
+    auto owner = makeKit(o, through);
+    bool in = false;
+    owner->login(o, ProsodyServer::passwordOf(o), [&](const auto& i, const auto&) { in = i.has_value(); });
+    ASSERT_TRUE(harness::waitUntil([&] { return in; }));
+    const QString gid = makeGroup(*owner, QStringLiteral("会诊"), 0);
+    ASSERT_FALSE(gid.isEmpty());
+
+    proxy.closeAll();
+    ASSERT_TRUE(harness::waitUntil([&] { return !owner->isConnected(); }));
+    ASSERT_TRUE(owner->isLoggedIn());
+    std::optional<MessagingError> error;
+    bool answered = false;
+    const auto dissolve = [&] {
+        answered = false;
+        owner->destroyGroup(gid, [&](const std::optional<MessagingError>& e) {
+            error = e;
+            answered = true;
+        });
+    };
+    dissolve();
+    ASSERT_TRUE(harness::waitUntil([&] { return answered; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, kMessagingErrorNotLoggedIn);
+    EXPECT_EQ(owner->groupList().size(), 1) << "the group stays the owner's";
+
+    // The network is back: the same call dissolves the group.
+    owner->reachabilityDidChange(true);
+    ASSERT_TRUE(harness::waitUntil([&] { return owner->isConnected(); }));
+    dissolve();
+    ASSERT_TRUE(harness::waitUntil([&] { return answered; }, 10000));
+    EXPECT_FALSE(error) << error->description.toStdString();
+    EXPECT_TRUE(owner->groupList().isEmpty());
+}
+
 TEST_F(MessagingKitTest, PublicGroupsArePagedToTheEndAndChatroomsJoinTwice)
 {
     const QString o = newUser("owner");

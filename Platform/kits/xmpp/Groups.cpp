@@ -473,6 +473,12 @@ void Groups::destroyGroup(const QString& groupId, MessagingDone done)
         m_session.answer(std::move(done), refusal);
         return;
     }
+    // Signed in is not connected: between two attempts to come back there is no stream to ask on.
+    if (!m_session.isUp()) {
+        m_session.answer(
+            std::move(done), MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+        return;
+    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "set", nullptr);
     setAttr(iq, "to", m_parts.rooms->roomJid(groupId));
