@@ -3,9 +3,11 @@
 // program, 640 × 480 at 30 frames a second both ways. CPU is a share of one core over a second of
 // wall time; the real meeting also reports the patient's share, the received frame rate, capture →
 // decoded latency (the stamp painted into the patient's frames) and the first frame after the
-// doctor joined the patient's meeting. The real meeting needs the private network namespace: run the benchmarks through
-// scripts/media-namespace, e.g. scripts/media-namespace build-release/bench/quordoctor_meeting_bench (without it that
-// benchmark reports why it was skipped).
+// doctor joined the patient's meeting. The doctor sends what the app sends without a camera, a still
+// test picture (moving_picture:0), and, for comparison, a moving one (moving_picture:1), which its
+// encoder works on as on a camera's picture. The real meeting needs the private network namespace: run the benchmarks
+// through scripts/media-namespace, e.g. scripts/media-namespace build-release/bench/quordoctor_meeting_bench (without
+// it that benchmark reports why it was skipped).
 #include "JanusServer.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
@@ -131,6 +133,7 @@ void BM_MeetingRealParty(benchmark::State& state)
     options.playAudio = false;
     // A tone, so that pausing the doctor's sound is heard as silence.
     options.source.tone = true;
+    options.source.movingTestPicture = state.range(0) != 0;
     // The patient is in the room and sending first: the doctor joins an ongoing meeting, as after
     // accepting an invitation, and the first frame is counted from the doctor's join.
     QProcess patient;
@@ -235,6 +238,12 @@ void BM_MeetingRealParty(benchmark::State& state)
     patient.kill();
     patient.waitForFinished(5000);
 }
-BENCHMARK(BM_MeetingRealParty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeetingRealParty)
+    ->ArgName("moving_picture")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

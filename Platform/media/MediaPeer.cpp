@@ -446,15 +446,17 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
                                 .arg(source.height)
                                 .arg(source.framesPerSecond)
                                 .toLatin1();
+    // Without a camera, a test picture: drawn once and repeated, unless it is to move.
+    const bool stillPicture = !source.videoMuted && source.cameraDevice.isEmpty() && !source.movingTestPicture;
     const QByteArray testPicture
         = "videotestsrc pattern=ball background-color=" + QByteArray::number(source.testBackground);
     // A muted picture is still sent, black, so that the other party's frozen-picture check holds.
     QByteArray video = source.videoMuted ? QByteArray("videotestsrc is-live=true pattern=black")
         : !source.cameraDevice.isEmpty() ? "v4l2src device=\"" + source.cameraDevice.toUtf8().replace('"', "")
             + "\" ! videoconvert ! videoscale ! videorate"
-        : source.movingTestPicture
-        ? testPicture + " is-live=true"
-        : testPicture + " num-buffers=1 ! video/x-raw,format=I420," + size + " ! imagefreeze is-live=true";
+        : stillPicture ? testPicture + " num-buffers=1 ! video/x-raw,format=I420," + size
+            + " ! tee name=still still. ! queue ! imagefreeze is-live=true"
+                       : testPicture + " is-live=true";
     QByteArray audio = source.microphone ? QByteArray("autoaudiosrc")
         : source.tone                    ? QByteArray("audiotestsrc is-live=true wave=sine freq=440 volume=0.3")
                                          : QByteArray("audiotestsrc is-live=true wave=silence");
@@ -469,10 +471,12 @@ bool MediaPeer::startPublishing(const SourceOptions& source, QString* error)
         + audio
         + " ! audioconvert ! audioresample ! volume name=vol ! queue ! opusenc ! rtpopuspay "
           "! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000 ! wb. ";
+    // A still picture's preview is made once, from the one picture drawn, not again for every frame.
     if (source.preview && !source.videoMuted)
-        description += "t. ! queue leaky=downstream max-size-buffers=1 ! videoscale ! video/x-raw,width=160,height=120 "
-                       "! videoconvert ! video/x-raw,format=BGRx "
-                       "! appsink name=preview sync=false max-buffers=1 drop=true";
+        description += QByteArray(stillPicture ? "still." : "t.")
+            + " ! queue leaky=downstream max-size-buffers=1 ! videoscale ! video/x-raw,width=160,height=120 "
+              "! videoconvert ! video/x-raw,format=BGRx "
+              "! appsink name=preview sync=false max-buffers=1 drop=true";
     if (!setUp(description, error))
         return false;
     g_signal_connect_data(m_webrtc, "on-negotiation-needed", G_CALLBACK(onNegotiationNeeded), hold(m_link),

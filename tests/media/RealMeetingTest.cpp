@@ -192,6 +192,25 @@ TEST_F(RealMeeting, APictureMutedOnJoiningIsSentBlack)
     EXPECT_FALSE(patient->saw(QStringLiteral("ended")));
 }
 
+// Without a camera the doctor's picture is drawn once, and so is its preview: the preview still shows
+// it (the white ball), not an empty frame.
+TEST_F(RealMeeting, TheDoctorsStillPictureShowsInItsPreview)
+{
+    std::unique_ptr<Patient> patient;
+    joinWithPatient(QStringLiteral("860000004"), patient);
+    QWidget* preview = m_kit->meetingView()->findChild<QWidget*>(QStringLiteral("meetingPreview"));
+    ASSERT_NE(preview, nullptr);
+    const auto showsTheBall = [preview] {
+        const QImage shown = preview->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) > 200)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(harness::waitUntil(showsTheBall, 5000));
+}
+
 // How the meeting ends from the patient's or the server's side, and what a next join then gives.
 struct Ending {
     const char* name;
