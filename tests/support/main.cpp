@@ -37,7 +37,7 @@ int main(int argc, char** argv)
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toUtf8());
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared GL context, as in the app: the web pages are tested the way it shows them.
     QApplication app(argc, argv);
     AppStart::configureApplication(app);
     ::testing::InitGoogleTest(&argc, argv);

@@ -255,8 +255,11 @@ TEST_F(WebViewControllerTest, DoctorPreviewLoadsWithProgressAndSharesOnlyOnceApp
     EXPECT_EQ(web->navigationItem()->rightBarButtonItem(), share);
     EXPECT_EQ(share->text(), QStringLiteral("分享"));
     EXPECT_EQ(share->size(), QSize(35, 30));
-    // The engine paints its first frame a little after the load.
-    harness::waitUntil([&] { return web->webView()->grab().toImage().pixelColor(40, 40) != QColor(Qt::white); }, 3000);
+    // The engine paints its first frame a little after the load: the page's header shows its tint.
+    const QColor headerTint(0xf4, 0xfa, 0xf5);
+    const auto headerPixel = [&] { return web->webView()->grab().toImage().pixelColor(300, 10); };
+    EXPECT_TRUE(harness::waitUntil([&] { return headerPixel() == headerTint; }, 10000))
+        << "the page is not drawn: " << qPrintable(headerPixel().name());
     harness::screenshot(window, QStringLiteral("web_page_doctor_preview"));
 
     // Audit state 18 (changes allowed) may not be shared.
