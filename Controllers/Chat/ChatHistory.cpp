@@ -270,22 +270,27 @@ void ChatHistory::downloadMessageAttachments(const MessagingMessage& message)
     if (message.bodies.isEmpty())
         return;
     const platform::MessageBody& body = message.bodies.first();
-    QPointer<ChatHistory> self(this);
     if ((body.type == MessageBodyType::Image || body.type == MessageBodyType::Video)
         && isChatAttachmentPending(body.thumbnailDownloadState)) {
-        kit().fetchMessageThumbnail(message,
-            [self, message](
-                const std::optional<MessagingMessage>& fetched, const std::optional<platform::MessagingError>& error) {
-                if (!self)
-                    return;
-                if (error)
-                    UIViewControllerHUD::showHint(LocalizedStrings::text(QStringLiteral("message.thumImageFail")));
-                else
-                    self->reloadTableViewDataWithMessage(fetched.value_or(message));
-            });
+        fetchThumbnail(message);
     } else if (body.type == MessageBodyType::Voice && isChatAttachmentPending(body.attachmentDownloadState)) {
         kit().fetchMessage(message, [](const auto&, const auto&) {});
     }
+}
+
+void ChatHistory::fetchThumbnail(const MessagingMessage& message)
+{
+    QPointer<ChatHistory> self(this);
+    kit().fetchMessageThumbnail(message,
+        [self, message](
+            const std::optional<MessagingMessage>& fetched, const std::optional<platform::MessagingError>& error) {
+            if (!self)
+                return;
+            if (error)
+                UIViewControllerHUD::showHint(LocalizedStrings::text(QStringLiteral("message.thumImageFail")));
+            else
+                self->reloadTableViewDataWithMessage(fetched.value_or(message));
+        });
 }
 
 void ChatHistory::markReadAcked(const QSet<QString>& messageIds)

@@ -71,6 +71,8 @@ public:
     void reloadTableViewDataWithMessage(const platform::MessagingMessage& message);
     void replaceRow(int row, const MessageModelPtr& model);
     void downloadMessageAttachments(const platform::MessagingMessage& message);
+    // The picture's or video's thumbnail; its row shows it once it is there.
+    void fetchThumbnail(const platform::MessagingMessage& message);
     void markReadAcked(const QSet<QString>& messageIds);
     void forgetMessage(const QString& messageId);
     void clear();

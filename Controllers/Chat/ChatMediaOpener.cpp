@@ -28,6 +28,15 @@ QString chatMediaLocalPath(const MessageModel& model)
     return model.localPath;
 }
 
+// Where a fetched attachment was put, else where the row knew it to be.
+QString chatFetchedPath(const std::optional<MessagingMessage>& fetched, const MessageModel& model)
+{
+    QString path;
+    if (fetched && !fetched->bodies.isEmpty())
+        path = fetched->bodies.first().localPath;
+    return path.isEmpty() ? model.localPath : path;
+}
+
 } // namespace
 
 ChatMediaOpener::ChatMediaOpener(BaseViewController& host, ChatHistory& history, ChatReceipts& receipts)
@@ -149,11 +158,7 @@ void ChatMediaOpener::chatImageCellBubblePressed(const MessageModelPtr& model)
                 if (!self)
                     return;
                 UIViewControllerHUD::hideHud(&self->m_host);
-                QString path;
-                if (fetched && !fetched->bodies.isEmpty())
-                    path = fetched->bodies.first().localPath;
-                if (path.isEmpty())
-                    path = model->localPath;
+                const QString path = chatFetchedPath(fetched, *model);
                 if (error || path.isEmpty()) {
                     UIViewControllerHUD::showHint(LocalizedStrings::text(QStringLiteral("message.imageFail")));
                     return;
@@ -163,16 +168,7 @@ void ChatMediaOpener::chatImageCellBubblePressed(const MessageModelPtr& model)
         return;
     }
     if (body.type == MessageBodyType::Image || body.type == MessageBodyType::Video) {
-        kit().fetchMessageThumbnail(model->message,
-            [self, model](
-                const std::optional<MessagingMessage>& fetched, const std::optional<platform::MessagingError>& error) {
-                if (!self)
-                    return;
-                if (error)
-                    UIViewControllerHUD::showHint(LocalizedStrings::text(QStringLiteral("message.thumImageFail")));
-                else
-                    self->m_history.reloadTableViewDataWithMessage(fetched.value_or(model->message));
-            });
+        m_history.fetchThumbnail(model->message);
     }
 }
 
@@ -198,11 +194,7 @@ void ChatMediaOpener::chatVideoCellPressed(const MessageModelPtr& model)
                 return;
             }
             self->m_receipts.ackIfAllowed(fetched.value_or(model->message));
-            QString path;
-            if (fetched && !fetched->bodies.isEmpty())
-                path = fetched->bodies.first().localPath;
-            if (path.isEmpty())
-                path = model->localPath;
+            const QString path = chatFetchedPath(fetched, *model);
             if (!path.isEmpty())
                 self->playVideoWithVideoPath(path);
         });
