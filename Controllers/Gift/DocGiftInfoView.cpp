@@ -76,16 +76,10 @@ void DocGiftInfoView::build()
     RemoteImage::setImage(ewmImgView,
         quordoctorApi::getServerApi(QStringLiteral("/api/qrcode/")) + QString::number(doctor.id),
         QStringLiteral("two-dimensionalcode130.png"));
-    goodAtCaptionLab = plainLabel(bg, QString::fromUtf8(kGoodAtCaption),
-        LabelStyle { .fontSize = 14, .bold = true, .color = GiftStyle::kGreen },
+    goodAtCaptionLab = plainLabel(bg, QString::fromUtf8(kGoodAtCaption), GiftStyle::kGoodAtCaption,
         QRect(avatar.left(), 2 * h / 3 + 5, w - 60, 20));
     goodAtLab = new platform::TopAlignedLabel(bg);
-    styleLabel(goodAtLab,
-        LabelStyle { .fontSize = 14,
-            .bold = true,
-            .color = GiftStyle::kBrown,
-            .alignment = Qt::AlignLeft | Qt::AlignTop,
-            .wordWrap = true });
+    styleLabel(goodAtLab, GiftStyle::kGoodAt);
     goodAtLab->setNumberOfLines(kGoodAtLines);
     goodAtLab->setGeometry(avatar.left(), goodAtCaptionLab->geometry().bottom() + 1 + 5, w - 60, 80);
     goodAtLab->setText(*m_goodAtStr);

@@ -35,12 +35,9 @@ void GiftCell::initSubViews()
     LayerBorder::apply(headImgView, 0.5, GiftStyle::kLine);
     const int textLeft = 10 + d::kPictureSide + 10;
     const int textWidth = cardWidth - 30 - d::kPictureSide;
-    titleLab = plainLabel(backView, {}, LabelStyle { .fontSize = 17, .color = GiftStyle::kTitle },
-        QRect(textLeft, 10, textWidth, d::kNameHeight));
-    subTitleLab = plainLabel(backView, {},
-        LabelStyle {
-            .fontSize = 14, .color = GiftStyle::kGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true },
-        QRect(textLeft, 10 + d::kNameHeight + 10, textWidth, 0));
+    titleLab = plainLabel(backView, {}, GiftStyle::kGiftTitle, QRect(textLeft, 10, textWidth, d::kNameHeight));
+    subTitleLab
+        = plainLabel(backView, {}, GiftStyle::kGiftSubtitle, QRect(textLeft, 10 + d::kNameHeight + 10, textWidth, 0));
     lineView = new QWidget(backView);
     lineView->setGeometry(0, 0, cardWidth, 1);
     fillBackground(lineView, GiftStyle::kLine);

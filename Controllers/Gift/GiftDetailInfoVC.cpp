@@ -127,7 +127,6 @@ QWidget* GiftDetailInfoVC::viewForHeaderInSection(platform::TableView*, int sect
     const int w = platform::MainScreen::main().width();
     auto* header = new QWidget;
     header->resize(w, kHeaderHeight);
-    plainLabel(header, m_headerAry.value(section), LabelStyle { .fontSize = 14, .color = GiftStyle::kGrey },
-        QRect(10, 0, w - 20, kHeaderHeight));
+    plainLabel(header, m_headerAry.value(section), GiftStyle::kSectionHeader, QRect(10, 0, w - 20, kHeaderHeight));
     return header;
 }

@@ -56,12 +56,10 @@ GiftView::GiftView(const QRect& frame, QWidget* parent)
     ewmImgView->setScaledContents(true);
     ewmImgView->setAccessibleName(QStringLiteral("二维码"));
     const QRectF caption(avatar.left(), qr.bottom() + 22 * y, 185 * x, 12 * y);
-    goodAtCaptionLab = plainLabel(bg, QString::fromUtf8(kGoodAtCaption),
-        LabelStyle { .fontSize = 10, .color = GiftStyle::kGreen }, caption.toRect());
-    goodAtLab = plainLabel(bg, {},
-        LabelStyle {
-            .fontSize = 10, .color = GiftStyle::kBrown, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true },
-        d::frameOf(avatar.left() + 2 * x, caption.bottom(), 185 * x, 0));
+    goodAtCaptionLab
+        = plainLabel(bg, QString::fromUtf8(kGoodAtCaption), GiftStyle::kCardGoodAtCaption, caption.toRect());
+    goodAtLab
+        = plainLabel(bg, {}, GiftStyle::kCardGoodAt, d::frameOf(avatar.left() + 2 * x, caption.bottom(), 185 * x, 0));
 }
 
 qreal GiftView::xUnit() const

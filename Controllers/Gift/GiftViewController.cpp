@@ -174,12 +174,7 @@ void GiftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr
         if (m_nextStepBtn)
             m_nextStepBtn->deleteLater();
         const int w = platform::MainScreen::main().width();
-        m_waitingBtn = textButton(m_content, QString::fromUtf8(kWaitingText),
-            ButtonStyle { .fontSize = 20,
-                .titleColor = Palette::kWhite,
-                .disabledTitleColor = Palette::kWhite,
-                .background = GiftStyle::kLightGray,
-                .cornerRadius = 3 },
+        m_waitingBtn = textButton(m_content, QString::fromUtf8(kWaitingText), GiftStyle::kWaitingButton,
             QRect(10, m_titLab->geometry().bottom() + 1 + 20, w - 20, Global::kActionButtonHeight));
         m_waitingBtn->setEnabled(false);
         m_waitingBtn->show();

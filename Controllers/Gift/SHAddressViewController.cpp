@@ -170,8 +170,7 @@ QWidget* SHAddressViewController::viewForHeaderInSection(platform::TableView*, i
     auto* header = new QWidget;
     header->resize(w, heightForHeaderInSection(nullptr, section));
     if (section <= kGoodAtSection)
-        plainLabel(header, sh_address_detail::kHeaders.value(section),
-            LabelStyle { .fontSize = 17, .color = GiftStyle::kLightGray }, QRect(10, 0, w, 30));
+        plainLabel(header, sh_address_detail::kHeaders.value(section), GiftStyle::kAddressHeader, QRect(10, 0, w, 30));
     return header;
 }
 

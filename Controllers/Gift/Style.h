@@ -25,4 +25,25 @@ inline constexpr auto kSlowNetworkText = "网络过慢，请稍候重试";
 // The labels and buttons of the screens and cells.
 inline const LabelStyle kDoctorName { .fontSize = 24, .bold = true, .color = Palette::kWhite };
 
+// The labels and buttons of the screens and cells.
+inline const LabelStyle kGoodAtCaption { .fontSize = 14, .bold = true, .color = kGreen };
+inline const LabelStyle kGoodAt {
+    .fontSize = 14, .bold = true, .color = kBrown, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true
+};
+inline const LabelStyle kGiftTitle { .fontSize = 17, .color = kTitle };
+inline const LabelStyle kGiftSubtitle {
+    .fontSize = 14, .color = kGrey, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true
+};
+inline const LabelStyle kSectionHeader { .fontSize = 14, .color = kGrey };
+inline const LabelStyle kCardGoodAtCaption { .fontSize = 10, .color = kGreen };
+inline const LabelStyle kCardGoodAt {
+    .fontSize = 10, .color = kBrown, .alignment = Qt::AlignLeft | Qt::AlignTop, .wordWrap = true
+};
+inline const ButtonStyle kWaitingButton { .fontSize = 20,
+    .titleColor = Palette::kWhite,
+    .disabledTitleColor = Palette::kWhite,
+    .background = kLightGray,
+    .cornerRadius = 3 };
+inline const LabelStyle kAddressHeader { .fontSize = 17, .color = kLightGray };
+
 } // namespace GiftStyle

@@ -23,8 +23,8 @@ DividePartnerCell::DividePartnerCell(QWidget* parent)
     setBackgroundColor(Palette::kWhite);
     const int w = platform::MainScreen::main().width();
     QWidget* content = contentView();
-    m_nameL = plainLabel(content, QString(), LabelStyle { .fontSize = 17, .color = ServicesStyle::kTitleColor },
-        QRect(10, 14, w - kRightWidth - 30, 22));
+    m_nameL
+        = plainLabel(content, QString(), ServicesStyle::kPartnerNameInList, QRect(10, 14, w - kRightWidth - 30, 22));
     m_mobileL = plainLabel(content, QString(), ServicesStyle::kPartnerMobile, QRect(10, 46, kMobileMaxWidth, 18));
     m_rightView = new QWidget(content);
     m_rightView->setGeometry(w - 10 - kRightWidth, 0, kRightWidth, kHeight);
@@ -55,10 +55,8 @@ DividePartnerCell::DividePartnerCell(QWidget* parent)
         });
     m_unitLabel = plainLabel(m_rightView, QStringLiteral("%"), ServicesStyle::kPercentUnit,
         QRect(kFieldWidth + 4, 0, kRightWidth - kFieldWidth - 4, kHeight));
-    m_percentLabel = plainLabel(m_rightView, QString(),
-        LabelStyle {
-            .fontSize = 17, .color = ServicesStyle::kPriceOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(0, 0, kRightWidth, kHeight));
+    m_percentLabel
+        = plainLabel(m_rightView, QString(), ServicesStyle::kPartnerPercent, QRect(0, 0, kRightWidth, kHeight));
 }
 
 bool DividePartnerCell::acceptsPercentText(const QString& newText)

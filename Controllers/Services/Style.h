@@ -82,4 +82,10 @@ inline const LabelStyle kCounter {
 };
 inline const LabelStyle kServiceTime { .fontSize = 15, .color = Palette::kSystemOrange, .wordWrap = true };
 
+// The labels and buttons of the screens and cells.
+inline const LabelStyle kPartnerNameInList { .fontSize = 17, .color = kTitleColor };
+inline const LabelStyle kPartnerPercent {
+    .fontSize = 17, .color = kPriceOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter
+};
+
 } // namespace ServicesStyle

@@ -10,14 +10,9 @@ IncomeCell::IncomeCell(const QString& reuseIdentifier, QWidget* parent)
     const int w = platform::MainScreen::main().width();
     setSelectionStyle(SelectionStyle::None);
     m_typeL = plainLabel(this, QString(), WalletStyle::kIncomeType, QRect(15, 5, 100, 20));
-    m_timeL = plainLabel(
-        this, QString(), LabelStyle { .fontSize = 13, .color = WalletStyle::kGrey }, QRect(15, 35, 100, 20));
-    m_moneyL = plainLabel(this, QString(),
-        LabelStyle { .fontSize = 15, .color = WalletStyle::kGreen, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(w - 175, 5, 160, 20));
-    m_stateL = plainLabel(this, QString(),
-        LabelStyle { .fontSize = 13, .color = WalletStyle::kGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(w - 115, 35, 100, 20));
+    m_timeL = plainLabel(this, QString(), WalletStyle::kIncomeTime, QRect(15, 35, 100, 20));
+    m_moneyL = plainLabel(this, QString(), WalletStyle::kIncomeMoney, QRect(w - 175, 5, 160, 20));
+    m_stateL = plainLabel(this, QString(), WalletStyle::kIncomeState, QRect(w - 115, 35, 100, 20));
 }
 
 QString IncomeCell::kindText(const IncomeListModel& model)

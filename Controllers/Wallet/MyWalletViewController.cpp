@@ -95,9 +95,8 @@ platform::TableViewCell* MyWalletViewController::cellForRowAtIndexPath(
         setTextColor(cell->textLabel(), WalletStyle::kOrange);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);
         if (!m_money) {
-            m_money = plainLabel(cell, QString(),
-                LabelStyle { .color = WalletStyle::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-                QRect(platform::MainScreen::main().width() - 190, 0, 160, 44));
+            m_money = plainLabel(
+                cell, QString(), WalletStyle::kBalance, QRect(platform::MainScreen::main().width() - 190, 0, 160, 44));
         } else if (m_money->parentWidget() != cell) {
             m_money->setParent(cell);
             m_money->show();

@@ -76,9 +76,7 @@ void OutMoneyViewController::viewDidLoad()
     platform::setKeyboardType(m_card, platform::KeyboardType::NumberPad);
     m_money = d::formField(QStringLiteral("金额"), QStringLiteral("提现金额"));
     platform::setKeyboardType(m_money, platform::KeyboardType::DecimalPad);
-    m_bank = plainLabel(nullptr, QString(),
-        LabelStyle { .fontSize = 15, .color = WalletStyle::kDarkGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-        QRect(screen.width() - 130, 0, 100, 44));
+    m_bank = plainLabel(nullptr, QString(), WalletStyle::kBankName, QRect(screen.width() - 130, 0, 100, 44));
     m_bank->setObjectName(QStringLiteral("bankName"));
     for (QWidget* w : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_money),
              static_cast<QWidget*>(m_bank) })
@@ -91,13 +89,8 @@ void OutMoneyViewController::viewDidLoad()
     m_tableView->setRowHeight(44);
     auto* footer = new QWidget;
     footer->resize(screen.width(), 44);
-    auto* confirm = textButton(footer, QStringLiteral("确认提现"),
-        ButtonStyle { .fontSize = 20,
-            .bold = true,
-            .titleColor = Palette::kWhite,
-            .background = WalletStyle::kGreen,
-            .cornerRadius = 5 },
-        QRect(10, 0, screen.width() - 20, 44));
+    auto* confirm = textButton(
+        footer, QStringLiteral("确认提现"), WalletStyle::kConfirmButton, QRect(10, 0, screen.width() - 20, 44));
     connect(confirm, &QAbstractButton::clicked, this, [this] { outMoney(); });
     m_tableView->setTableFooterView(footer);
     m_tableView->setDataSource(this);
@@ -142,9 +135,7 @@ platform::TableViewCell* OutMoneyViewController::cellForRowAtIndexPath(
     if (indexPath.section == 0) {
         cell->textLabel()->setText(QStringLiteral("账户余额"));
         setTextColor(cell->textLabel(), WalletStyle::kOrange);
-        plainLabel(cell, QString::asprintf("%.2f元", m_balance),
-            LabelStyle { .color = WalletStyle::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter },
-            QRect(w - 190, 0, 160, 44))
+        plainLabel(cell, QString::asprintf("%.2f元", m_balance), WalletStyle::kBalance, QRect(w - 190, 0, 160, 44))
             ->setObjectName(QStringLiteral("outMoneyBalance"));
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         cell->textLabel()->setText(QStringLiteral("姓名"));
@@ -153,10 +144,8 @@ platform::TableViewCell* OutMoneyViewController::cellForRowAtIndexPath(
         cell->textLabel()->setText(QStringLiteral("卡号"));
         adopt(m_card);
     } else if (indexPath.section == 1) {
-        plainLabel(
-            cell, QStringLiteral("请选择银行"), LabelStyle { .color = WalletStyle::kDarkGrey }, QRect(15, 0, 120, 44));
-        auto* sign
-            = plainLabel(cell, QStringLiteral("﹀"), LabelStyle { .fontSize = 14, .color = WalletStyle::kDarkGrey });
+        plainLabel(cell, QStringLiteral("请选择银行"), WalletStyle::kBankChoice, QRect(15, 0, 120, 44));
+        auto* sign = plainLabel(cell, QStringLiteral("﹀"), WalletStyle::kBankChoiceMark);
         sign->adjustSize();
         sign->move(w - 10 - sign->width(), 15);
         adopt(m_bank);

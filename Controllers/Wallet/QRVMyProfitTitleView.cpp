@@ -23,12 +23,9 @@ QRVMyProfitTitleView::QRVMyProfitTitleView(const QRect& frame, bool isDoctor, QW
     total->setObjectName(QStringLiteral("profitTotalBox"));
     fillBackground(total, Palette::kWhite);
     total->setGeometry(0, 0, frame.width(), d::kTotalHeight);
-    plainLabel(total, QStringLiteral("总收益"),
-        LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey, .alignment = Qt::AlignCenter },
-        QRect(0, 18, frame.width(), 20));
-    m_allInCome = plainLabel(total, QStringLiteral("0.00元"),
-        LabelStyle { .fontSize = 30, .color = WalletStyle::kOrange, .alignment = Qt::AlignCenter },
-        QRect(0, 44, frame.width(), 40));
+    plainLabel(total, QStringLiteral("总收益"), WalletStyle::kProfitCaption, QRect(0, 18, frame.width(), 20));
+    m_allInCome
+        = plainLabel(total, QStringLiteral("0.00元"), WalletStyle::kProfitTotal, QRect(0, 44, frame.width(), 40));
     m_allInCome->setObjectName(QStringLiteral("allInComeLabel"));
     QLabel* unused = nullptr;
     m_dateView = makeBox(1, QString(), &m_yearLabel, &m_monthLabel);
@@ -50,10 +47,8 @@ QWidget* QRVMyProfitTitleView::makeBox(int tag, const QString& caption, QLabel**
     box->setProperty("tag", tag);
     box->setObjectName(QStringLiteral("profitBox%1").arg(tag));
     fillBackground(box, Palette::kWhite);
-    *top = plainLabel(
-        box, caption, LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey, .alignment = Qt::AlignCenter });
-    *value = plainLabel(
-        box, QString(), LabelStyle { .fontSize = 20, .color = WalletStyle::kDarkGrey, .alignment = Qt::AlignCenter });
+    *top = plainLabel(box, caption, WalletStyle::kProfitCaption);
+    *value = plainLabel(box, QString(), WalletStyle::kProfitValue);
     auto* tap = new platform::Button(box);
     tap->setObjectName(QStringLiteral("profitBoxTap"));
     tap->setAccessibleName(caption.isEmpty() ? QStringLiteral("月份") : caption);

@@ -11,8 +11,7 @@ QRVProfitDetailTitle::QRVProfitDetailTitle(const QRect& frame, QWidget* parent)
     fillBackground(this, Palette::kWhite);
     const int w = frame.width() - 10;
     const int h = (frame.height() - 20) / 2;
-    m_titleLabel = plainLabel(
-        this, QString(), LabelStyle { .fontSize = 14, .color = WalletStyle::kLightGrey }, QRect(10, 10, w, h));
+    m_titleLabel = plainLabel(this, QString(), WalletStyle::kProfitDetailCaption, QRect(10, 10, w, h));
     m_priceLabel = plainLabel(
         this, QString(), WalletStyle::kIncomePrice, QRect(10, m_titleLabel->geometry().bottom() + 1 + 5, w, h));
     auto* top = new QWidget(this);

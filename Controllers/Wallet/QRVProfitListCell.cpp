@@ -20,10 +20,8 @@ QRVProfitListCell::QRVProfitListCell(QWidget* parent)
     setSelectionStyle(SelectionStyle::None);
     const int w = platform::MainScreen::main().width() - profit_list_cell_detail::kTextWidthInset;
     m_priceLabel = plainLabel(this, QString(), WalletStyle::kProfitPrice, QRect(15, 10, w, 22));
-    m_detailLabel = plainLabel(this, QString(),
-        LabelStyle { .fontSize = 14, .color = WalletStyle::kValueGrey, .wordWrap = true }, QRect(15, 38, w, 18));
-    m_timeLabel = plainLabel(
-        this, QString(), LabelStyle { .fontSize = 13, .color = WalletStyle::kCaptionGrey }, QRect(15, 60, w, 16));
+    m_detailLabel = plainLabel(this, QString(), WalletStyle::kProfitDetail, QRect(15, 38, w, 18));
+    m_timeLabel = plainLabel(this, QString(), WalletStyle::kProfitTime, QRect(15, 60, w, 16));
 }
 
 void QRVProfitListCell::configureCellWithModel(const ProfitModel& model)

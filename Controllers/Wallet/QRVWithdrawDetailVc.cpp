@@ -125,8 +125,7 @@ void QRVWithdrawDetailVc::initUIWithState(
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("withdrawDetailHeader"));
     fillBackground(header, Palette::kWhite);
-    m_stateLabel = plainLabel(
-        header, state, LabelStyle { .fontSize = 14, .color = WalletStyle::kCaptionGrey }, QRect(10, 10, w - 20, 14));
+    m_stateLabel = plainLabel(header, state, WalletStyle::kWithdrawState, QRect(10, 10, w - 20, 14));
     const bool minus = m_model.minus == QLatin1String("-");
     m_moneyLabel = plainLabel(header, m_model.minus + money,
         LabelStyle { .fontSize = 17, .color = minus ? WalletStyle::kRed : WalletStyle::kGreen },

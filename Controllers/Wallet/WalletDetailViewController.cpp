@@ -107,8 +107,7 @@ platform::TableViewCell* WalletDetailViewController::cellForRowAtIndexPath(
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     cell->textLabel()->setText(QStringLiteral("账户余额"));
     setTextColor(cell->textLabel(), WalletStyle::kOrange);
-    auto* money = plainLabel(nullptr, QString::asprintf("%.2f元", m_balance),
-        LabelStyle { .color = WalletStyle::kOrange, .alignment = Qt::AlignRight | Qt::AlignVCenter });
+    auto* money = plainLabel(nullptr, QString::asprintf("%.2f元", m_balance), WalletStyle::kBalance);
     money->setObjectName(QStringLiteral("walletBalance"));
     money->adjustSize();
     cell->setAccessoryView(money);
