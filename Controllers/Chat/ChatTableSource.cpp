@@ -1,5 +1,7 @@
 #include "Controllers/Chat/ChatTableSource.h"
 
+#include "Controllers/Chat/Style.h"
+
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Chat/ChatHistory.h"
 #include "Controllers/Chat/EMChatViewCell.h"
@@ -92,7 +94,7 @@ QWidget* ChatTableSource::viewForHeaderInSection(platform::TableView*, int)
     label->setWordWrap(true);
     label->setFont(AppStyle::systemFont(17));
     label->setText(*text);
-    label->setStyleSheet(QStringLiteral("color: #aaaaaa; border: 1px solid #d3d3d3;"));
+    label->setStyleSheet(ChatStyle::noticeSheet());
     return header;
 }
 

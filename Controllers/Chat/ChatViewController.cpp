@@ -1,5 +1,6 @@
 #include "Controllers/Chat/ChatViewController.h"
 
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/ChatMediaOpener.h"
 #include "Controllers/Chat/ChatReceipts.h"
 #include "Controllers/Chat/ChatVoiceRecorder.h"
@@ -45,7 +46,7 @@ constexpr auto kAppDidEnterBackground = "applicationDidEnterBackground";
 constexpr auto kCallOutWithChatter = "callOutWithChatter";
 constexpr auto kCallControllerClose = "callControllerClose";
 constexpr auto kUnread = "unread";
-const QColor kBackground(248, 248, 248);
+const QColor kBackground = Palette::kBackground;
 
 int viewHeight()
 {
@@ -165,7 +166,7 @@ void ChatViewController::viewDidLoad()
     const int height = viewHeight();
 
     setNaviBarButtonItemImage(
-        QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { back(); }, QStringLiteral("left"), Qt::white);
+        QStringLiteral("back"), 0, 10, 12, 20, QString(), [this] { back(); }, QStringLiteral("left"), Palette::kWhite);
     hideTabbar();
     setCustomLabP(isChatGroup() ? QString::fromUtf8(kGroupTitle) : m_navTitle);
     setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "Controllers/Clinic/ClinicDrawerVC.h"
 
 #include "Controllers/Base/AppStyle.h"
+#include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicCounters.h"
 #include "Controllers/Clinic/ClinicDrawerRow.h"
 #include "Controllers/Clinic/DrawerRouting.h"
@@ -58,7 +59,7 @@ void ClinicDrawerVC::addPackupButton()
 {
     setNaviBarButtonItemImage(
         QString(), 0, 0, 40, 40, QString::fromUtf8(kPackupTitle), [this] { packup(); }, QStringLiteral("right"),
-        Qt::white);
+        Palette::kWhite);
 }
 
 void ClinicDrawerVC::startLoading()

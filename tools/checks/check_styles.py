@@ -12,9 +12,6 @@ import sys
 
 SOURCES = ("App/", "Controllers/", "Models/", "Network/", "Session/", "Platform/")
 PALETTES = {"Controllers/Base/Palette.h", "Platform/ui/Palette.h"}
-# Files being divided elsewhere at the moment; their colours move to the palette once they land.
-PENDING = {"Controllers/Chat/ChatViewController.cpp"}
-
 _COLOUR_NAMES = (
     "white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|darkMagenta|"
     "yellow|darkYellow|gray|darkGray|lightGray|color0|color1"
@@ -62,8 +59,6 @@ def main() -> int:
         if source.suffix not in (".h", ".cpp") or not source.is_file():
             continue
         rel = source.relative_to(root).as_posix()
-        if rel in PENDING:
-            continue
         faults += faults_in(rel, source.read_text(encoding="utf-8"))
     for fault in faults:
         print(fault)

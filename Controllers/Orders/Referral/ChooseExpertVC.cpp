@@ -117,7 +117,7 @@ QWidget* ChooseExpertVC::viewForHeaderInSection(platform::TableView*, int sectio
     // The white entry under the notice that leaves the choice to the platform.
     auto* entry = new QWidget(view);
     entry->setAccessibleName(QString::fromUtf8(kDelegationTitle));
-    fillBackground(entry, Qt::white);
+    fillBackground(entry, Palette::kWhite);
     platform::onTap(entry, this, [this] { delegateChoice(); });
     entry->setGeometry(0, 10 + ReferralParts::noticeLabelHeight(notice) + 10, w, kDelegationHeight);
     auto* line = new QWidget(entry);
