@@ -7,6 +7,7 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
+#include "Controllers/Base/RequestRoadViews.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Models/SessionKeys.h"
@@ -136,6 +137,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     BaseRequest& road = BaseRequest::shared();
     road.setBaseUrl(quordoctorApi::apiHost());
     road.watchReachability();
+    RequestRoadViews::install();
 
     Services::get<platform::QQKit>().initWithAppId(setting("kits/qq_app_id"));
     AccountTool::statisticsAppLaunch();

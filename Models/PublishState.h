@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -34,25 +33,6 @@ struct PublishState final {
             return QStringLiteral("申请修改资料审核中");
         default:
             return {};
-        }
-    }
-
-    // The colour of the label's text and border in list rows; none for a code outside the table.
-    // The approved green is not quite the brand green.
-    static std::optional<QColor> listColor(qint64 code)
-    {
-        switch (code) {
-        case NotSubmitted:
-        case Rejected:
-            return QColor(211, 37, 46);
-        case UnderReview:
-        case ChangeAllowed:
-        case ChangeUnderReview:
-            return QColor(221, 98, 45);
-        case Approved:
-            return QColor(34, 172, 56);
-        default:
-            return std::nullopt;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Models/BindingState.h"
 #include "Models/PublishState.h"
 
@@ -13,7 +14,7 @@ namespace ClinicBadge {
 
 bool applyAudit(QWidget* frame, QLabel* label, qint64 publish)
 {
-    const std::optional<QColor> color = PublishState::listColor(publish);
+    const std::optional<QColor> color = PublishStateStyle::listColor(publish);
     if (!color)
         return false;
     label->setText(PublishState::text(publish));

@@ -2,6 +2,7 @@
 
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/MainScreen.h"
@@ -47,7 +48,7 @@ void DoctorInfoCell::fillDataWithModel(const DoctorInfoModel& doctor)
     m_positionLab->setText(doctor.title);
     m_whichHospitalLab->setText(doctor.hospital);
 
-    const std::optional<QColor> color = PublishState::listColor(doctor.publish);
+    const std::optional<QColor> color = PublishStateStyle::listColor(doctor.publish);
     m_statusLab->setText(color ? PublishState::text(doctor.publish) : QString());
     if (color) {
         setTextColor(m_statusLab, *color);

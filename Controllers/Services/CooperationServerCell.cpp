@@ -2,6 +2,7 @@
 
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/PublishState.h"
 #include "Platform/ui/MainScreen.h"
@@ -70,7 +71,7 @@ void CooperationServerCell::fillDataWithModel(const CooperationDivideModel& mode
 {
     using namespace cooperation_server_cell_detail;
     const int w = platform::MainScreen::main().width();
-    if (const std::optional<QColor> color = PublishState::listColor(model.publish)) {
+    if (const std::optional<QColor> color = PublishStateStyle::listColor(model.publish)) {
         m_dredgeLab->setText(PublishState::text(model.publish));
         AppStyle::setTextColor(m_dredgeLab, *color);
         LayerBorder::apply(m_dredgeLab, 1, *color);

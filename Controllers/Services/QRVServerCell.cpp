@@ -3,6 +3,7 @@
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/PublishState.h"
 #include "Models/ServiceKind.h"
@@ -107,7 +108,7 @@ void QRVServerCell::fillDataWithModel(const DocSevListModel& service)
     m_price->setText(QStringLiteral("%1元/%2").arg(service.price).arg(service.unit));
     m_price->setVisible(showsPrice(service));
 
-    const std::optional<QColor> color = PublishState::listColor(service.publish);
+    const std::optional<QColor> color = PublishStateStyle::listColor(service.publish);
     m_audit->setText(color ? PublishState::text(service.publish) : QString());
     if (color) {
         setTextColor(m_audit, *color);

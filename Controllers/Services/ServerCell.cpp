@@ -5,6 +5,7 @@
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/DocSevListModel.h"
 #include "Models/PublishState.h"
@@ -24,7 +25,7 @@ const QColor kLightGrey { 170, 170, 170 };
 // The audit label's colour in this row; the approved green is not the brand green.
 std::optional<QColor> auditColor(qint64 publish)
 {
-    return PublishState::listColor(publish);
+    return PublishStateStyle::listColor(publish);
 }
 
 } // namespace server_cell_detail

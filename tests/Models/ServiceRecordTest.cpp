@@ -1,3 +1,4 @@
+#include "Controllers/Utils/PublishStateStyle.h"
 #include "Models/PublishState.h"
 #include "Models/ServiceKind.h"
 
@@ -36,7 +37,7 @@ TEST(PublishState, TextColourAndNextCodeOfEachCode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(PublishState::text(c.code), c.text);
-        EXPECT_EQ(PublishState::listColor(c.code), c.color);
+        EXPECT_EQ(PublishStateStyle::listColor(c.code), c.color);
         EXPECT_EQ(PublishState::nextCode(c.code), c.next);
     }
 }
