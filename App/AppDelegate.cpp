@@ -8,6 +8,7 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
+#include "Controllers/Base/RequestRoadViews.h"
 #include "Controllers/Login/KDWLoginVC.h"
 #include "Controllers/Login/KDWMangerLoginVC.h"
 #include "Models/SessionKeys.h"
@@ -137,6 +138,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     BaseRequest& road = BaseRequest::shared();
     road.setBaseUrl(quordoctorApi::apiHost());
     road.watchReachability();
+    RequestRoadViews::install();
 
     Services::get<platform::QQKit>().initWithAppId(setting("kits/qq_app_id"));
     AccountTool::statisticsAppLaunch();

@@ -3,7 +3,6 @@
 #include "Models/JsonNumber.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
-#include "Platform/StatusHud.h"
 #include "Platform/net/JsonAnswer.h"
 #include "Platform/net/UrlPolicy.h"
 
@@ -231,7 +230,8 @@ void BaseRequest::afterExecute(const BaseInfo& holder)
 
 void BaseRequest::alertErrorMessage(const QString& text)
 {
-    Services::statusHud().showError(text);
+    if (RequestAlerts* alerts = RequestAlerts::current())
+        alerts->showError(text);
 }
 
 void BaseRequest::reset()

@@ -2,6 +2,7 @@
 
 #include "Models/BaseInfo.h"
 #include "Network/RequestParams.h"
+#include "Platform/Hook.h"
 #include "Platform/Reachability.h"
 #include "Platform/Time.h"
 
@@ -22,6 +23,14 @@ inline constexpr auto K_NET_NOCONNECT = "K_NET_NOCONNECT";
 // with its error, status 0 and nothing else.
 using BaseRequestCallback = std::function<void(const BaseInfoPtr& result, int status, const std::optional<QString>& msg,
     const std::optional<QJsonObject>& answer, const std::optional<RecordList>& list)>;
+
+// Where a failed request's text reaches the person. The request road paints nothing: the screen base
+// installs the one that shows the text on the status HUD; until one is installed the text goes unseen.
+class RequestAlerts : public platform::Hook<RequestAlerts> {
+public:
+    virtual ~RequestAlerts() = default;
+    virtual void showError(const QString& text) = 0;
+};
 
 class BaseRequest final : public QObject {
     Q_OBJECT

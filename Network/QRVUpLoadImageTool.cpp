@@ -35,21 +35,16 @@ QString QRVUpLoadImageTool::progressText(double fractionCompleted)
 
 void QRVUpLoadImageTool::refreshUI(double fractionCompleted)
 {
-    if (!m_hud)
-        return;
-    m_hud->setProgress(fractionCompleted);
-    m_hud->show(true);
-    m_hud->setLabelText(progressText(fractionCompleted));
+    if (m_ring)
+        m_ring->setProgress(fractionCompleted, progressText(fractionCompleted));
 }
 
 void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, Success success, Failure failure)
 {
-    // One slot for the whole process: a second upload takes the HUD over.
+    // One slot for the whole process: a second upload takes the ring over.
     if (view) {
-        auto* hud = new platform::ProgressHud(view);
-        hud->setMode(platform::ProgressHud::Mode::AnnularDeterminate);
-        hud->addTo(view);
-        m_hud = hud;
+        UploadProgressRings* rings = UploadProgressRings::current();
+        m_ring = rings ? rings->ringOn(view) : nullptr;
     }
 
     platform::MultipartUploader::FormFields fields;
@@ -88,8 +83,8 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
             } else if (failure) {
                 failure(error, msg);
             }
-            if (m_hud)
-                m_hud->hide(true);
+            if (m_ring)
+                m_ring->hide();
         });
 }
 

@@ -1,19 +1,39 @@
 #pragma once
 
+#include "Platform/Hook.h"
 #include "Platform/net/NetError.h"
-#include "Platform/ui/ProgressHud.h"
 
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QWidget;
 
 namespace platform {
 class MultipartUploader;
 }
+
+// An upload's progress ring over the calling screen.
+class UploadProgressRing {
+public:
+    virtual ~UploadProgressRing() = default;
+    // Shows the ring at this fraction (0 to 1) with its text.
+    virtual void setProgress(double fractionCompleted, const QString& text) = 0;
+    virtual void hide() = 0;
+};
+
+// Makes the progress rings. The request road paints nothing: the screen base installs the maker of
+// the real ring; until one is installed an upload runs unseen.
+class UploadProgressRings : public platform::Hook<UploadProgressRings> {
+public:
+    virtual ~UploadProgressRings() = default;
+    // A ring on the view, hidden until its first progress; its widget dies with the view.
+    virtual std::unique_ptr<UploadProgressRing> ringOn(QWidget* view) = 0;
+};
 
 // Uploads one picture to the service's image store and hands back the address the service keeps it
 // under, with the upload's progress as a ring on the calling screen.
@@ -34,12 +54,11 @@ public:
     // `data.image_href` as the service wrote it (the addresses joined by ","). Exactly one block runs.
     void postImagesWithImages(const QList<QImage>& images, int jpegQuality, Success success, Failure failure);
     void refreshUI(double fractionCompleted);
-    platform::ProgressHud* hud() const { return m_hud; }
 
     static QString progressText(double fractionCompleted);
 
 private:
     QRVUpLoadImageTool();
-    QPointer<platform::ProgressHud> m_hud;
+    std::unique_ptr<UploadProgressRing> m_ring;
     platform::MultipartUploader* m_uploader = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "Platform/Keychain.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Reachability.h"
-#include "Platform/StatusHud.h"
 #include "Platform/Time.h"
 #include "Platform/UserDefaults.h"
 
@@ -91,11 +90,6 @@ const Config& Services::config()
     if (!has<Config>())
         install<Config>(std::make_shared<Config>(Config::load()));
     return get<Config>();
-}
-
-StatusHud& Services::statusHud()
-{
-    return get<StatusHud>();
 }
 
 } // namespace platform

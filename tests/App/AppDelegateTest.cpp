@@ -422,8 +422,10 @@ TEST_F(AppDelegateTest, ImageUploadShowsItsProgressAndAcceptsOnlyAnAddress)
         EXPECT_EQ(outcome, c.outcome);
         advance(1000);
         harness::processEvents();
-        auto* hud = QRVUpLoadImageTool::shared().hud();
-        EXPECT_TRUE(!hud || !hud->isVisible()) << c.body.constData();
+        const auto rings = view.findChildren<platform::ProgressHud*>();
+        EXPECT_FALSE(rings.isEmpty()) << c.body.constData();
+        for (const platform::ProgressHud* hud : rings)
+            EXPECT_FALSE(hud->isVisible()) << c.body.constData();
     }
     const auto r = server().requestsTo("/api/image/upload").at(0);
     EXPECT_TRUE(r.body.contains("name=\"access_token\""));

@@ -6,6 +6,7 @@
 #include "App/MainUI.h"
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/ConsultationHooks.h"
+#include "Controllers/Base/RequestRoadViews.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
@@ -182,6 +183,7 @@ void AppTest::SetUp()
     BaseRequest::shared().reset();
     BaseRequest::shared().setBaseUrl(m_server->baseUrl());
     BaseRequest::shared().watchReachability();
+    RequestRoadViews::install();
 }
 
 void AppTest::settle(qint64 ms)
@@ -203,6 +205,7 @@ void AppTest::TearDown()
     BaseRequest::shared().reset();
     AppDelegate::reset();
     ConsultationHooks::install(nullptr);
+    RequestRoadViews::remove();
     MainUI::removeScreenMakers();
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* w : tops) {
