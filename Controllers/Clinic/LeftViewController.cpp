@@ -12,6 +12,7 @@
 #include "Models/BindingState.h"
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -38,16 +39,16 @@ LeftViewController::LeftViewController(QWidget* parent)
 {
     setTitle(QString::fromUtf8(kTitle));
     auto& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Msg), this,
-        [this](const platform::Notification& n) { click_For_Msg(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_NewOrder), this,
-        [this](const platform::Notification& n) { click_NewOrder(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Server), this,
-        [this](const platform::Notification& n) { click_For_Server(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_View_Clinic_Detail), this,
+    center.addObserver(
+        K_Notyfication_Click_For_Msg, this, [this](const platform::Notification& n) { click_For_Msg(n.object); });
+    center.addObserver(
+        K_Notyfication_Click_NewOrder, this, [this](const platform::Notification& n) { click_NewOrder(n.object); });
+    center.addObserver(
+        K_Notyfication_Click_For_Server, this, [this](const platform::Notification& n) { click_For_Server(n.object); });
+    center.addObserver(k_Notyfication_View_Clinic_Detail, this,
         [this](const platform::Notification& n) { viewClinicDetail(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Cancel_Banding), this,
-        [this](const platform::Notification& n) { cancelBanding(n.object); });
+    center.addObserver(
+        k_Notyfication_Cancel_Banding, this, [this](const platform::Notification& n) { cancelBanding(n.object); });
 }
 
 LeftViewController::~LeftViewController()
@@ -103,8 +104,8 @@ void LeftViewController::viewWillDisappear(bool animated)
 
 void LeftViewController::requestFromSever()
 {
-    postWithNoHud(QString::fromLatin1(kDocInvitesTag), QString::fromLatin1(kDocInvitesPath),
-        RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kDocInvitesTag, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void LeftViewController::headerRereshing()
@@ -312,14 +313,14 @@ void LeftViewController::packup()
     if (platform::DrawerController* drawer = drawerController())
         drawer->closeDrawer(true);
     if (m_index >= 0 && m_index < m_dataList.size() && m_dataList.at(m_index).state == BindingState::Bound)
-        platform::Services::notifications().post(QString::fromLatin1(k_Notyfication_packup),
+        platform::Services::notifications().post(k_Notyfication_packup,
             QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(m_dataList.at(m_index)))));
 }
 
 QString LeftViewController::cancelBindingUrl(qint64 clinicId, qint64 doctorId)
 {
-    return quordoctorApi::getServerApi(QString::fromLatin1(kCancelPath) + QString::number(clinicId) + QLatin1Char('/')
-        + QString::number(doctorId) + QLatin1Char('/'));
+    return quordoctorApi::getServerApi(endpoint::preview::show::doctorCancelPrefix + QString::number(clinicId)
+        + QLatin1Char('/') + QString::number(doctorId) + QLatin1Char('/'));
 }
 
 void LeftViewController::pushPage(const QString& title, const QString& url)
@@ -337,7 +338,7 @@ void LeftViewController::viewClinicDetail(const QVariant& clinic)
 {
     if (const auto row = record_cast<ClinicModel>(clinic.value<BaseInfoPtr>()))
         pushPage(QString::fromUtf8(kPreviewTitle),
-            quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath) + QString::number(row->clinic.id)));
+            quordoctorApi::getServerApi(endpoint::preview::clinicPrefix + QString::number(row->clinic.id)));
 }
 
 void LeftViewController::cancelBanding(const QVariant& clinic)
@@ -353,9 +354,8 @@ void LeftViewController::cancelBanding(const QVariant& clinic)
 void LeftViewController::clickedWithTag(int tag, const ClinicModel& model)
 {
     const bool accept = tag == 1;
-    post(QString::fromLatin1(accept ? kAgreeInviteTag : kRefuseInviteTag),
-        QString::fromLatin1(accept ? kAgreeInvitePath : kRefuseInvitePath), nullptr,
-        valueKeys(AccountTool::token(), "access_token", QString::number(model.id), "invite_id"));
+    post(accept ? kAgreeInviteTag : kRefuseInviteTag, accept ? endpoint::doctor::join : endpoint::doctor::reject,
+        nullptr, valueKeys(AccountTool::token(), "access_token", QString::number(model.id), "invite_id"));
 }
 
 void LeftViewController::createClinicAction()

@@ -9,6 +9,7 @@
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -32,13 +33,13 @@ ManagerLeftVC::ManagerLeftVC(QWidget* parent)
 {
     setTitle(QString::fromUtf8(kTitle));
     auto& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Msg), this,
-        [this](const platform::Notification& n) { click_For_Msg(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_NewOrder), this,
-        [this](const platform::Notification& n) { click_NewOrder(n.object); });
-    center.addObserver(QString::fromLatin1(K_Notyfication_Click_For_Server), this,
-        [this](const platform::Notification& n) { click_For_Server(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_View_Clinic_Detail), this,
+    center.addObserver(
+        K_Notyfication_Click_For_Msg, this, [this](const platform::Notification& n) { click_For_Msg(n.object); });
+    center.addObserver(
+        K_Notyfication_Click_NewOrder, this, [this](const platform::Notification& n) { click_NewOrder(n.object); });
+    center.addObserver(
+        K_Notyfication_Click_For_Server, this, [this](const platform::Notification& n) { click_For_Server(n.object); });
+    center.addObserver(k_Notyfication_View_Clinic_Detail, this,
         [this](const platform::Notification& n) { viewClinicDetail(n.object); });
 }
 
@@ -84,7 +85,7 @@ void ManagerLeftVC::viewWillDisappear(bool animated)
 
 void ManagerLeftVC::requestFromSever()
 {
-    post(QString::fromLatin1(kClinicListTag), QString::fromLatin1(kClinicListPath), RecordClass::of<ClinicModel>(),
+    post(kClinicListTag, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -190,7 +191,7 @@ void ManagerLeftVC::didSelectRowAtIndexPath(platform::TableView*, const platform
         return;
     const ClinicModel clinic = m_dataList.at(indexPath.section);
     // Its answer is not used, so nothing covers the drawer while it runs.
-    postWithNoHud(QString::fromLatin1(kLoginLogTag), QString::fromLatin1(kLoginLogPath), nullptr,
+    postWithNoHud(kLoginLogTag, endpoint::manager::loginLog, nullptr,
         valueKeys(AccountTool::token(), "access_token", QString::number(clinic.id), "clinic_id"));
     if (m_table) {
         if (auto* old = qobject_cast<ChangeClinicListCell*>(
@@ -243,7 +244,7 @@ void ManagerLeftVC::packup()
     if (platform::DrawerController* drawer = drawerController())
         drawer->closeDrawer(true);
     if (m_index >= 0 && m_index < m_dataList.size())
-        platform::Services::notifications().post(QString::fromLatin1(k_Notyfication_packup),
+        platform::Services::notifications().post(k_Notyfication_packup,
             QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(m_dataList.at(m_index)))));
 }
 
@@ -255,6 +256,6 @@ void ManagerLeftVC::viewClinicDetail(const QVariant& clinic)
         return;
     auto* web = new WebViewController;
     web->setWebTitle(QString::fromUtf8(kPreviewTitle));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath) + QString::number(record->id)));
+    web->setWebUrlString(quordoctorApi::getServerApi(endpoint::preview::clinicPrefix + QString::number(record->id)));
     nav->pushViewController(web, true);
 }

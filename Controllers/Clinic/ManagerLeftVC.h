@@ -19,12 +19,9 @@ class ManagerLeftVC final : public BaseViewController,
 public:
     static constexpr auto kClinicListTag = "clinicList";
     static constexpr auto kLoginLogTag = "loginLog";
-    static constexpr auto kClinicListPath = "api/manager/clinic-list";
-    static constexpr auto kLoginLogPath = "api/manager/login-log";
     static constexpr auto kTitle = "云诊所列表";
     static constexpr auto kPackupTitle = "收起";
     static constexpr auto kPreviewTitle = "预览";
-    static constexpr auto kPreviewPath = "/preview/clinic/";
 
     explicit ManagerLeftVC(QWidget* parent = nullptr);
     ~ManagerLeftVC() override;

@@ -4,6 +4,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PMTCustomLable.h"
 #include "Controllers/Utils/PMTCustomView.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -98,7 +99,7 @@ void KDWOnLineVC::didSelectRowAtIndexPath(platform::TableView* tableView, const 
     tableView->deselectRowAtIndexPath(indexPath, true);
     const int imOnline = indexPath.row == 0 ? 1 : 2;
     m_sending = imOnline;
-    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr,
+    post(kTag, endpoint::doctor::onlineStatus, nullptr,
         valueKeys(AccountTool::token(), "access_token", imOnline, "im_online"));
 }
 
@@ -109,7 +110,7 @@ void KDWOnLineVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint
         return;
     const std::optional<int> sent = std::exchange(m_sending, std::nullopt);
     if (status != 200 || !sent) {
-        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        showMbHudWithInfo(kFailedText);
         return;
     }
     m_onLineState = *sent - 1;

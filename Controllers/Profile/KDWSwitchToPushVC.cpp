@@ -2,6 +2,7 @@
 
 #include "Controllers/Profile/KDWOnLineCell.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Session/AccountTool.h"
@@ -63,10 +64,9 @@ void KDWSwitchToPushVC::didSelectRowAtIndexPath(platform::TableView* tableView, 
     m_sending = pushOn;
     RequestParams params;
     params.add(QStringLiteral("access_token"), AccountTool::token());
-    params.add(QStringLiteral("doctor_id"),
-        platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId)));
+    params.add(QStringLiteral("doctor_id"), platform::Services::defaults().stringForKey(SessionKeys::doctorId));
     params.add(QStringLiteral("push_on"), pushOn);
-    postWithDic(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr, params);
+    postWithDic(kTag, endpoint::fast::pushOn, nullptr, params);
 }
 
 // The change is marked only once the server took it: a refused one would otherwise show as made.
@@ -77,7 +77,7 @@ void KDWSwitchToPushVC::onRequestFinished(const QString& tag, const BaseInfoPtr&
         return;
     const std::optional<int> sent = std::exchange(m_sending, std::nullopt);
     if (status != 200 || !sent) {
-        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        showMbHudWithInfo(kFailedText);
         return;
     }
     m_switchState = quint64(*sent);

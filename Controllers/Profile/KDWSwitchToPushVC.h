@@ -15,7 +15,6 @@ class KDWSwitchToPushVC final : public BaseViewController,
 public:
     static constexpr auto kTitle = "设置接诊推送通知";
     static constexpr auto kTag = "push";
-    static constexpr auto kPath = "api/fast/push-on";
     static constexpr auto kFailedText = "修改失败";
     static constexpr int kRowHeight = 44;
     static constexpr int kHeaderHeight = 10;

@@ -6,6 +6,7 @@
 #include "Controllers/Wallet/QRVWithdrawDetailVc.h"
 #include "Controllers/Wallet/Style.h"
 #include "Models/ProfitModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -35,7 +36,7 @@ void WalletDetailViewController::viewDidLoad()
 
 void WalletDetailViewController::headerRereshing()
 {
-    post(QString::fromLatin1(kFirstPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+    post(kFirstPageTag, endpoint::income::docincomes, RecordClass::of<KDWReturnsDetailedModel>(),
         { { "access_token", AccountTool::token() }, { "resource", QVariant(QStringLiteral("2")) },
             { "page_index", QVariant(QStringLiteral("1")) }, { "page_size", QVariant(QStringLiteral("10")) } });
 }
@@ -45,12 +46,12 @@ void WalletDetailViewController::footerRereshing()
     // The index moves on only with a page received, so a page that failed is asked for again.
     const int next = m_pageindex + 1;
     if (m_pagecount < next) {
-        showMbHudWithInfo(QString::fromUtf8(kNoMoreText));
+        showMbHudWithInfo(kNoMoreText);
         if (m_footer)
             m_footer->endRefreshingWithNoMoreData();
         return;
     }
-    post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+    post(kNextPageTag, endpoint::income::docincomes, RecordClass::of<KDWReturnsDetailedModel>(),
         { { "access_token", AccountTool::token() }, { "page_index", QVariant(next) },
             { "page_size", QVariant(QStringLiteral("10")) }, { "resource", QVariant(QStringLiteral("2")) } });
 }

@@ -4,6 +4,7 @@
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/MessageAdviceModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"
@@ -82,7 +83,7 @@ void LeaveMessage::sendActon()
     if (m_busy)
         return;
     if (m_msgTextView->toPlainText().isEmpty()) {
-        showMbHudWithInfo(QString::fromUtf8(kEmptyText));
+        showMbHudWithInfo(kEmptyText);
         return;
     }
     if (m_identyIndex == Message || (!m_isOnlyMsg && (m_identyIndex == Cancel || m_identyIndex == RefuseRefund))) {
@@ -92,17 +93,17 @@ void LeaveMessage::sendActon()
     const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id");
     if (m_identyIndex == Cancel) {
         m_busy = true;
-        post(QString::fromLatin1(kConfirmCancel), QString::fromLatin1(kCancel), nullptr, params);
+        post(kConfirmCancel, endpoint::order::cancel, nullptr, params);
     } else if (m_identyIndex == RefuseRefund) {
         m_busy = true;
-        post(QString::fromLatin1(kRefuseReimburse), QString::fromLatin1(kRejectBackPay), nullptr, params);
+        post(kRefuseReimburse, endpoint::order::rejectBackPay, nullptr, params);
     }
 }
 
 void LeaveMessage::sendMessage()
 {
     m_busy = true;
-    post(QString::fromLatin1(kLeaveMsg), messagePath(), RecordClass::of<MessageAdviceModel>(),
+    post(kLeaveMsg, messagePath(), RecordClass::of<MessageAdviceModel>(),
         valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id", m_msgTextView->toPlainText(),
             "content"));
 }
@@ -116,7 +117,7 @@ void LeaveMessage::onRequestFinished(const QString& tag, const BaseInfoPtr& resp
             m_isOnlyMsg = false;
             sendMessage();
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
         }
         return;
     }
@@ -124,13 +125,12 @@ void LeaveMessage::onRequestFinished(const QString& tag, const BaseInfoPtr& resp
         return;
     if (status != 200) {
         m_busy = false;
-        showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        showMbHudWithInfo(kFailureText);
         return;
     }
-    showMbHudWithInfo(QString::fromUtf8(kSuccessText));
+    showMbHudWithInfo(kSuccessText);
     if (const auto message = record_cast<MessageAdviceModel>(response))
-        Services::notifications().post(
-            QString::fromLatin1(k_Notyfication_leaveMsg), QVariant::fromValue(BaseInfoPtr(message)));
+        Services::notifications().post(k_Notyfication_leaveMsg, QVariant::fromValue(BaseInfoPtr(message)));
     const bool onlyMessage = m_isOnlyMsg;
     Services::scheduler().schedule(
         1000, this,

@@ -4,6 +4,7 @@
 #include "Controllers/Orders/Referral/ReferralOrderVC.h"
 #include "Controllers/Orders/Referral/ReferralParts.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -63,7 +64,7 @@ void ReferralHistoryVC::initData()
     if (!history && m_type != kIncome)
         return;
     postWithDic(QString::fromLatin1(history ? kHistoryTag : kIncomeTag),
-        QString::fromLatin1(history ? kHistoryPath : kIncomePath),
+        history ? endpoint::referral::history : endpoint::referral::income,
         history ? RecordClass::of<ReferralHistoryModel>() : RecordClass::of<IncomeModel>(),
         valueKeys(AccountTool::token(), "access_token", m_docSevListModel.clinic_id, "clinic_id",
             m_docSevListModel.doctor_id, "doctor_id", m_docSevListModel.id, "service_id"));
