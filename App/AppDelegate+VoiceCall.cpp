@@ -6,6 +6,7 @@
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
@@ -53,7 +54,7 @@ QJsonObject AppDelegateVoiceCall::pushPayloadTemplate()
 
 void AppDelegateVoiceCall::voiceCallApplicationDidFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
-    if (!kit().start(Services::config().value(QString::fromLatin1(kAppKeySetting))))
+    if (!kit().start(Services::config().value(kAppKeySetting)))
         return;
     kit().setUpLoginManager();
     kit().setPushPayloadTemplate(pushPayloadTemplate(), kPushExpiration);
@@ -123,12 +124,12 @@ void AppDelegateVoiceCall::loginVoiceCall()
 QString AppDelegateVoiceCall::voiceCallAccount()
 {
     platform::UserDefaults& defaults = Services::defaults();
-    const QString role = defaults.stringForKey(QString::fromLatin1(SessionKeys::personType));
+    const QString role = defaults.stringForKey(SessionKeys::personType);
     QString id;
     if (role == QLatin1String("manager"))
-        id = defaults.stringForKey(QString::fromLatin1(SessionKeys::managerId));
+        id = defaults.stringForKey(SessionKeys::managerId);
     else if (role == QLatin1String("doctor"))
-        id = defaults.stringForKey(QString::fromLatin1(SessionKeys::doctorId));
+        id = defaults.stringForKey(SessionKeys::doctorId);
     return id.isEmpty() ? QString() : QStringLiteral("doctor%1").arg(id);
 }
 
@@ -138,7 +139,9 @@ void AppDelegateVoiceCall::loginVoiceCallAccount()
     if (account.isEmpty())
         return;
     QPointer<AppDelegateVoiceCall> self(this);
-    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QString::fromLatin1(kVoiceAccountPath)),
+    // The call-service password of the signed-in role's account: asked of the server at each
+    // log-in and kept only for it.
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(endpoint::request::voiceAccount),
         BaseViewController::valueKeys(AccountTool::token(), "access_token", account, "account"), nullptr,
         [self, account](const BaseInfoPtr&, int status, const std::optional<QString>&,
             const std::optional<QJsonObject>& answer, const std::optional<RecordList>&) {
@@ -148,7 +151,7 @@ void AppDelegateVoiceCall::loginVoiceCallAccount()
                 = answer->value(QStringLiteral("data")).toObject().value(QStringLiteral("password")).toString();
             if (password.isEmpty())
                 return;
-            kit().login(account, password, Services::config().value(QString::fromLatin1(kAccessEntrySetting)));
+            kit().login(account, password, Services::config().value(kAccessEntrySetting));
         });
 }
 
@@ -161,14 +164,13 @@ void AppDelegateVoiceCall::registerVoiceCallNotification()
 {
     platform::NotificationCenter& center = Services::notifications();
     center.removeObserver(this);
-    center.addObserver(QString::fromLatin1(CallKit::kCallTalkingNotification), this,
-        [this](const platform::Notification& n) { startCall(n); });
-    center.addObserver(QString::fromLatin1(CallKit::kCallEndedByMeNotification), this,
-        [this](const platform::Notification& n) { cancelMyCall(n); });
-    center.addObserver(QString::fromLatin1(CallKit::kCallEndedByOtherNotification), this,
-        [this](const platform::Notification& n) { cancelHerCall(n); });
-    center.addObserver(QString::fromLatin1(CallKit::kCallIncomingNotification), this,
-        [this](const platform::Notification& n) { huru(n); });
+    center.addObserver(
+        CallKit::kCallTalkingNotification, this, [this](const platform::Notification& n) { startCall(n); });
+    center.addObserver(
+        CallKit::kCallEndedByMeNotification, this, [this](const platform::Notification& n) { cancelMyCall(n); });
+    center.addObserver(
+        CallKit::kCallEndedByOtherNotification, this, [this](const platform::Notification& n) { cancelHerCall(n); });
+    center.addObserver(CallKit::kCallIncomingNotification, this, [this](const platform::Notification& n) { huru(n); });
 }
 
 void AppDelegateVoiceCall::huru(const platform::Notification& notification)
@@ -187,7 +189,7 @@ void AppDelegateVoiceCall::startCall(const platform::Notification& notification)
         : notification.userInfo.value(QString::fromLatin1(CallKit::kPeerNameKey)).toString();
     m_zoomModel.reset();
     QPointer<AppDelegateVoiceCall> self(this);
-    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QString::fromLatin1(kTalkResponsePath)),
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(endpoint::request::talkResponse),
         BaseViewController::valueKeys(
             AccountTool::token(), "access_token", voice, "voice_id", QString::number(callId), "call_id"),
         RecordClass::of<ZoomMod>(),

@@ -22,10 +22,6 @@ class AppDelegateVoiceCall final : public QObject,
 public:
     static constexpr auto kAppKeySetting = "kits/voice_call_app_key";
     static constexpr auto kAccessEntrySetting = "kits/voice_call_entry";
-    static constexpr auto kTalkResponsePath = "/api/request/talk-response";
-    // The call-service password of the signed-in role's account: asked of the server at each
-    // log-in and kept only for it.
-    static constexpr auto kVoiceAccountPath = "/api/request/voice-account";
     static constexpr auto kNoPharmacyText = "未能获取到药店信息";
     static constexpr auto kCategoryIdentifier = "CallIncomingNotificationCategory";
     static constexpr auto kAnswerIdentifier = "CallIncomingNotificationActionAnswer";

@@ -3,6 +3,7 @@
 #include "App/MainUI.h"
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Base/Palette.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/DrawerController.h"
 #include "Session/AppRoots.h"
 
@@ -48,7 +49,7 @@ std::unique_ptr<AppDelegate>& instance()
 
 QString setting(const char* k)
 {
-    return Services::config().value(QString::fromLatin1(k));
+    return Services::config().value(k);
 }
 
 QString alertText(const QJsonObject& userInfo)
@@ -163,7 +164,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
         if (!m_window)
             return;
         m_window->makeKeyAndVisible();
-        Services::notifications().post(QString::fromLatin1(platform::kApplicationDidFinishLaunchingNotification));
+        Services::notifications().post(platform::kApplicationDidFinishLaunchingNotification);
         if (m_onWindowShown)
             m_onWindowShown();
     });
@@ -205,11 +206,11 @@ void AppDelegate::startMessagingKit(const QVariantMap& launchOptions)
 void AppDelegate::automaticLogin(const QVariantMap&)
 {
     platform::UserDefaults& defaults = Services::defaults();
-    const QString personType = defaults.stringForKey(QString::fromLatin1(SessionKeys::personType));
-    const bool hasName = defaults.contains(QString::fromLatin1(SessionKeys::name));
+    const QString personType = defaults.stringForKey(SessionKeys::personType);
+    const bool hasName = defaults.contains(SessionKeys::name);
     // An absent name passes; only a name stored as the empty text fails.
-    const bool namePasses = !hasName || !defaults.stringForKey(QString::fromLatin1(SessionKeys::name)).isEmpty();
-    if (personType.isEmpty() && !defaults.contains(QString::fromLatin1(SessionKeys::personType))) {
+    const bool namePasses = !hasName || !defaults.stringForKey(SessionKeys::name).isEmpty();
+    if (personType.isEmpty() && !defaults.contains(SessionKeys::personType)) {
         setLoginRootView();
         return;
     }
@@ -292,7 +293,7 @@ void AppDelegate::didReceiveRemoteNotification(
             pushIndex = kInvitationHandledWhileActive;
         }
     } else if (pushIndex == kInvitationWithdrawnPush) {
-        Services::notifications().post(QString::fromLatin1(k_Notyfication_disMissZoomVc));
+        Services::notifications().post(k_Notyfication_disMissZoomVc);
     } else {
         Services::get<platform::PushKit>().handleRemoteNotification(userInfo);
         if (alertText(userInfo) != QStringLiteral("Zoom视频邀请")) {
@@ -366,8 +367,8 @@ void AppDelegate::applicationWillEnterForeground()
     // The banners of pushes that came in the background would only bring the app forward again.
     Services::get<platform::LocalNotifications>().withdrawAll();
     platform::UserDefaults& defaults = Services::defaults();
-    if (defaults.contains(QString::fromLatin1(SessionKeys::userToken)) && AccountTool::checkToken()) {
-        defaults.removeObjectForKey(QString::fromLatin1(SessionKeys::userToken));
+    if (defaults.contains(SessionKeys::userToken) && AccountTool::checkToken()) {
+        defaults.removeObjectForKey(SessionKeys::userToken);
         defaults.synchronize();
         automaticLogin({});
     }
@@ -385,7 +386,7 @@ void AppDelegate::applicationDidBecomeActive()
     if (AccountTool::checkToken())
         return;
     QPointer<AppDelegate> self(this);
-    BaseRequest::shared().getExecute(quordoctorApi::getServerApi(QStringLiteral("/api/clientrequest/notice")),
+    BaseRequest::shared().getExecute(quordoctorApi::getServerApi(endpoint::clientrequest::notice),
         { { "access_token", AccountTool::token() } }, nullptr,
         [self](
             const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
@@ -402,7 +403,7 @@ void AppDelegate::applicationWillTerminate() { }
 void AppDelegate::receiveZoomVideo(const QString& token)
 {
     QPointer<AppDelegate> self(this);
-    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QStringLiteral("/quordoc/meeting/meeting-status")),
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::meetingStatus),
         { { "access_token", AccountTool::token() }, { "request_token", QVariant(token) } }, nullptr,
         [self, token](
             const BaseInfoPtr& result, int status, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
@@ -444,7 +445,7 @@ void AppDelegate::addAlertView(const QJsonObject& userInfo, const QString& title
     platform::AlertView::show(title, alertText(userInfo), QStringLiteral("取消"), { QStringLiteral("确定") });
 }
 
-void AppDelegate::showMbHudWithInfo(const QString& text)
+void AppDelegate::showMbHudWithInfo(QAnyStringView text)
 {
     if (!m_window)
         return;
@@ -457,7 +458,7 @@ void AppDelegate::showMbHudWithInfo(const QString& text)
     hud->setLabelFont(QFont(QString::fromLatin1("WenQuanYi Micro Hei"), 17));
     hud->setMinSize(QSize(45, 20));
     hud->setMargin(15);
-    hud->setLabelText(text);
+    hud->setLabelText(text.toString());
     hud->show(true);
     hud->hide(true, 1000);
     m_toast = hud;

@@ -5,6 +5,7 @@
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/ProgressHud.h"
 
+#include <QAnyStringView>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -74,7 +75,7 @@ public:
     void addAlertView(const QJsonObject& userInfo, const QString& title);
     // Shows the window in front (restored when minimized), as a tap on a push's banner does.
     void bringWindowForward();
-    void showMbHudWithInfo(const QString& text);
+    void showMbHudWithInfo(QAnyStringView text);
 
     // WeChat's callbacks.
     void onReq(const platform::WeChatReq& req) override;

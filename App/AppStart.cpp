@@ -17,7 +17,7 @@ using platform::Services;
 namespace {
 void post(const char* name)
 {
-    Services::notifications().post(QString::fromLatin1(name));
+    Services::notifications().post(name);
 }
 } // namespace
 

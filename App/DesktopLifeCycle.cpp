@@ -12,7 +12,7 @@
 namespace {
 void postLifeCycle(const char* name)
 {
-    platform::Services::notifications().post(QString::fromLatin1(name));
+    platform::Services::notifications().post(name);
 }
 } // namespace
 

@@ -8,7 +8,7 @@ namespace CurrentRole {
 
 QString personType()
 {
-    return platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::personType));
+    return platform::Services::defaults().stringForKey(SessionKeys::personType);
 }
 
 bool isDoctor()
@@ -25,7 +25,7 @@ std::optional<qint64> ownId()
     if (!idKey)
         return std::nullopt;
     bool ok = false;
-    const qint64 id = platform::Services::defaults().stringForKey(QString::fromLatin1(idKey)).toLongLong(&ok);
+    const qint64 id = platform::Services::defaults().stringForKey(idKey).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     return id;

@@ -93,7 +93,7 @@ void BaseRequest::onReachability(Reachability::Status status)
 {
     switch (status) {
     case Reachability::Status::NotReachable:
-        Services::notifications().post(QString::fromLatin1(K_NET_NOCONNECT));
+        Services::notifications().post(K_NET_NOCONNECT);
         break;
     case Reachability::Status::ReachableViaWWAN:
     case Reachability::Status::ReachableViaWiFi:

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "Models/ClinicModel.h"
+#include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 
 #include <optional>
 
-// The whole-record save of a clinic: POST to kPath, answered with the saved clinic (ClinicModel).
+// The whole-record save of a clinic: POST to endpoint::clinic::edit, answered with the saved clinic (ClinicModel).
 // Every clinic editor re-sends the whole record; the senders differ in the order of the pairs, in
 // whether they name the clinic first, send `country` and `clinic_id` last, and in what they send
 // as `publish`.
 struct ClinicEditRequest final {
-    static constexpr auto kPath = "/api/clinic/edit";
 
     enum class Sender {
         RecordPage, // the clinic page's avatar save and its submission

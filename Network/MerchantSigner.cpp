@@ -29,7 +29,7 @@ void MerchantSigner::sign(const QString& orderText, const std::optional<QVariant
 {
     namespace d = merchant_signer_detail;
     QNetworkAccessManager& nam = BaseRequest::shared().networkAccessManager();
-    const QUrl signer(platform::Services::config().value(QString::fromLatin1(kSignerKey)));
+    const QUrl signer(platform::Services::config().value(kSignerKey));
     if (signer.isEmpty() || !signer.isValid() || !platform::isAllowedServiceUrl(signer)) {
         QMetaObject::invokeMethod(
             &nam, [done] { done(std::nullopt); }, Qt::QueuedConnection);

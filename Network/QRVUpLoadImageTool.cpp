@@ -3,6 +3,7 @@
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -48,7 +49,7 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
     }
 
     platform::MultipartUploader::FormFields fields;
-    const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
+    const QString token = platform::Services::defaults().stringForKey(SessionKeys::userToken);
     if (!token.isEmpty())
         fields.push_back({ QStringLiteral("access_token"), token });
 
@@ -57,7 +58,7 @@ void QRVUpLoadImageTool::postImageWithImage(const QImage& image, QWidget* view, 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 50);
 
-    const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/image/upload")));
+    const QUrl url(quordoctorApi::getServerApi(endpoint::image::upload));
     m_uploader->upload(
         url, fields, { QStringLiteral("image"), QStringLiteral("image"), QStringLiteral("image/jpeg"), jpeg },
         [this](qint64 sent, qint64 total) {
@@ -92,7 +93,7 @@ void QRVUpLoadImageTool::postImagesWithImages(
     const QList<QImage>& images, int jpegQuality, Success success, Failure failure)
 {
     platform::MultipartUploader::FormFields fields;
-    const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
+    const QString token = platform::Services::defaults().stringForKey(SessionKeys::userToken);
     if (!token.isEmpty())
         fields.push_back({ QStringLiteral("access_token"), token });
 
@@ -106,7 +107,7 @@ void QRVUpLoadImageTool::postImagesWithImages(
         parts.push_back({ name, name, QStringLiteral("image/jpeg"), jpeg });
     }
 
-    const QUrl url(quordoctorApi::getServerApi(QStringLiteral("/api/image/upload-list")));
+    const QUrl url(quordoctorApi::getServerApi(endpoint::image::uploadList));
     m_uploader->upload(url, fields, parts, {},
         [success = std::move(success), failure = std::move(failure)](
             int, const std::optional<QJsonObject>& answer, const std::optional<platform::NetError>& error) {

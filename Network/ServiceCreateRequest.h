@@ -7,7 +7,6 @@
 // Opens a catalogue service for a doctor in a clinic, or creates a new custom service (`service_id`
 // "0"); answered with the doctor's new service (DocSevListModel).
 struct ServiceCreateRequest final {
-    static constexpr auto kPath = "/api/doctor/service/create";
 
     static RequestParams params(const std::optional<QVariant>& token, const QString& doctorId, const QString& clinicId,
         const QString& serviceId);

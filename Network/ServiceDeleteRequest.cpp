@@ -2,6 +2,7 @@
 
 #include "Models/ClinicServeModel.h"
 #include "Models/DocSevListModel.h"
+#include "Network/Endpoints.h"
 
 RequestParams ServiceDeleteRequest::params(const std::optional<QVariant>& token, qint64 id)
 {
@@ -15,8 +16,8 @@ std::optional<ServiceDeleteRequest::Delete> ServiceDeleteRequest::build(
     const BaseInfo& service, const std::optional<QVariant>& token)
 {
     if (const auto* doctors = dynamic_cast<const DocSevListModel*>(&service))
-        return Delete { QString::fromLatin1(kPath), params(token, doctors->id) };
+        return Delete { endpoint::doctor::service::delete_, params(token, doctors->id) };
     if (const auto* clinics = dynamic_cast<const ClinicServeModel*>(&service))
-        return Delete { QString::fromLatin1(kClinicPath), params(token, clinics->id) };
+        return Delete { endpoint::clinic::service::delete_, params(token, clinics->id) };
     return std::nullopt;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "Models/BaseInfo.h"
+#include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 
 #include <optional>
 
-// Deletes a service: a doctor's (DocSevListModel) on kPath, a clinic's own (ClinicServeModel) on
-// kClinicPath. No answer record; status 200 means deleted.
+// Deletes a service: a doctor's (DocSevListModel) on endpoint::doctor::service::delete_, a clinic's own
+// (ClinicServeModel) on endpoint::clinic::service::delete_. No answer record; status 200 means deleted.
 struct ServiceDeleteRequest final {
-    static constexpr auto kPath = "/api/doctor/service/delete";
-    static constexpr auto kClinicPath = "/api/clinic/service/delete";
 
     static RequestParams params(const std::optional<QVariant>& token, qint64 id);
 

@@ -1,5 +1,7 @@
 #include "Network/ServiceEditRequest.h"
 
+#include "Network/Endpoints.h"
+
 namespace {
 
 // A text the record lacks goes as an empty text, never dropped.
@@ -76,9 +78,10 @@ std::optional<ServiceEditRequest::Save> ServiceEditRequest::build(
     Sender sender, const BaseInfo& service, const std::optional<QVariant>& token)
 {
     if (const auto* doctors = dynamic_cast<const DocSevListModel*>(&service))
-        return Save { QString::fromLatin1(kPath), RecordClass::of<DocSevListModel>(), fields(sender, *doctors, token) };
+        return Save { endpoint::doctor::service::edit, RecordClass::of<DocSevListModel>(),
+            fields(sender, *doctors, token) };
     if (const auto* clinics = dynamic_cast<const ClinicServeModel*>(&service))
-        return Save { QString::fromLatin1(kClinicPath), RecordClass::of<ClinicServeModel>(),
+        return Save { endpoint::clinic::service::edit, RecordClass::of<ClinicServeModel>(),
             fields(sender, *clinics, token) };
     return std::nullopt;
 }

@@ -2,17 +2,16 @@
 
 #include "Models/ClinicServeModel.h"
 #include "Models/DocSevListModel.h"
+#include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 
 #include <optional>
 
-// The whole-record save of a service: a doctor's service (DocSevListModel) to kPath, answered with
-// the saved service; a clinic's own service (ClinicServeModel) to kClinicPath, answered with a
+// The whole-record save of a service: a doctor's service (DocSevListModel) to endpoint::doctor::service::edit, answered
+// with the saved service; a clinic's own service (ClinicServeModel) to endpoint::clinic::service::edit, answered with a
 // ClinicServeModel. Every field goes on every save, a missing text as an empty one; the senders
 // differ only in whether they send `country` (and the pin editor in its shorter list).
 struct ServiceEditRequest final {
-    static constexpr auto kPath = "/api/doctor/service/edit";
-    static constexpr auto kClinicPath = "/api/clinic/service/edit";
 
     enum class Sender {
         MapPicker,

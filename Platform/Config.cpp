@@ -39,9 +39,9 @@ Config Config::fromFile(const QString& path)
     return config;
 }
 
-QString Config::value(const QString& key, const QString& fallback) const
+QString Config::value(QAnyStringView key, const QString& fallback) const
 {
-    return m_values.value(key, fallback);
+    return m_values.value(key.toString(), fallback);
 }
 
 void Config::setValue(const QString& key, const QString& value)

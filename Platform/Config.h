@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QString>
 
@@ -14,7 +15,7 @@ public:
     static Config fromFile(const QString& path);
     static QString defaultPath();
 
-    QString value(const QString& key, const QString& fallback = {}) const; // key as "group/name"
+    QString value(QAnyStringView key, const QString& fallback = {}) const; // key as "group/name"
     void setValue(const QString& key, const QString& value);
     QString sourcePath() const { return m_path; }
 

@@ -4,10 +4,10 @@
 
 namespace platform {
 
-NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, QObject* owner, Handler handler)
+NotificationCenter::ObserverId NotificationCenter::addObserver(QAnyStringView name, QObject* owner, Handler handler)
 {
     const ObserverId id = m_nextId++;
-    m_observers.push_back({ id, name, QPointer<QObject>(owner), owner == nullptr, std::move(handler) });
+    m_observers.push_back({ id, name.toString(), QPointer<QObject>(owner), owner == nullptr, std::move(handler) });
     return id;
 }
 
@@ -21,14 +21,16 @@ void NotificationCenter::removeObserver(QObject* owner)
     std::erase_if(m_observers, [owner](const Observer& o) { return !o.ownerless && o.owner == owner; });
 }
 
-void NotificationCenter::removeObserver(QObject* owner, const QString& name)
+void NotificationCenter::removeObserver(QObject* owner, QAnyStringView name)
 {
-    std::erase_if(
-        m_observers, [owner, &name](const Observer& o) { return !o.ownerless && o.owner == owner && o.name == name; });
+    std::erase_if(m_observers, [owner, name](const Observer& o) {
+        return !o.ownerless && o.owner == owner && QAnyStringView::equal(o.name, name);
+    });
 }
 
-void NotificationCenter::post(const QString& name, const QVariant& object, const QVariantMap& userInfo)
+void NotificationCenter::post(QAnyStringView nameView, const QVariant& object, const QVariantMap& userInfo)
 {
+    const QString name = nameView.toString();
     ++m_postCounts[name];
     std::erase_if(m_observers, [](const Observer& o) { return !o.ownerless && o.owner.isNull(); });
     // Handlers may add or remove observers; deliver to those present at the time of posting that are
@@ -47,9 +49,9 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
     }
 }
 
-int NotificationCenter::postCount(const QString& name) const
+int NotificationCenter::postCount(QAnyStringView name) const
 {
-    return m_postCounts.value(name);
+    return m_postCounts.value(name.toString());
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,15 +24,15 @@ public:
     using Handler = std::function<void(const Notification&)>;
     using ObserverId = quint64;
 
-    ObserverId addObserver(const QString& name, QObject* owner, Handler handler);
+    ObserverId addObserver(QAnyStringView name, QObject* owner, Handler handler);
     void removeObserver(ObserverId id);
     void removeObserver(QObject* owner);
-    void removeObserver(QObject* owner, const QString& name);
+    void removeObserver(QObject* owner, QAnyStringView name);
 
-    void post(const QString& name, const QVariant& object = {}, const QVariantMap& userInfo = {});
+    void post(QAnyStringView name, const QVariant& object = {}, const QVariantMap& userInfo = {});
 
     // How many times a name was posted; lets tests and diagnostics see traffic without observing.
-    int postCount(const QString& name) const;
+    int postCount(QAnyStringView name) const;
 
 private:
     struct Observer {

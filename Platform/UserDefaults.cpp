@@ -55,28 +55,28 @@ QString UserDefaults::defaultPath()
         + QStringLiteral("/quordoctor/defaults.ini");
 }
 
-QVariant UserDefaults::objectForKey(const QString& key) const
+QVariant UserDefaults::objectForKey(QAnyStringView key) const
 {
-    return m_settings->value(escapeKey(key));
+    return m_settings->value(escapeKey(key.toString()));
 }
 
-QString UserDefaults::stringForKey(const QString& key) const
+QString UserDefaults::stringForKey(QAnyStringView key) const
 {
     const QVariant v = objectForKey(key);
     return v.isValid() ? v.toString() : QString();
 }
 
-qint64 UserDefaults::integerForKey(const QString& key) const
+qint64 UserDefaults::integerForKey(QAnyStringView key) const
 {
     return objectForKey(key).toLongLong();
 }
 
-double UserDefaults::doubleForKey(const QString& key) const
+double UserDefaults::doubleForKey(QAnyStringView key) const
 {
     return objectForKey(key).toDouble();
 }
 
-bool UserDefaults::boolForKey(const QString& key) const
+bool UserDefaults::boolForKey(QAnyStringView key) const
 {
     const QVariant v = objectForKey(key);
     if (v.typeId() == QMetaType::QString) {
@@ -86,28 +86,28 @@ bool UserDefaults::boolForKey(const QString& key) const
     return v.toBool();
 }
 
-QByteArray UserDefaults::dataForKey(const QString& key) const
+QByteArray UserDefaults::dataForKey(QAnyStringView key) const
 {
     return objectForKey(key).toByteArray();
 }
 
-bool UserDefaults::contains(const QString& key) const
+bool UserDefaults::contains(QAnyStringView key) const
 {
-    return m_settings->contains(escapeKey(key));
+    return m_settings->contains(escapeKey(key.toString()));
 }
 
-void UserDefaults::setObject(const QString& key, const QVariant& value)
+void UserDefaults::setObject(QAnyStringView key, const QVariant& value)
 {
     if (!value.isValid()) {
         removeObjectForKey(key);
         return;
     }
-    m_settings->setValue(escapeKey(key), value);
+    m_settings->setValue(escapeKey(key.toString()), value);
 }
 
-void UserDefaults::removeObjectForKey(const QString& key)
+void UserDefaults::removeObjectForKey(QAnyStringView key)
 {
-    m_settings->remove(escapeKey(key));
+    m_settings->remove(escapeKey(key.toString()));
 }
 
 void UserDefaults::synchronize()

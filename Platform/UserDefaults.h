@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -14,16 +15,16 @@ public:
     explicit UserDefaults(const QString& filePath);
     static QString defaultPath();
 
-    QVariant objectForKey(const QString& key) const;
-    QString stringForKey(const QString& key) const;
-    qint64 integerForKey(const QString& key) const;
-    double doubleForKey(const QString& key) const;
-    bool boolForKey(const QString& key) const;
-    QByteArray dataForKey(const QString& key) const;
-    bool contains(const QString& key) const;
+    QVariant objectForKey(QAnyStringView key) const;
+    QString stringForKey(QAnyStringView key) const;
+    qint64 integerForKey(QAnyStringView key) const;
+    double doubleForKey(QAnyStringView key) const;
+    bool boolForKey(QAnyStringView key) const;
+    QByteArray dataForKey(QAnyStringView key) const;
+    bool contains(QAnyStringView key) const;
 
-    void setObject(const QString& key, const QVariant& value);
-    void removeObjectForKey(const QString& key);
+    void setObject(QAnyStringView key, const QVariant& value);
+    void removeObjectForKey(QAnyStringView key);
     void synchronize();
 
     QString filePath() const;

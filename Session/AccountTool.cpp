@@ -5,6 +5,7 @@
 #include "Models/RoleJudgement.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
@@ -72,7 +73,7 @@ void AccountTool::accountWithUserName(
             QVariant(config.value(isDoc ? QStringLiteral("oauth/doctor_client_secret")
                                         : QStringLiteral("oauth/manager_client_secret"))) },
     };
-    BaseRequest::shared().execute(quordoctorApi::getServerApi(QStringLiteral("/oauth/auth")), params, nullptr,
+    BaseRequest::shared().execute(quordoctorApi::getServerApi(endpoint::oauth::auth), params, nullptr,
         [userName, success = std::move(success), failure = std::move(failure)](
             const BaseInfoPtr& result, int, const auto&, const std::optional<QJsonObject>& answer, const auto&) {
             if (result && result->error) {
@@ -198,7 +199,7 @@ void AccountTool::putSessionBack(const SessionSnapshot& snapshot)
 
 void AccountTool::loadUserInfoIsDoc(bool isDoc, Block success, Block failure)
 {
-    const QString path = isDoc ? QStringLiteral("/api/doctor/info") : QStringLiteral("/api/manager/info");
+    const QString path = isDoc ? endpoint::doctor::info : endpoint::manager::info;
     const RecordClass* cls = isDoc ? RecordClass::of<DoctorInfoModel>() : RecordClass::of<ManagerinfoModel>();
     BaseRequest::shared().execute(path, { { "access_token", token() } }, cls,
         [isDoc, success = std::move(success), failure = std::move(failure)](
@@ -232,7 +233,7 @@ void AccountTool::upLoadDeviceIDSuccess(Block success, Block failure)
 
     // The service has always received this one without `ver`.
     BaseRequest::shared().execute(
-        quordoctorApi::getServerApi(QStringLiteral("/api/user/set-device-id")), params, nullptr,
+        quordoctorApi::getServerApi(endpoint::user::setDeviceId), params, nullptr,
         [success = std::move(success), failure = std::move(failure)](
             const auto&, int status, const auto&, const auto&, const auto&) {
             const Block& done = status == 200 ? success : failure;
@@ -254,7 +255,7 @@ void AccountTool::loginLog(const std::optional<QString>& clinicId, Block success
     RequestParams params;
     params.add("access_token", token());
     params.add("clinic_id", id.isEmpty() ? std::nullopt : std::optional<QVariant>(id));
-    BaseRequest::shared().execute(QStringLiteral("api/manager/login-log"), params, nullptr,
+    BaseRequest::shared().execute(endpoint::manager::loginLog, params, nullptr,
         [success = std::move(success), failure = std::move(failure)](
             const auto&, int status, const auto&, const auto&, const auto&) {
             const Block& done = status == 200 ? success : failure;
@@ -265,7 +266,7 @@ void AccountTool::loginLog(const std::optional<QString>& clinicId, Block success
 
 void AccountTool::selectClinicMangerListSuccess(Block success, Block failure)
 {
-    BaseRequest::shared().execute(QStringLiteral("api/manager/clinic-list"), { { "access_token", token() } },
+    BaseRequest::shared().execute(endpoint::manager::clinicList, { { "access_token", token() } },
         RecordClass::of<ClinicModel>(),
         [success = std::move(success), failure = std::move(failure)](
             const auto&, int status, const auto&, const auto&, const std::optional<RecordList>& list) {
@@ -342,7 +343,7 @@ std::optional<QString> AccountTool::getHXUserName()
 
 void AccountTool::checkIsDoctor(FlagBlock doctor, FlagBlock manager)
 {
-    BaseRequest::shared().execute(QStringLiteral("/api/user/judge"), { { "access_token", token() } },
+    BaseRequest::shared().execute(endpoint::user::judge, { { "access_token", token() } },
         RecordClass::of<RoleJudgement>(),
         [doctor = std::move(doctor), manager = std::move(manager)](
             const BaseInfoPtr& result, int status, const auto&, const auto&, const auto&) {
@@ -363,6 +364,6 @@ void AccountTool::statisticsAppLaunch()
     RequestParams params { { "client_from", QVariant(QStringLiteral("1")) } };
     const QString vendor = Services::get<platform::Device>().identifierForVendor();
     params.add("device_id", vendor.isEmpty() ? std::nullopt : std::optional<QVariant>(vendor));
-    BaseRequest::shared().execute(quordoctorApi::getServerApi(QStringLiteral("/api/link/data")), params, nullptr,
+    BaseRequest::shared().execute(quordoctorApi::getServerApi(endpoint::link::data), params, nullptr,
         [](const auto&, int, const auto&, const auto&, const auto&) { noop(); });
 }

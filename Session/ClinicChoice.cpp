@@ -10,7 +10,7 @@ void ClinicChoice::choose(const ClinicModel& clinic, bool isDoctor, int via)
 {
     platform::UserDefaults& defaults = platform::Services::defaults();
     if (!isDoctor) {
-        defaults.setObject(QString::fromLatin1(SessionKeys::clinic_ID), QString::number(clinic.id));
+        defaults.setObject(SessionKeys::clinic_ID, QString::number(clinic.id));
         defaults.synchronize();
     }
     const BaseInfoPtr record = std::make_shared<ClinicModel>(clinic);

@@ -7,6 +7,7 @@
 #include "Models/PublishState.h"
 #include "Network/ClinicEditRequest.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -236,7 +237,7 @@ void ReviewDetailsViC::send(const QString& code)
 {
     const std::optional<QVariant> token = AccountTool::token();
     if (m_isFlags == QLatin1String(kClinicKind) && m_clinicModel) {
-        post(m_isFlags, QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
+        post(m_isFlags, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
             ClinicEditRequest::params(ClinicEditRequest::Sender::Audit, *m_clinicModel, token));
     } else if (m_isFlags == QLatin1String(kServiceKind) && m_docServiceModel) {
         std::optional<ServiceEditRequest::Save> save
@@ -248,7 +249,7 @@ void ReviewDetailsViC::send(const QString& code)
     } else if (m_isFlags == QLatin1String(kDoctorKind) && m_docInfoModel) {
         RequestParams params = DoctorEditRequest::params(*m_docInfoModel, token);
         params.set(QStringLiteral("publish"), code);
-        postWithDic(m_isFlags, QString::fromLatin1(kDoctorPath), RecordClass::of<DoctorInfoModel>(), params);
+        postWithDic(m_isFlags, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(), params);
     }
 }
 
@@ -258,10 +259,10 @@ void ReviewDetailsViC::onRequestFinished(const QString& tag, const BaseInfoPtr&,
     if (tag != QLatin1String(kClinicKind) && tag != QLatin1String(kServiceKind) && tag != QLatin1String(kDoctorKind))
         return;
     if (status != 200) {
-        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        showMbHudWithInfo(kFailedText);
         return;
     }
     platform::Services::notifications().post(tag, QVariant::fromValue(result.value_or(QJsonObject())));
-    showMbHudWithInfo(QString::fromUtf8(kDoneText));
+    showMbHudWithInfo(kDoneText);
     popAfter(kCloseDelayMs);
 }

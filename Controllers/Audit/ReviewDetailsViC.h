@@ -25,7 +25,6 @@ public:
     static constexpr auto kClinicKind = "changeClinic";
     static constexpr auto kServiceKind = "changeDocService";
     static constexpr auto kDoctorKind = "changeDocInfo";
-    static constexpr auto kDoctorPath = "/api/doctor/edit";
     static constexpr int kAppointType = 1001;
     static constexpr qint64 kCloseDelayMs = 1000;
 

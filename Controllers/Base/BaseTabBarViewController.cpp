@@ -169,8 +169,8 @@ void BaseTabBarViewController::viewWillAppear(bool animated)
     platform::TabBarController::viewWillAppear(animated);
     auto& center = platform::Services::notifications();
     center.removeObserver(this);
-    center.addObserver(QString::fromLatin1(kHideTabbar), this, [this](const platform::Notification&) { hideBgView(); });
-    center.addObserver(QString::fromLatin1(kShowTabbar), this, [this](const platform::Notification&) { showBgView(); });
+    center.addObserver(kHideTabbar, this, [this](const platform::Notification&) { hideBgView(); });
+    center.addObserver(kShowTabbar, this, [this](const platform::Notification&) { showBgView(); });
 }
 
 void BaseTabBarViewController::viewDidDisappear(bool animated)

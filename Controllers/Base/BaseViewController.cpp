@@ -168,45 +168,45 @@ void BaseViewController::onRequestFinished(const QString& tag, const BaseInfoPtr
 }
 
 void BaseViewController::post(
-    const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
 {
-    send(false, tag, uri, cls, params, LoadingHud::DismissLater, false);
+    send(false, tag.toString(), uri, cls, params, LoadingHud::DismissLater, false);
 }
 
 void BaseViewController::postWithNoHud(
-    const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
 {
-    send(false, tag, uri, cls, params, LoadingHud::None, false);
+    send(false, tag.toString(), uri, cls, params, LoadingHud::None, false);
 }
 
 void BaseViewController::postWithDic(
-    const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
 {
-    send(false, tag, uri, cls, params.value_or(RequestParams()), LoadingHud::DismissAtOnce, false);
+    send(false, tag.toString(), uri, cls, params.value_or(RequestParams()), LoadingHud::DismissAtOnce, false);
 }
 
 void BaseViewController::postWithDicAndNoHud(
-    const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
 {
-    send(false, tag, uri, cls, params.value_or(RequestParams()), LoadingHud::None, false);
+    send(false, tag.toString(), uri, cls, params.value_or(RequestParams()), LoadingHud::None, false);
 }
 
 void BaseViewController::getWithDic(
-    const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params)
 {
-    send(true, tag, uri, cls, params.value_or(RequestParams()), LoadingHud::DismissAtOnce, false);
+    send(true, tag.toString(), uri, cls, params.value_or(RequestParams()), LoadingHud::DismissAtOnce, false);
 }
 
 void BaseViewController::getWithNoHud(
-    const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
 {
-    send(true, tag, uri, cls, params, LoadingHud::None, false);
+    send(true, tag.toString(), uri, cls, params, LoadingHud::None, false);
 }
 
 void BaseViewController::load(
-    const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
+    QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params)
 {
-    send(false, tag, uri, cls, params, LoadingHud::None, true);
+    send(false, tag.toString(), uri, cls, params, LoadingHud::None, true);
 }
 
 void BaseViewController::send(bool isGet, const QString& tag, const QString& uri, const RecordClass* cls,
@@ -321,19 +321,19 @@ void BaseViewController::setSubViewExternNone()
 
 void BaseViewController::hideTabbar()
 {
-    platform::Services::notifications().post(QString::fromLatin1(kHideTabbar));
+    platform::Services::notifications().post(kHideTabbar);
 }
 
 void BaseViewController::showTabbar()
 {
-    platform::Services::notifications().post(QString::fromLatin1(kShowTabbar));
+    platform::Services::notifications().post(kShowTabbar);
 }
 
-void BaseViewController::showMbHudWithInfo(const QString& text)
+void BaseViewController::showMbHudWithInfo(QAnyStringView text)
 {
     auto* hud = new platform::ProgressHud(windowOf(this));
     hud->setMode(platform::ProgressHud::Mode::Text);
-    hud->setDetailsLabelText(text);
+    hud->setDetailsLabelText(text.toString());
     hud->setDetailsLabelFont(AppStyle::systemFont(17));
     hud->setMinSize(QSize(45, 20));
     hud->setMargin(15);
@@ -344,8 +344,9 @@ void BaseViewController::showMbHudWithInfo(const QString& text)
     mbHud = hud;
 }
 
-void BaseViewController::customLabHud(const QString& text)
+void BaseViewController::customLabHud(QAnyStringView textView)
 {
+    const QString text = textView.toString();
     QWidget* window = windowOf(this);
     const int screenWidth = window->width();
     auto* label = new NoticeLabel(window);

@@ -7,6 +7,7 @@
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/ViewController.h"
 
+#include <QAnyStringView>
 #include <QColor>
 #include <QJsonObject>
 #include <QPointer>
@@ -56,16 +57,16 @@ public:
     // The request helpers. Each sends through the shared BaseRequest and calls onRequestFinished with
     // the tag, for answers and transport failures alike. The request keeps the screen alive until then,
     // so a screen closed meanwhile still gets its answer.
-    void post(const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
-    void postWithNoHud(const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
+    void post(QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
+    void postWithNoHud(QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
     void postWithDic(
-        const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
+        QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
     void postWithDicAndNoHud(
-        const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
+        QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
     void getWithDic(
-        const QString& tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
-    void getWithNoHud(const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
-    void load(const QString& tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
+        QAnyStringView tag, const QString& uri, const RecordClass* cls, const std::optional<RequestParams>& params);
+    void getWithNoHud(QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
+    void load(QAnyStringView tag, const QString& uri, const RecordClass* cls, const RequestParams& params);
 
     // The answer of a request helper. Status 200 is success; 0 follows a transport failure. A screen
     // that sends requests overrides this, also to say that it ignores an answer; a screen without
@@ -89,8 +90,8 @@ public:
     void showTabbar();
 
     // HUDs and alerts.
-    void showMbHudWithInfo(const QString& text);
-    void customLabHud(const QString& text);
+    void showMbHudWithInfo(QAnyStringView text);
+    void customLabHud(QAnyStringView text);
     void showAlertView(const QString& text);
     // Goes back a screen once the delay is over (after a save's success HUD); the screen stays alive
     // until then even if it is closed meanwhile.

@@ -1,6 +1,7 @@
 #include "Controllers/Chat/ChatInfoManager.h"
 
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Session/AccountTool.h"
 
 void ChatInfoManager::userInfoWithEasemobUsername(
@@ -9,7 +10,7 @@ void ChatInfoManager::userInfoWithEasemobUsername(
     RequestParams params;
     params.add(QStringLiteral("access_token"), AccountTool::token());
     params.add(QStringLiteral("easemob_username"), QVariant(easemobUsername));
-    BaseRequest::shared().execute(QString::fromLatin1(kPath), params, RecordClass::of<QRVUserModel>(),
+    BaseRequest::shared().execute(endpoint::friend_::easemob, params, RecordClass::of<QRVUserModel>(),
         [result = std::move(result)](const BaseInfoPtr& record, int status, const std::optional<QString>&,
             const std::optional<QJsonObject>&, const std::optional<RecordList>&) {
             if (status != 200 || !result)

@@ -8,8 +8,6 @@
 // Finds the name and picture of a chat peer by their messaging user name.
 class ChatInfoManager final {
 public:
-    static constexpr auto kPath = "api/friend/easemob";
-
     // The block runs, on the GUI thread, only for an answer of status 200 that carries the user;
     // a refusal or a failure calls nothing.
     static void userInfoWithEasemobUsername(

@@ -47,7 +47,7 @@ qint64 ChatListMessageModelManager::serverTimeMs(const QString& text)
 
 std::optional<QString> ChatListMessageModelManager::quickKey(const char* prefix)
 {
-    const QString doctorId = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId));
+    const QString doctorId = platform::Services::defaults().stringForKey(SessionKeys::doctorId);
     if (doctorId.isEmpty())
         return std::nullopt;
     return QString::fromLatin1(prefix) + doctorId;

@@ -17,6 +17,7 @@
 #include "Controllers/Utils/RealtimeSearchUtil.h"
 #include "Controllers/Utils/UIViewController+HUD.h"
 #include "Models/CurrentRole.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -147,7 +148,7 @@ void ChatListViewController::viewDidLoad()
     });
 
     Services::notifications().addObserver(
-        QString::fromLatin1(k_Notyfication_OrderReceived), this, [this](const auto&) { refreshDataSource(); });
+        k_Notyfication_OrderReceived, this, [this](const auto&) { refreshDataSource(); });
 }
 
 void ChatListViewController::viewWillAppear(bool animated)
@@ -244,19 +245,19 @@ void ChatListViewController::unregisterNotifications()
 
 void ChatListViewController::requestNews()
 {
-    postWithDicAndNoHud(QString::fromLatin1(kTagNews), QString::fromLatin1(kNewsPath),
-        RecordClass::of<QRVInformationModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithDicAndNoHud(kTagNews, endpoint::channel::list, RecordClass::of<QRVInformationModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void ChatListViewController::addFriendRequset()
 {
-    postWithDicAndNoHud(QString::fromLatin1(kTagAddFriend), QString::fromLatin1(kFriendRequestPath),
-        RecordClass::of<FriendRequestListModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithDicAndNoHud(kTagAddFriend, endpoint::friend_::pendInvite, RecordClass::of<FriendRequestListModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void ChatListViewController::requestSystemMessage()
 {
-    postWithDicAndNoHud(QString::fromLatin1(kTagSystemMessage), QString::fromLatin1(kSystemMessagePath), nullptr,
+    postWithDicAndNoHud(kTagSystemMessage, endpoint::information::count, nullptr,
         valueKeys(AccountTool::token(), "access_token", isDoctor() ? 2 : 3, "type"));
 }
 
@@ -476,7 +477,7 @@ void ChatListViewController::pushWithModel(const ChatListMessageModelPtr& model)
     case ChatListRowKind::FanGroupPlaceholder: {
         const std::shared_ptr<DoctorInfoModel> doctor = AccountTool::doctorInfo();
         if (!doctor || doctor->easemobgroupname.isEmpty()) {
-            showMbHudWithInfo(QString::fromUtf8(kNoGroupText));
+            showMbHudWithInfo(kNoGroupText);
             return;
         }
         if (!chat_list_view_detail::chatMaker())

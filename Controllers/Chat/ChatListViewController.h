@@ -51,9 +51,6 @@ public:
     static constexpr auto kTagNews = "news";
     static constexpr auto kTagAddFriend = "addFriend";
     static constexpr auto kTagSystemMessage = "systemMessage";
-    static constexpr auto kNewsPath = "api/channel/list";
-    static constexpr auto kFriendRequestPath = "api/friend/pend-invite";
-    static constexpr auto kSystemMessagePath = "/api/information/count";
     static constexpr auto kNoGroupText = "没有群组";
     static constexpr auto kSearchPlaceholder = "搜索";
     // Shown above the conversations when messaging could not sign in by itself at this start.

@@ -6,6 +6,7 @@
 #include "Controllers/Utils/InviteForm.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/JsonNumber.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -115,13 +116,13 @@ void AddDoctorVC::verifyAction()
         return;
     }
     if (!InviteForm::isMobileNumber(m_docTelF->text())) {
-        showMbHudWithInfo(QString::fromUtf8(kMobileHint));
+        showMbHudWithInfo(kMobileHint);
         return;
     }
     if (m_type == Doctor)
-        post(QString::fromLatin1(kAddDoctorTag), QString::fromLatin1(kAddDoctorPath), nullptr, personParams());
+        post(kAddDoctorTag, endpoint::clinic::doctor::invite, nullptr, personParams());
     else
-        post(QString::fromLatin1(kAddManagerTag), QString::fromLatin1(kAddManagerPath), nullptr, personParams());
+        post(kAddManagerTag, endpoint::manager::add, nullptr, personParams());
     hideKeyBoard();
 }
 
@@ -139,7 +140,7 @@ void AddDoctorVC::addressBook()
 
 void AddDoctorVC::openHelp()
 {
-    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), QString::fromLatin1(kHelpPath));
+    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), endpoint::help::addDoctor);
 }
 
 void AddDoctorVC::askToInvite()
@@ -155,20 +156,19 @@ void AddDoctorVC::askToInvite()
 void AddDoctorVC::requestInvitation()
 {
     if (m_type == Doctor)
-        post(QString::fromLatin1(kInviteDoctorTag), QString::fromLatin1(kInviteDoctorPath),
-            RecordClass::of<ClinicModel>(),
+        post(kInviteDoctorTag, endpoint::invite::link, RecordClass::of<ClinicModel>(),
             valueKeys(AccountTool::token(), "access_token", m_clinicModel ? m_clinicModel->id : qint64(0), "clinic_id",
                 "1", "type", "0", "other_id"));
     else
-        post(QString::fromLatin1(kInviteManagerTag), QString::fromLatin1(kInviteManagerPath), nullptr, personParams());
+        post(kInviteManagerTag, endpoint::manager::inviteAdmin, nullptr, personParams());
 }
 
 QString AddDoctorVC::invitationText() const
 {
     const QString link = m_type == Doctor
-        ? quordoctorApi::apiHost() + QString::fromLatin1(kDoctorInvitePath)
-            + platform::Services::defaults().stringForKey(QString::fromLatin1(kInviteIdKey))
-        : quordoctorApi::apiHost() + QString::fromLatin1(kManagerInvitePath) + m_managerId;
+        ? quordoctorApi::apiHost() + endpoint::preview::invite::inviteDoctorPrefix
+            + platform::Services::defaults().stringForKey(kInviteIdKey)
+        : quordoctorApi::apiHost() + endpoint::preview::invite::inviteAdminPrefix + m_managerId;
     return QString::fromUtf8(textsFor(m_type).invitationText).arg(m_managerInfo.realname, link);
 }
 
@@ -196,7 +196,7 @@ void AddDoctorVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint
     if (tag == QLatin1String(kAddDoctorTag) || tag == QLatin1String(kAddManagerTag)) {
         const bool doctor = tag == QLatin1String(kAddDoctorTag);
         if (status == 200) {
-            showMbHudWithInfo(QString::fromUtf8(kSuccessText));
+            showMbHudWithInfo(kSuccessText);
             platform::Services::notifications().post(
                 QString::fromLatin1(doctor ? kInvitedDoctorNotification : kInvitedManagerNotification),
                 QVariant::fromValue(static_cast<QObject*>(this)));
@@ -213,12 +213,12 @@ void AddDoctorVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint
     }
     if (tag == QLatin1String(kInviteDoctorTag) || tag == QLatin1String(kInviteManagerTag)) {
         if (status != 200) {
-            showMbHudWithInfo(QString::fromUtf8(kInviteFailedText));
+            showMbHudWithInfo(kInviteFailedText);
             return;
         }
         if (tag == QLatin1String(kInviteDoctorTag)) {
             auto& defaults = platform::Services::defaults();
-            defaults.setObject(QString::fromLatin1(kInviteIdKey), invitationId(result));
+            defaults.setObject(kInviteIdKey, invitationId(result));
             defaults.synchronize();
         } else {
             m_managerId = invitationId(result);

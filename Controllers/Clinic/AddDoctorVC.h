@@ -26,13 +26,6 @@ public:
     static constexpr auto kAddManagerTag = "addManager";
     static constexpr auto kInviteDoctorTag = "inviteDoctor";
     static constexpr auto kInviteManagerTag = "inviteManager";
-    static constexpr auto kAddDoctorPath = "api/clinic/doctor/invite";
-    static constexpr auto kAddManagerPath = "api/manager/add";
-    static constexpr auto kInviteDoctorPath = "/api/invite/link";
-    static constexpr auto kInviteManagerPath = "api/manager/invite-admin";
-    static constexpr auto kHelpPath = "/help/add-doctor";
-    static constexpr auto kDoctorInvitePath = "/preview/invite/invite-doctor/";
-    static constexpr auto kManagerInvitePath = "/preview/invite/invite-admin/";
     static constexpr auto kInviteIdKey = "inviteID";
     static constexpr auto kInvitedDoctorNotification = "k_Notyfication_Invite_Doctor";
     static constexpr auto kInvitedManagerNotification = "k_Notyfication_Invite_Manager";

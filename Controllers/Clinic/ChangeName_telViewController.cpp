@@ -3,6 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Network/ClinicEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -62,8 +63,7 @@ void ChangeName_telViewController::save()
         m_clinicModel.phone = m_textField->text();
     else
         m_clinicModel.name = m_textField->text();
-    post(QString::fromLatin1(change_name_tel_detail::kTagChange), QString::fromLatin1(ClinicEditRequest::kPath),
-        RecordClass::of<ClinicModel>(),
+    post(change_name_tel_detail::kTagChange, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
         ClinicEditRequest::params(ClinicEditRequest::Sender::PhoneEditor, m_clinicModel, AccountTool::token()));
 }
 
@@ -78,6 +78,6 @@ void ChangeName_telViewController::onRequestFinished(const QString& tag, const B
         return;
     }
     platform::Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    platform::Services::notifications().post(QString::fromLatin1(kChangedClinicInfo), QVariant::fromValue(response));
+    platform::Services::notifications().post(kChangedClinicInfo, QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
 }

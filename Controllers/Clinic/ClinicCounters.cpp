@@ -63,11 +63,11 @@ int ClinicCounters::bottom() const
 
 void ClinicCounters::postRow(const char* name, QObject* row)
 {
-    platform::Services::notifications().post(QString::fromLatin1(name), QVariant::fromValue(row));
+    platform::Services::notifications().post(name, QVariant::fromValue(row));
 }
 
 void ClinicCounters::postClinic(const char* name, const ClinicModel& clinic)
 {
     platform::Services::notifications().post(
-        QString::fromLatin1(name), QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(clinic))));
+        name, QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(clinic))));
 }

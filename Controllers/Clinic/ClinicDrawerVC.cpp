@@ -8,6 +8,7 @@
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -226,5 +227,5 @@ void ClinicDrawerVC::viewClinicDetail(const QVariant& clinic)
 {
     if (const auto row = record_cast<ClinicModel>(clinic.value<BaseInfoPtr>()))
         pushPage(QString::fromUtf8(kPreviewTitle),
-            quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath) + QString::number(previewIdOf(*row))));
+            quordoctorApi::getServerApi(endpoint::preview::clinicPrefix + QString::number(previewIdOf(*row))));
 }

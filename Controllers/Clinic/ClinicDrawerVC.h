@@ -19,7 +19,6 @@ class ClinicDrawerVC : public BaseViewController,
 public:
     static constexpr auto kPackupTitle = "收起";
     static constexpr auto kPreviewTitle = "预览";
-    static constexpr auto kPreviewPath = "/preview/clinic/";
 
     ~ClinicDrawerVC() override;
 

@@ -2,6 +2,7 @@
 
 #include "Controllers/Clinic/identityImageViewController.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -37,7 +38,7 @@ void ClinicIdentityViewController::viewDidLoad()
     m_tableView = table;
     m_header = new platform::RefreshHeader(table, [this] { loadList(); });
     m_identityObserver = platform::Services::notifications().addObserver(
-        QString::fromLatin1(clinic_identity_detail::kIdentity), this, [this](const auto&) { loadList(); });
+        clinic_identity_detail::kIdentity, this, [this](const auto&) { loadList(); });
 }
 
 void ClinicIdentityViewController::viewWillAppear(bool animated)
@@ -51,8 +52,7 @@ void ClinicIdentityViewController::viewWillAppear(bool animated)
 
 void ClinicIdentityViewController::loadList()
 {
-    post(QString::fromLatin1(clinic_identity_detail::kTagClinic), QStringLiteral("/api/clinic/qualification"),
-        RecordClass::of<GetIdentityImageModel>(),
+    post(clinic_identity_detail::kTagClinic, endpoint::clinic::qualification, RecordClass::of<GetIdentityImageModel>(),
         valueKeys(AccountTool::token(), "access_token", m_clinicModel.id, "clinic_id"));
 }
 

@@ -7,6 +7,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Network/ClinicEditRequest.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -159,15 +160,14 @@ void ClinicIntroViewController::save()
             m_docModel->descriptions = text;
         else
             m_docModel->winning = text;
-        postWithDic(QString::fromLatin1(kTagIntroDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
-            RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(*m_docModel, AccountTool::token()));
+        postWithDic(kTagIntroDoctor, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(),
+            DoctorEditRequest::params(*m_docModel, AccountTool::token()));
         return;
     }
     if (!m_clinicModel)
         return;
     m_clinicModel->descriptions = text;
-    post(QString::fromLatin1(kTagIntroClinic), QString::fromLatin1(ClinicEditRequest::kPath),
-        RecordClass::of<ClinicModel>(),
+    post(kTagIntroClinic, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
         ClinicEditRequest::params(ClinicEditRequest::Sender::Introduction, *m_clinicModel, AccountTool::token()));
 }
 
@@ -181,6 +181,6 @@ void ClinicIntroViewController::onRequestFinished(const QString& tag, const Base
         return;
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    Services::notifications().post(QString::fromLatin1(kIntroChangedClinicInfo), QVariant::fromValue(response));
+    Services::notifications().post(kIntroChangedClinicInfo, QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
 }

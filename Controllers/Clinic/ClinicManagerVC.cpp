@@ -5,6 +5,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -43,7 +44,7 @@ void ClinicManagerVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     setSubViewExternNone();
     platform::Services::notifications().addObserver(
-        QString::fromLatin1(kInvitedNotification), this, [this](const platform::Notification&) { loadList(); });
+        kInvitedNotification, this, [this](const platform::Notification&) { loadList(); });
     backBtn();
     setCustomLabP(QString::fromUtf8(kTitle));
     setNaviBarButtonItemImage(
@@ -70,7 +71,7 @@ void ClinicManagerVC::viewWillDisappear(bool animated)
 
 void ClinicManagerVC::loadList()
 {
-    postWithDic(QString::fromLatin1(kListTag), QString::fromLatin1(kListPath), RecordClass::of<ManagerinfoModel>(),
+    postWithDic(kListTag, endpoint::clinic::adminList, RecordClass::of<ManagerinfoModel>(),
         valueKeys(AccountTool::token(), "access_token", m_clinicModel ? m_clinicModel->id : qint64(0), "clinic_id"));
 }
 
@@ -91,9 +92,9 @@ void ClinicManagerVC::deleteRow(int row)
     if (row < 0 || row >= m_dataList.size())
         return;
     const ManagerinfoModel manager = m_dataList[row];
-    const int self = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::managerId)).toInt();
+    const int self = platform::Services::defaults().stringForKey(SessionKeys::managerId).toInt();
     if (self == manager.id) {
-        showMbHudWithInfo(QString::fromUtf8(kSelfText));
+        showMbHudWithInfo(kSelfText);
         return;
     }
     const platform::Retained<ClinicManagerVC> screen(this);
@@ -108,7 +109,7 @@ void ClinicManagerVC::sendDelete(const ManagerinfoModel& manager)
 {
     const QPointer<ClinicManagerVC> screen(this);
     const int managerId = manager.id;
-    BaseRequest::shared().execute(QString::fromLatin1(kDeletePath),
+    BaseRequest::shared().execute(endpoint::manager::delete_,
         valueKeys(AccountTool::token(), "access_token", m_clinicModel ? m_clinicModel->id : qint64(0), "clinic_id",
             managerId, "manager_id"),
         nullptr,
@@ -119,7 +120,7 @@ void ClinicManagerVC::sendDelete(const ManagerinfoModel& manager)
             if (status == 200)
                 screen->deleted(managerId);
             else
-                screen->showMbHudWithInfo(QString::fromUtf8(kFailureText));
+                screen->showMbHudWithInfo(kFailureText);
         });
 }
 
@@ -134,7 +135,7 @@ void ClinicManagerVC::deleted(int managerId)
         }
     if (m_baseTable)
         m_baseTable->reloadData();
-    platform::Services::notifications().post(QString::fromLatin1(kDeletedNotification));
+    platform::Services::notifications().post(kDeletedNotification);
 }
 
 int ClinicManagerVC::numberOfRowsInSection(platform::TableView*, int)
@@ -200,7 +201,7 @@ void ClinicManagerVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, 
         if (m_baseTable)
             m_baseTable->reloadData();
     } else {
-        showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        showMbHudWithInfo(kFailureText);
     }
     if (m_header)
         m_header->endRefreshing();

@@ -23,8 +23,6 @@ public:
     static constexpr auto kTitle = "云诊所管理员";
     static constexpr auto kAddTitle = "添加";
     static constexpr auto kListTag = "adminList";
-    static constexpr auto kListPath = "api/clinic/admin-list";
-    static constexpr auto kDeletePath = "api/manager/delete";
     static constexpr auto kInvitedNotification = "k_Notyfication_Invite_Manager";
     static constexpr auto kDeletedNotification = "K_Notyfication_delete_Manager";
     static constexpr auto kSelfText = "您不能删除您自己";

@@ -20,6 +20,7 @@
 #include "Models/JsonNumber.h"
 #include "Models/PublishState.h"
 #include "Network/ClinicEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -164,15 +165,14 @@ void ClinicPreviewViewController::observe()
         return;
     m_observing = true;
     platform::NotificationCenter& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(d::kChangedClinicInfo), this,
+    center.addObserver(d::kChangedClinicInfo, this,
         [this](const platform::Notification& n) { refreshData(n.object.value<BaseInfoPtr>()); });
-    center.addObserver(QString::fromLatin1(d::kChangeAvatar), this,
-        [this](const platform::Notification& n) { headImageChange(n.userInfo); });
+    center.addObserver(
+        d::kChangeAvatar, this, [this](const platform::Notification& n) { headImageChange(n.userInfo); });
     for (const char* name : d::kReloadNotifications)
-        center.addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification&) { NotificationIdentity(); });
-    center.addObserver(QString::fromLatin1(d::kChangeClinic), this,
-        [this](const platform::Notification& n) { changeClinic(n.object.toJsonObject()); });
+        center.addObserver(name, this, [this](const platform::Notification&) { NotificationIdentity(); });
+    center.addObserver(
+        d::kChangeClinic, this, [this](const platform::Notification& n) { changeClinic(n.object.toJsonObject()); });
 }
 
 void ClinicPreviewViewController::refreshData(const BaseInfoPtr& object)
@@ -204,7 +204,7 @@ void ClinicPreviewViewController::headImageChange(const QVariantMap& info)
     m_clinicModel->avatar = imageUrl;
     if (m_clinicModel->project.isNull())
         m_clinicModel->project = QLatin1String("");
-    post(QString::fromLatin1(kChangeTag), QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
+    post(kChangeTag, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
         ClinicEditRequest::params(ClinicEditRequest::Sender::RecordPage, *m_clinicModel, AccountTool::token()));
 }
 
@@ -212,7 +212,7 @@ void ClinicPreviewViewController::NotificationIdentity()
 {
     if (!m_clinicModel)
         return;
-    post(QString::fromLatin1(kReloadTag), QString::fromLatin1(kInfoPath), RecordClass::of<ClinicModel>(),
+    post(kReloadTag, endpoint::clinic::info, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token", m_clinicModel->id, "clinic_id"));
 }
 
@@ -230,7 +230,7 @@ void ClinicPreviewViewController::onRequestFinished(const QString& tag, const Ba
         reloadTable();
     } else if (tag == QLatin1String(kChangeTag) && status != 200) {
         // The record shown would otherwise keep a change the server never took.
-        showMbHudWithInfo(QString::fromUtf8(kSaveFailedText));
+        showMbHudWithInfo(kSaveFailedText);
         NotificationIdentity();
     }
 }
@@ -245,7 +245,7 @@ bool ClinicPreviewViewController::refusedByAudit(bool avatar)
 {
     const qint64 publish = recordCopy().publish;
     if (publish == PublishState::Approved) {
-        customLabHud(QString::fromUtf8(kApprovedText));
+        customLabHud(kApprovedText);
         return true;
     }
     if (publish == PublishState::UnderReview) {
@@ -286,7 +286,7 @@ void ClinicPreviewViewController::imageChange()
 
 QString ClinicPreviewViewController::previewUrl() const
 {
-    return quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath)) + QString::number(recordCopy().id);
+    return quordoctorApi::getServerApi(endpoint::preview::clinicPrefix) + QString::number(recordCopy().id);
 }
 
 QString ClinicPreviewViewController::shareText() const
@@ -308,7 +308,7 @@ void ClinicPreviewViewController::previewBtnClick()
 void ClinicPreviewViewController::shareClick()
 {
     if (!maySharePublish(recordCopy().publish)) {
-        showMbHudWithInfo(QString::fromUtf8(kShareRefusedText));
+        showMbHudWithInfo(kShareRefusedText);
         return;
     }
     if (m_sheet && m_sheet->isOpen())
@@ -347,8 +347,7 @@ void ClinicPreviewViewController::change()
             RequestParams params = ClinicEditRequest::params(
                 ClinicEditRequest::Sender::RecordPage, *self->m_clinicModel, AccountTool::token());
             params.set(QStringLiteral("publish"), QString::number(PublishState::UnderReview));
-            self->post(QString::fromLatin1(kChangeTag), QString::fromLatin1(ClinicEditRequest::kPath),
-                RecordClass::of<ClinicModel>(), params);
+            self->post(kChangeTag, endpoint::clinic::edit, RecordClass::of<ClinicModel>(), params);
         });
 }
 

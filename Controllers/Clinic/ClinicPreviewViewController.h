@@ -26,8 +26,6 @@ public:
     static constexpr auto kCellIdentifier = "ClinicPreViewTableViewCell";
     static constexpr auto kReloadTag = "NotificationIdentity";
     static constexpr auto kChangeTag = "change";
-    static constexpr auto kInfoPath = "/api/clinic/info";
-    static constexpr auto kPreviewPath = "/preview/clinic/";
     static constexpr auto kUnsetText = "未设置";
     static constexpr auto kSetText = "已设置";
     static constexpr auto kApprovedText

@@ -4,6 +4,7 @@
 #include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/SubDetailCell.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -57,7 +58,7 @@ void ClinicTypeVC::viewDidLoad()
     setNaviBarButtonItemImage(
         QString(), 0, 0, 40, 40, QStringLiteral("保存"), [this] { save(); }, QStringLiteral("right"), Palette::kWhite);
     fillBackground(this, AppStyle::kBackground);
-    post(QString::fromLatin1(clinic_type_detail::kTagTypeList), QStringLiteral("/api/clinic/type-list"), nullptr,
+    post(clinic_type_detail::kTagTypeList, endpoint::clinic::typeList, nullptr,
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -165,8 +166,8 @@ void ClinicTypeVC::searchHospital(const QString& text)
 {
     const quint64 search = ++m_lastSearch;
     m_searchTexts.insert(search, text);
-    postWithNoHud(QString::fromLatin1(clinic_type_detail::kTagHospitalList) + QString::number(search),
-        QStringLiteral("api/hospital/search"), RecordClass::of<ClinicModel>(), valueKeys(text, "name"));
+    postWithNoHud(clinic_type_detail::kTagHospitalList + QString::number(search), endpoint::hospital::search,
+        RecordClass::of<ClinicModel>(), valueKeys(text, "name"));
 }
 
 void ClinicTypeVC::save()
@@ -190,7 +191,7 @@ void ClinicTypeVC::save()
         typeName = QLatin1String("");
         typeId = ClinicType::Clinic;
     }
-    post(QString::fromLatin1(kTagSave), QStringLiteral("/api/clinic/edit-type"), nullptr,
+    post(kTagSave, endpoint::clinic::editType, nullptr,
         valueKeys(AccountTool::token(), "access_token", m_clinicModel.id, "clinic_id", typeId, "type_id", typeName,
             "type_name"));
 }
@@ -270,6 +271,6 @@ void ClinicTypeVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qin
         return;
     }
     platform::Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    platform::Services::notifications().post(QString::fromLatin1(kChangeClinicType));
+    platform::Services::notifications().post(kChangeClinicType);
     popAfter(kCloseDelayMs);
 }

@@ -16,6 +16,7 @@
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -65,10 +66,9 @@ void CloudClinicViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     auto& center = platform::Services::notifications();
     for (const char* name : { "changeDocInfo", "changeClinic" })
-        center.addObserver(QString::fromLatin1(name), this, [this](const platform::Notification&) { reload(); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_packup), this,
-        [this](const platform::Notification& n) { packup(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Back_To_OrderList), this,
+        center.addObserver(name, this, [this](const platform::Notification&) { reload(); });
+    center.addObserver(k_Notyfication_packup, this, [this](const platform::Notification& n) { packup(n.object); });
+    center.addObserver(k_Notyfication_Back_To_OrderList, this,
         [this](const platform::Notification& n) { backToServer(n.object, n.userInfo); });
     fillBackground(this, AppStyle::kBackground);
     setSubViewExternNone();
@@ -109,24 +109,24 @@ void CloudClinicViewController::reload()
         id = QString::number(m_deFaultClinModel->id);
     } else {
         platform::UserDefaults& defaults = platform::Services::defaults();
-        if (defaults.contains(QString::fromLatin1(SessionKeys::clinic_ID)))
-            id = defaults.stringForKey(QString::fromLatin1(SessionKeys::clinic_ID));
+        if (defaults.contains(SessionKeys::clinic_ID))
+            id = defaults.stringForKey(SessionKeys::clinic_ID);
     }
-    postWithNoHud(QString::fromLatin1(kClinicTag), QString::fromLatin1(QRVCloudClinicVc::kClinicPath),
-        RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token", id, "clinic_id"));
+    postWithNoHud(kClinicTag, endpoint::clinic::info, RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token", id, "clinic_id"));
 }
 
 void CloudClinicViewController::managerPreClinicList()
 {
-    postWithNoHud(QString::fromLatin1(kClinicListTag), QString::fromLatin1(QRVCloudClinicVc::kClinicListPath),
-        RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kClinicListTag, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void CloudClinicViewController::sendDoctors(qint64 clinicId)
 {
     m_askedDoctorsOf = clinicId;
     const platform::Retained<CloudClinicViewController> screen(this);
-    BaseRequest::shared().execute(QString::fromLatin1(QRVCloudClinicVc::kDoctorPath),
+    BaseRequest::shared().execute(endpoint::clinic::doctor::list,
         valueKeys(AccountTool::token(), "access_token", QString::number(clinicId), "clinic_id"),
         RecordClass::of<DoctorInfoModel>(),
         [screen, clinicId](const BaseInfoPtr& result, int status, const std::optional<QString>& msg,
@@ -153,7 +153,7 @@ void CloudClinicViewController::onRequestFinished(const QString& tag, const Base
             else if (response && response->error && !response->error->description.isEmpty())
                 showMbHudWithInfo(response->error->description);
             else
-                showMbHudWithInfo(QString::fromUtf8(QRVCloudClinicVc::kFailureText));
+                showMbHudWithInfo(QRVCloudClinicVc::kFailureText);
         }
     } else if (tag == QLatin1String(kDoctorTag)) {
         takeDoctors(dataList);
@@ -315,7 +315,7 @@ void CloudClinicViewController::chooseClinic(const RecordList& rows)
     if (!m_deFaultClinModel && !clinics.isEmpty()) {
         m_deFaultClinModel = clinics.first();
         platform::UserDefaults& defaults = platform::Services::defaults();
-        defaults.setObject(QString::fromLatin1(K_PreView_ClincID), QString::number(m_deFaultClinModel->id));
+        defaults.setObject(K_PreView_ClincID, QString::number(m_deFaultClinModel->id));
         defaults.synchronize();
         redrawLeftButton();
     }

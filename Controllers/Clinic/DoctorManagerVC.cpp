@@ -18,6 +18,7 @@
 #include "Models/PublishState.h"
 #include "Models/ServiceKind.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceCreateRequest.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
@@ -59,7 +60,7 @@ DoctorManagerVC::AddServerMaker& addServerMaker()
 
 QString stored(const char* key)
 {
-    return Services::defaults().stringForKey(QString::fromLatin1(key));
+    return Services::defaults().stringForKey(key);
 }
 
 } // namespace doctor_manager_detail
@@ -142,10 +143,8 @@ void DoctorManagerVC::observe()
 {
     auto& center = Services::notifications();
     for (const char* name : kRefreshing)
-        center.addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification&) { headerRereshing(); });
-    center.addObserver(QString::fromLatin1(kChangedClinicInfo), this,
-        [this](const platform::Notification& n) { changedDoctor(n.object); });
+        center.addObserver(name, this, [this](const platform::Notification&) { headerRereshing(); });
+    center.addObserver(kChangedClinicInfo, this, [this](const platform::Notification& n) { changedDoctor(n.object); });
     center.addObserver(
         QStringLiteral("changeAvatar"), this, [this](const platform::Notification& n) { changedAvatar(n.userInfo); });
 }
@@ -171,14 +170,12 @@ void DoctorManagerVC::buildStateViews()
 void DoctorManagerVC::headerRereshing()
 {
     const QString doctorId = QString::number(m_docInfoModel->id);
-    post(QString::fromLatin1(kServiceListTag), QString::fromLatin1(kServiceListPath),
-        RecordClass::of<DocSevListModel>(),
+    post(kServiceListTag, endpoint::doctor::service::list, RecordClass::of<DocSevListModel>(),
         valueKeys(
             AccountTool::token(), "access_token", doctorId, "doctor_id", stored(SessionKeys::clinic_ID), "clinic_id"));
-    postWithDic(QString::fromLatin1(kDoctorInfoTag), QString::fromLatin1(kDoctorInfoPath),
-        RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token", doctorId, "id"));
-    postWithDic(
-        QString::fromLatin1(kDividendsTag), QString::fromLatin1(kDividendsPath), nullptr, dividendParams(std::nullopt));
+    postWithDic(kDoctorInfoTag, endpoint::doctor::infoForId, RecordClass::of<DoctorInfoModel>(),
+        valueKeys(AccountTool::token(), "access_token", doctorId, "id"));
+    postWithDic(kDividendsTag, endpoint::doctor::service::dividends, nullptr, dividendParams(std::nullopt));
 }
 
 RequestParams DoctorManagerVC::dividendParams(std::optional<int> dividends) const
@@ -197,14 +194,14 @@ QString DoctorManagerVC::previewUrl() const
     QString clinic = stored(K_PreView_ClincID);
     if (clinic.isEmpty())
         clinic = stored(SessionKeys::clinic_ID);
-    return quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath)) + QString::number(m_docInfoModel->id)
+    return quordoctorApi::getServerApi(endpoint::preview::doctorPrefix) + QString::number(m_docInfoModel->id)
         + QStringLiteral("?clinic_id=") + clinic;
 }
 
 QString DoctorManagerVC::shareUrl() const
 {
     const QString base
-        = quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath)) + QString::number(m_docInfoModel->id);
+        = quordoctorApi::getServerApi(endpoint::preview::doctorPrefix) + QString::number(m_docInfoModel->id);
     const QString clinic = stored(K_PreView_ClincID);
     return clinic.isEmpty() ? base : base + QStringLiteral("?clinic_id=") + clinic;
 }
@@ -218,7 +215,7 @@ QString DoctorManagerVC::unbindingUrl() const
 void DoctorManagerVC::previewAction()
 {
     if (m_state == BindingState::Refused) {
-        post(QString::fromLatin1(kRepeatInviteTag), QString::fromLatin1(kRepeatInvitePath), nullptr,
+        post(kRepeatInviteTag, endpoint::clinic::doctor::repeatInvite, nullptr,
             valueKeys(AccountTool::token(), "access_token", m_docInfoModel->invite_id, "invite_id"));
         return;
     }
@@ -239,7 +236,7 @@ void DoctorManagerVC::cancelBtnAction()
         platform::AlertView* alert = platform::AlertView::show(QString(), QString::fromUtf8(kWithdrawQuestion),
             QStringLiteral("取消"), { QStringLiteral("确认") }, [self](int index) {
                 if (self && index != 0)
-                    self->post(QString::fromLatin1(kDeleteInviteTag), QString::fromLatin1(kDeleteInvitePath), nullptr,
+                    self->post(kDeleteInviteTag, endpoint::clinic::doctor::deleteInvite, nullptr,
                         valueKeys(AccountTool::token(), "access_token", self->m_docInfoModel->invite_id, "invite_id"));
             });
         if (alert)
@@ -265,7 +262,7 @@ bool DoctorManagerVC::isShareable() const
 void DoctorManagerVC::shareClick()
 {
     if (!isShareable()) {
-        showMbHudWithInfo(QString::fromUtf8(kShareRefusedText));
+        showMbHudWithInfo(kShareRefusedText);
         return;
     }
     if (m_sheet && m_sheet->isOpen())
@@ -281,8 +278,8 @@ void DoctorManagerVC::choseAtIndex(int index)
 
 void DoctorManagerVC::switchDoctorServiceDividends()
 {
-    postWithDic(QString::fromLatin1(kDividendsTag), QString::fromLatin1(kDividendsPath), nullptr,
-        dividendParams(m_doctorCanEditDividends ? 0 : 1));
+    postWithDic(
+        kDividendsTag, endpoint::doctor::service::dividends, nullptr, dividendParams(m_doctorCanEditDividends ? 0 : 1));
 }
 
 void DoctorManagerVC::pushServerEditor(const DocSevListModel& service)
@@ -300,8 +297,7 @@ void DoctorManagerVC::pushServerEditor(const DocSevListModel& service)
 
 void DoctorManagerVC::sendCreate(const QString& serviceId)
 {
-    post(QString::fromLatin1(kCreateTag), QString::fromLatin1(ServiceCreateRequest::kPath),
-        RecordClass::of<DocSevListModel>(),
+    post(kCreateTag, endpoint::doctor::service::create, RecordClass::of<DocSevListModel>(),
         ServiceCreateRequest::params(
             AccountTool::token(), QString::number(m_docInfoModel->id), stored(SessionKeys::clinic_ID), serviceId));
 }
@@ -395,7 +391,7 @@ void DoctorManagerVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
         const bool repeat = tag == QLatin1String(kRepeatInviteTag);
         if (status == 200) {
             showMbHudWithInfo(QString::fromUtf8(repeat ? kReinvitedText : kWithdrawnText));
-            Services::notifications().post(QString::fromLatin1(repeat ? kRepeatedNotification : kWithdrawnNotification),
+            Services::notifications().post(repeat ? kRepeatedNotification : kWithdrawnNotification,
                 QVariant::fromValue(static_cast<QObject*>(this)));
             popAfter(kCloseDelayMs);
         } else {
@@ -405,7 +401,7 @@ void DoctorManagerVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
         if (status == 200)
             takeServices(dataList.value_or(RecordList()));
         else
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
     } else if (tag == QLatin1String(kDoctorInfoTag)) {
         if (const auto doctor = record_cast<DoctorInfoModel>(response); status == 200 && doctor)
             m_docInfoModel = doctor;

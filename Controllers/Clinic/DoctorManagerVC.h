@@ -32,12 +32,6 @@ public:
     static constexpr auto kCreateTag = "swichOn";
     static constexpr auto kRepeatInviteTag = "addDoctor";
     static constexpr auto kDeleteInviteTag = "deleteInvite";
-    static constexpr auto kServiceListPath = "/api/doctor/service/list";
-    static constexpr auto kDoctorInfoPath = "/api/doctor/info-for-id";
-    static constexpr auto kDividendsPath = "/api/doctor/service/dividends";
-    static constexpr auto kRepeatInvitePath = "/api/clinic/doctor/repeat-invite";
-    static constexpr auto kDeleteInvitePath = "/api/clinic/doctor/delete-invite";
-    static constexpr auto kPreviewPath = "/preview/doctor/";
     static constexpr auto kRepeatedNotification = "k_Notyfication_Repeate_Invite_Doctor";
     static constexpr auto kWithdrawnNotification = "k_Notyfication_Delete_Invite_Doctor";
     static constexpr auto kInvitedText = "正在邀请中...";

@@ -13,6 +13,7 @@
 #include "Models/BindingState.h"
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -67,8 +68,8 @@ void LeftViewController::viewDidLoad()
 
 void LeftViewController::requestFromSever()
 {
-    postWithNoHud(QString::fromLatin1(kDocInvitesTag), QString::fromLatin1(kDocInvitesPath),
-        RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kDocInvitesTag, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void LeftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -191,8 +192,8 @@ qint64 LeftViewController::previewIdOf(const ClinicModel& row) const
 
 QString LeftViewController::cancelBindingUrl(qint64 clinicId, qint64 doctorId)
 {
-    return quordoctorApi::getServerApi(QString::fromLatin1(kCancelPath) + QString::number(clinicId) + QLatin1Char('/')
-        + QString::number(doctorId) + QLatin1Char('/'));
+    return quordoctorApi::getServerApi(endpoint::preview::show::doctorCancelPrefix + QString::number(clinicId)
+        + QLatin1Char('/') + QString::number(doctorId) + QLatin1Char('/'));
 }
 
 void LeftViewController::cancelBanding(const QVariant& clinic)
@@ -208,9 +209,8 @@ void LeftViewController::cancelBanding(const QVariant& clinic)
 void LeftViewController::clickedWithTag(int tag, const ClinicModel& model)
 {
     const bool accept = tag == 1;
-    post(QString::fromLatin1(accept ? kAgreeInviteTag : kRefuseInviteTag),
-        QString::fromLatin1(accept ? kAgreeInvitePath : kRefuseInvitePath), nullptr,
-        valueKeys(AccountTool::token(), "access_token", QString::number(model.id), "invite_id"));
+    post(accept ? kAgreeInviteTag : kRefuseInviteTag, accept ? endpoint::doctor::join : endpoint::doctor::reject,
+        nullptr, valueKeys(AccountTool::token(), "access_token", QString::number(model.id), "invite_id"));
 }
 
 void LeftViewController::createClinicAction()

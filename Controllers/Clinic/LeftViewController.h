@@ -21,15 +21,11 @@ public:
     static constexpr auto kDocInvitesTag = "docInvites";
     static constexpr auto kAgreeInviteTag = "agreeInvite";
     static constexpr auto kRefuseInviteTag = "refuseInvite";
-    static constexpr auto kDocInvitesPath = "api/doctor/invites";
-    static constexpr auto kAgreeInvitePath = "api/doctor/join";
-    static constexpr auto kRefuseInvitePath = "api/doctor/reject";
     static constexpr auto kTitle = "云诊所";
     static constexpr auto kCreateClinicTitle = "立即开通我的云诊所";
     static constexpr auto kAgreedText = "您同意了邀请";
     static constexpr auto kRefusedText = "您拒绝了邀请";
     static constexpr auto kCancelTitle = "解除绑定";
-    static constexpr auto kCancelPath = "/preview/show/doctor-cancel/";
     static constexpr auto kEmptyImage = "services_noclinic";
 
     explicit LeftViewController(QWidget* parent = nullptr);

@@ -3,6 +3,17 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Clinic/ChangeClinicListCell.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/WebViewController.h"
+#include "Models/CurrentRole.h"
+#include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
+#include "Network/quordoctorApi.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/ui/DrawerController.h"
+#include "Platform/ui/MainScreen.h"
+#include "Platform/ui/NavigationBar.h"
+#include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
 
 ManagerLeftVC::ManagerLeftVC(QWidget* parent)
@@ -26,7 +37,7 @@ void ManagerLeftVC::viewDidLoad()
 
 void ManagerLeftVC::requestFromSever()
 {
-    post(QString::fromLatin1(kClinicListTag), QString::fromLatin1(kClinicListPath), RecordClass::of<ClinicModel>(),
+    post(kClinicListTag, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -88,7 +99,7 @@ void ManagerLeftVC::didSelectRowAtIndexPath(platform::TableView*, const platform
         return;
     const ClinicModel clinic = m_dataList.at(indexPath.section);
     // Its answer is not used, so nothing covers the drawer while it runs.
-    postWithNoHud(QString::fromLatin1(kLoginLogTag), QString::fromLatin1(kLoginLogPath), nullptr,
+    postWithNoHud(kLoginLogTag, endpoint::manager::loginLog, nullptr,
         valueKeys(AccountTool::token(), "access_token", QString::number(clinic.id), "clinic_id"));
     choose(indexPath, clinic);
 }

@@ -12,8 +12,6 @@ class ManagerLeftVC final : public ClinicDrawerVC {
 public:
     static constexpr auto kClinicListTag = "clinicList";
     static constexpr auto kLoginLogTag = "loginLog";
-    static constexpr auto kClinicListPath = "api/manager/clinic-list";
-    static constexpr auto kLoginLogPath = "api/manager/login-log";
     static constexpr auto kTitle = "云诊所列表";
 
     explicit ManagerLeftVC(QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "Models/ServiceKind.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -105,11 +106,9 @@ void QRVCloudClinicVc::viewDidLoad()
     BaseViewController::viewDidLoad();
     auto& center = platform::Services::notifications();
     for (const char* name : { "changeDocInfo", "changeClinic" })
-        center.addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification&) { headerRereshing(); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_packup), this,
-        [this](const platform::Notification& n) { packup(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Back_To_OrderList), this,
+        center.addObserver(name, this, [this](const platform::Notification&) { headerRereshing(); });
+    center.addObserver(k_Notyfication_packup, this, [this](const platform::Notification& n) { packup(n.object); });
+    center.addObserver(k_Notyfication_Back_To_OrderList, this,
         [this](const platform::Notification& n) { backToServer(n.object, n.userInfo); });
     setSubViewExternNone();
     m_choose = 0;
@@ -188,19 +187,18 @@ void QRVCloudClinicVc::headerRereshing()
 {
     const std::optional<QString> id = listClinicId();
     m_askedClinicId = id;
-    sendForClinic(kClinicTag, kClinicPath, RecordClass::of<ClinicModel>(), id);
-    sendForClinic(kDoctorTag, kDoctorPath, RecordClass::of<DoctorInfoModel>(), id);
-    sendForClinic(kClinicServeTag, kClinicServePath, RecordClass::of<ClinicServeModel>(), id);
+    sendForClinic(kClinicTag, endpoint::clinic::info, RecordClass::of<ClinicModel>(), id);
+    sendForClinic(kDoctorTag, endpoint::clinic::doctor::list, RecordClass::of<DoctorInfoModel>(), id);
+    sendForClinic(kClinicServeTag, endpoint::clinic::service::list, RecordClass::of<ClinicServeModel>(), id);
 }
 
 void QRVCloudClinicVc::sendForClinic(
-    const char* tag, const char* path, const RecordClass* cls, const std::optional<QString>& id)
+    const char* tag, QLatin1StringView path, const RecordClass* cls, const std::optional<QString>& id)
 {
     // As postWithNoHud, but the answer knows which clinic it was asked for.
     const platform::Retained<QRVCloudClinicVc> screen(this);
     const QString name = QString::fromLatin1(tag);
-    BaseRequest::shared().execute(QString::fromLatin1(path),
-        valueKeys(AccountTool::token(), "access_token", id, "clinic_id"), cls,
+    BaseRequest::shared().execute(path, valueKeys(AccountTool::token(), "access_token", id, "clinic_id"), cls,
         [screen, name, id](const BaseInfoPtr& result, int status, const std::optional<QString>& msg,
             const std::optional<QJsonObject>& answer, const std::optional<RecordList>& list) {
             QRVCloudClinicVc* self = screen.get();
@@ -213,8 +211,8 @@ void QRVCloudClinicVc::sendForClinic(
 
 void QRVCloudClinicVc::managerPreClinicList()
 {
-    postWithNoHud(QString::fromLatin1(kClinicListTag), QString::fromLatin1(kClinicListPath),
-        RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kClinicListTag, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void QRVCloudClinicVc::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -226,7 +224,7 @@ void QRVCloudClinicVc::onRequestFinished(const QString& tag, const BaseInfoPtr& 
         else if (response && response->error && !response->error->description.isEmpty())
             showMbHudWithInfo(response->error->description);
         else
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
     } else if (status == 200) {
         if (tag == QLatin1String(kClinicTag)) {
             if (auto clinic = record_cast<ClinicModel>(response)) {
@@ -271,7 +269,7 @@ void QRVCloudClinicVc::chooseClinic(const RecordList& rows)
     const auto takeFirst = [this, &clinics] {
         m_deFaultClinModel = clinics.first();
         platform::UserDefaults& defaults = platform::Services::defaults();
-        defaults.setObject(QString::fromLatin1(K_PreView_ClincID), QString::number(m_deFaultClinModel->id));
+        defaults.setObject(K_PreView_ClincID, QString::number(m_deFaultClinModel->id));
         defaults.synchronize();
         redrawLeftButton();
     };
@@ -341,8 +339,7 @@ void QRVCloudClinicVc::addDoctor()
 void QRVCloudClinicVc::pushToVcWith(const ClinicServeModel& service)
 {
     if (service.off_public == 1) {
-        post(QString::fromLatin1(kAddClinicServeTag), QString::fromLatin1(kAddClinicServePath),
-            RecordClass::of<ClinicServeModel>(),
+        post(kAddClinicServeTag, endpoint::clinic::service::create, RecordClass::of<ClinicServeModel>(),
             valueKeys(AccountTool::token(), "access_token", service.clinic_id, "clinic_id", service.service_id,
                 "service_id"));
         return;

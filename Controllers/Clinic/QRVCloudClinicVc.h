@@ -34,11 +34,6 @@ public:
     static constexpr auto kClinicServeTag = "clinicServe";
     static constexpr auto kClinicListTag = "clinicList";
     static constexpr auto kAddClinicServeTag = "addClinicServe";
-    static constexpr auto kClinicPath = "/api/clinic/info";
-    static constexpr auto kDoctorPath = "/api/clinic/doctor/list";
-    static constexpr auto kClinicServePath = "/api/clinic/service/list";
-    static constexpr auto kClinicListPath = "api/manager/clinic-list";
-    static constexpr auto kAddClinicServePath = "/api/clinic/service/create";
     static constexpr auto kTitle = "我的云诊所";
     static constexpr auto kAddDoctorTitle = "添加医生";
     static constexpr auto kOnlineTitle = "已上线服务";
@@ -118,7 +113,8 @@ protected:
 private:
     // The clinic id the three lists are asked for: the current clinic's, else the stored one.
     std::optional<QString> listClinicId() const;
-    void sendForClinic(const char* tag, const char* path, const RecordClass* cls, const std::optional<QString>& id);
+    void sendForClinic(
+        const char* tag, QLatin1StringView path, const RecordClass* cls, const std::optional<QString>& id);
     void chooseClinic(const RecordList& rows);
     void takeServices(const RecordList& rows);
     void redrawLeftButton();

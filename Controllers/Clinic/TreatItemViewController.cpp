@@ -3,6 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/TreatItemCell.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -52,8 +53,8 @@ void TreatItemViewController::resizeEvent(QResizeEvent* event)
 
 void TreatItemViewController::loadCatalogue()
 {
-    post(QString::fromLatin1(treat_item_detail::kTagProject), QStringLiteral("/api/project/list"),
-        RecordClass::of<DiagnosisProjectModel>(), RequestParams());
+    post(treat_item_detail::kTagProject, endpoint::project::list, RecordClass::of<DiagnosisProjectModel>(),
+        RequestParams());
 }
 
 int TreatItemViewController::numberOfRowsInSection(platform::TableView*, int)
@@ -102,8 +103,7 @@ void TreatItemViewController::save()
         names << item->name;
     }
     m_nameStr = names.join(QLatin1Char(','));
-    postWithDic(QString::fromLatin1(treat_item_detail::kTagChange), QStringLiteral("api/clinic/edit-project"),
-        RecordClass::of<ClinicModel>(),
+    postWithDic(treat_item_detail::kTagChange, endpoint::clinic::editProject, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token", m_clinicModel->id, "clinic_id", ids.join(QLatin1Char(',')),
             "projects"));
 }
@@ -131,7 +131,7 @@ void TreatItemViewController::onRequestFinished(const QString& tag, const BaseIn
     platform::Services::statusHud().showSuccess(QStringLiteral("操作成功"));
     m_clinicModel->project = m_nameStr;
     m_projectArr = m_nameStr.isEmpty() ? QStringList() : m_nameStr.split(QLatin1Char(','));
-    platform::Services::notifications().post(QString::fromLatin1(kTreatChangedClinicInfo),
-        QVariant::fromValue(std::static_pointer_cast<BaseInfo>(m_clinicModel)));
+    platform::Services::notifications().post(
+        kTreatChangedClinicInfo, QVariant::fromValue(std::static_pointer_cast<BaseInfo>(m_clinicModel)));
     popAfter(kCloseDelayMs);
 }

@@ -8,6 +8,7 @@
 #include "Models/IdentityImageType.h"
 #include "Models/PublishState.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
@@ -152,14 +153,14 @@ void identityImageViewController::viewDidLoad()
 bool identityImageViewController::lockedWithToast()
 {
     if (m_docInfoModel && m_docInfoModel->publish == PublishState::Approved) {
-        customLabHud(QString::fromUtf8(kDoctorApprovedText));
+        customLabHud(kDoctorApprovedText);
         return true;
     }
     if (!m_clinicModel)
         return false;
     switch (m_clinicModel->publish) {
     case PublishState::Approved:
-        customLabHud(QString::fromUtf8(kClinicApprovedText));
+        customLabHud(kClinicApprovedText);
         return true;
     case PublishState::UnderReview:
         showMbHudWithInfoDown(QString::fromUtf8(kInReviewText));
@@ -257,7 +258,7 @@ void identityImageViewController::uploadPicture(const QImage& picture)
         },
         [self](const auto&, const auto&) {
             if (self)
-                self->showMbHudWithInfo(QString::fromUtf8(identity_image_detail::kSlowText));
+                self->showMbHudWithInfo(identity_image_detail::kSlowText);
         });
 }
 
@@ -272,22 +273,19 @@ void identityImageViewController::sendRegistration(const QString& deleteTag, con
     auto& defaults = platform::Services::defaults();
     const std::optional<QVariant> token = AccountTool::token();
     const QString type = QString::number(m_sendertype);
-    if (defaults.stringForKey(QString::fromLatin1(SessionKeys::personType)) == QLatin1String("doctor")) {
-        post(deleteTag.isEmpty() ? QString::fromLatin1(kTagDoctor) : deleteTag,
-            QStringLiteral("/api/user/apply-verfity"), nullptr,
-            valueKeys(token, "access_token", defaults.objectForKey(QString::fromLatin1(SessionKeys::doctorId)),
-                "doctor_id", address, "img_href", type, "type"));
+    if (defaults.stringForKey(SessionKeys::personType) == QLatin1String("doctor")) {
+        post(deleteTag.isEmpty() ? QString::fromLatin1(kTagDoctor) : deleteTag, endpoint::user::applyVerfity, nullptr,
+            valueKeys(token, "access_token", defaults.objectForKey(SessionKeys::doctorId), "doctor_id", address,
+                "img_href", type, "type"));
         return;
     }
     if (m_docMaIdentify == kManagerIdentify) {
-        post(deleteTag.isEmpty() ? QString::fromLatin1(kTagDoctor) : deleteTag,
-            QStringLiteral("/api/user/apply-verfity"), nullptr,
+        post(deleteTag.isEmpty() ? QString::fromLatin1(kTagDoctor) : deleteTag, endpoint::user::applyVerfity, nullptr,
             valueKeys(token, "access_token", m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt,
                 "doctor_id", address, "img_href", type, "type"));
         return;
     }
-    post(deleteTag.isEmpty() ? QString::fromLatin1(kTagClinic) : deleteTag, QStringLiteral("/api/clinic/verify"),
-        nullptr,
+    post(deleteTag.isEmpty() ? QString::fromLatin1(kTagClinic) : deleteTag, endpoint::clinic::verify, nullptr,
         valueKeys(token, "access_token", address, "file", type, "file_type",
             m_clinicModel ? std::optional<qint64>(m_clinicModel->id) : std::nullopt, "clinic_id"));
 }
@@ -300,7 +298,7 @@ void identityImageViewController::onRequestFinished(const QString& tag, const Ba
     if (!deleted && tag != QLatin1String(kTagDoctor) && tag != QLatin1String(kTagClinic))
         return;
     if (status != 200) {
-        showMbHudWithInfo(QString::fromUtf8(kSlowText));
+        showMbHudWithInfo(kSlowText);
         return;
     }
     if (deleted) {
@@ -308,10 +306,10 @@ void identityImageViewController::onRequestFinished(const QString& tag, const Ba
         m_imageView->clear();
         m_fileUrl.reset();
         showMbHudWithInfo(QStringLiteral("删除成功"));
-        platform::Services::notifications().post(QString::fromLatin1(kIdentity));
+        platform::Services::notifications().post(kIdentity);
         return;
     }
     showMbHudWithInfo(QStringLiteral("上传成功"));
-    platform::Services::notifications().post(QString::fromLatin1(kIdentity));
+    platform::Services::notifications().post(kIdentity);
     popAfter(kCloseDelayMs);
 }

@@ -4,6 +4,7 @@
 #include "Controllers/Consultation/CCGoodsCell.h"
 #include "Controllers/Consultation/MedicineStyle.h"
 #include "Controllers/Utils/Global.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -272,8 +273,9 @@ void DoctorAdvisedVC::reviewBtnClick()
     const MedicineFields fields = joinMedicines(chosen);
     const std::optional<QString> companys = m_isSelect ? std::nullopt : std::optional<QString>(fields.companys);
     const bool video = type == ConnectType::Video;
-    post(QString::fromLatin1(kAddAdvice),
-        quordoctorApi::getZoomServerApi(QString::fromLatin1(video ? kVideoAdvicePath : kVoiceAdvicePath)), nullptr,
+    post(kAddAdvice,
+        quordoctorApi::getZoomServerApi(video ? endpoint::quordoc::advice::add : endpoint::quordoc::advice::addVoice),
+        nullptr,
         valueKeys(AccountTool::token(), "access_token", m_zoomModel->request_token,
             video ? "request_token" : "voice_id", m_advMsg, "content", fields.medicines, "medicines", fields.numbers,
             "numbers", companys, "companys"));
@@ -282,11 +284,10 @@ void DoctorAdvisedVC::reviewBtnClick()
 void DoctorAdvisedVC::endConsultation()
 {
     if (m_zoomModel->connect_type == ConnectType::Video) {
-        post(QString::fromLatin1(kRejectVideoNOUI), quordoctorApi::getZoomServerApi(QString::fromLatin1(kVideoEndPath)),
-            nullptr, valueKeys(m_zoomModel->request_token, "request_token", AccountTool::token(), "access_token"));
+        post(kRejectVideoNOUI, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::end), nullptr,
+            valueKeys(m_zoomModel->request_token, "request_token", AccountTool::token(), "access_token"));
     } else if (m_zoomModel->connect_type == ConnectType::Voice) {
-        post(QString::fromLatin1(kRejectVideoNOUI), quordoctorApi::getZoomServerApi(QString::fromLatin1(kVoiceEndPath)),
-            nullptr,
+        post(kRejectVideoNOUI, quordoctorApi::getZoomServerApi(endpoint::request::endVoice), nullptr,
             valueKeys(m_zoomModel->request_token, "voice_id", AccountTool::token(), "access_token", kVoiceType,
                 "voice_type"));
     }
@@ -311,7 +312,7 @@ void DoctorAdvisedVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, 
         }
         m_finished = true;
         Services::statusHud().showSuccess(QString::fromUtf8(kDoneText));
-        Services::notifications().post(QString::fromLatin1(k_Notyfication_Complete_Advice));
+        Services::notifications().post(k_Notyfication_Complete_Advice);
         Services::scheduler().schedule(
             kCloseDelayMs, this,
             [this] {

@@ -24,10 +24,6 @@ class DoctorAdvisedVC final : public BaseViewController {
 public:
     static constexpr auto kAddAdvice = "addAdvice";
     static constexpr auto kRejectVideoNOUI = "rejectVideoNOUI";
-    static constexpr auto kVideoAdvicePath = "/quordoc/advice/add";
-    static constexpr auto kVoiceAdvicePath = "/quordoc/advice/add-voice";
-    static constexpr auto kVideoEndPath = "/quordoc/meeting/end";
-    static constexpr auto kVoiceEndPath = "/api/request/end-voice";
     static constexpr auto kVoiceType = "2";
     static constexpr auto kSendFailedText = "发送失败，请重试";
     static constexpr auto kDoneText = "操作成功";

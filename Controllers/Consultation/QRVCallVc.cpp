@@ -53,15 +53,15 @@ void QRVCallVc::viewDidLoad()
     platform::NotificationCenter& center = Services::notifications();
     for (const char* name : { CallKit::kCallTalkingNotification, CallKit::kCallEndedByMeNotification,
              CallKit::kCallEndedByOtherNotification })
-        center.addObserver(QString::fromLatin1(name), this,
-            [](const platform::Notification& n) { qInfo().noquote() << "call:" << n.name << n.userInfo; });
-    center.addObserver(QString::fromLatin1(CallKit::kCallIncomingNotification), this,
-        [this](const platform::Notification& n) { incomingCall(n); });
-    center.addObserver(QString::fromLatin1(platform::kApplicationDidBecomeActiveNotification), this,
-        [this](const auto&) { m_active = true; });
+        center.addObserver(
+            name, this, [](const platform::Notification& n) { qInfo().noquote() << "call:" << n.name << n.userInfo; });
+    center.addObserver(
+        CallKit::kCallIncomingNotification, this, [this](const platform::Notification& n) { incomingCall(n); });
+    center.addObserver(
+        platform::kApplicationDidBecomeActiveNotification, this, [this](const auto&) { m_active = true; });
     for (const char* name :
         { platform::kApplicationWillResignActiveNotification, platform::kApplicationDidEnterBackgroundNotification })
-        center.addObserver(QString::fromLatin1(name), this, [this](const auto&) { m_active = false; });
+        center.addObserver(name, this, [this](const auto&) { m_active = false; });
 
     const int w = width() > 0 ? width() : 375;
     myPhoneF = textField(this, QStringLiteral("账号"), QStringLiteral("账号"), QRect(20, 20, w - 40, 40));
@@ -84,7 +84,7 @@ void QRVCallVc::viewDidLoad()
 void QRVCallVc::logInAction()
 {
     const bool accepted = Services::get<CallKit>().login(
-        myPhoneF->text(), myPwdF->text(), Services::config().value(QString::fromLatin1(kDevAccessEntrySetting)));
+        myPhoneF->text(), myPwdF->text(), Services::config().value(kDevAccessEntrySetting));
     alert(accepted ? QStringLiteral("登录成功") : QStringLiteral("登录失败"));
     loginBtn->setEnabled(!accepted);
     callBtn->setEnabled(accepted);

@@ -7,6 +7,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -82,9 +83,9 @@ void QRVDoctorInstructionsVc::viewDidLoad()
     hideKeyboardByTapGesture();
     hideTabbar();
     platform::NotificationCenter& center = Services::notifications();
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification), this,
+    center.addObserver(UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification, this,
         [this](const auto&) { keyboardWillShow(); });
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification), this,
+    center.addObserver(UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification, this,
         [this](const auto&) { keyboardWillHide(); });
     setCustomLabP(QStringLiteral("添加医嘱"));
     requestAdvice();
@@ -128,8 +129,8 @@ void QRVDoctorInstructionsVc::initCollectionView()
 
 void QRVDoctorInstructionsVc::requestAdvice()
 {
-    post(QString::fromLatin1(kGetAdviceList), quordoctorApi::getZoomServerApi(QString::fromLatin1(kAdviceListPath)),
-        nullptr, valueKeys(AccountTool::token(), "access_token"));
+    post(kGetAdviceList, quordoctorApi::getZoomServerApi(endpoint::quordoc::advice::list), nullptr,
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void QRVDoctorInstructionsVc::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,

@@ -43,7 +43,6 @@ class QRVDoctorInstructionsVc final : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr auto kGetAdviceList = "getAdviceList";
-    static constexpr auto kAdviceListPath = "/quordoc/advice/list";
     static constexpr auto kDuplicateText = "不能添加重复的医嘱";
     static constexpr int kKeyboardLift = 200;
     static constexpr qint64 kKeyboardMs = 250;

@@ -6,6 +6,7 @@
 #include "Controllers/Utils/InsetsLabel.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -82,10 +83,10 @@ void QRVInstructionsVc::viewDidLoad()
     swipe->attach(this);
     connect(swipe, &platform::GestureRecognizer::triggered, this, [this] { hideKeyBoard(); });
     platform::NotificationCenter& center = Services::notifications();
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification), this,
-        [this](const auto&) { keyBoardShow(); });
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification), this,
-        [this](const auto&) { keyBoardHide(); });
+    center.addObserver(
+        UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification, this, [this](const auto&) { keyBoardShow(); });
+    center.addObserver(
+        UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification, this, [this](const auto&) { keyBoardHide(); });
     setCustomLabP(QStringLiteral("添加医嘱"));
     requestAdvice();
 
@@ -146,8 +147,8 @@ void QRVInstructionsVc::viewWillAppear(bool animated)
 
 void QRVInstructionsVc::requestAdvice()
 {
-    post(QString::fromLatin1(kGetAdviceList), quordoctorApi::getZoomServerApi(QString::fromLatin1(kAdviceListPath)),
-        nullptr, valueKeys(AccountTool::token(), "access_token"));
+    post(kGetAdviceList, quordoctorApi::getZoomServerApi(endpoint::quordoc::advice::list), nullptr,
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void QRVInstructionsVc::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -255,11 +256,10 @@ void QRVInstructionsVc::alertViewClickedButtonAtIndex(int buttonIndex)
     if (buttonIndex != 1 || !m_zoomModel)
         return;
     if (m_zoomModel->connect_type == ConnectType::Video) {
-        post(QString::fromLatin1(kExitVideo), quordoctorApi::getZoomServerApi(QString::fromLatin1(kVideoEndPath)),
-            nullptr, valueKeys(m_zoomModel->request_token, "request_token", AccountTool::token(), "access_token"));
+        post(kExitVideo, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::end), nullptr,
+            valueKeys(m_zoomModel->request_token, "request_token", AccountTool::token(), "access_token"));
     } else if (m_zoomModel->connect_type == ConnectType::Voice) {
-        post(QString::fromLatin1(kExitVideo), quordoctorApi::getZoomServerApi(QString::fromLatin1(kVoiceEndPath)),
-            nullptr,
+        post(kExitVideo, quordoctorApi::getZoomServerApi(endpoint::request::endVoice), nullptr,
             valueKeys(m_zoomModel->request_token, "voice_id", AccountTool::token(), "access_token", kVoiceType,
                 "voice_type"));
     }

@@ -22,9 +22,6 @@ class QRVInstructionsVc final : public BaseViewController, public BaseNaviPanBac
 public:
     static constexpr auto kGetAdviceList = "getAdviceList";
     static constexpr auto kExitVideo = "exitVideo";
-    static constexpr auto kAdviceListPath = "/quordoc/advice/list";
-    static constexpr auto kVideoEndPath = "/quordoc/meeting/end";
-    static constexpr auto kVoiceEndPath = "/api/request/end-voice";
     static constexpr auto kVoiceType = "2";
     static constexpr auto kSendFailedText = "发送失败，请重试";
     static constexpr int kPanelHeight = 254;

@@ -5,6 +5,7 @@
 #include "Controllers/Consultation/DrugsDetailsVC.h"
 #include "Controllers/Consultation/GoodsView.h"
 #include "Controllers/Consultation/MedicineStyle.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Button.h"
@@ -118,8 +119,7 @@ void QRVMedicineShopVc::dataSource()
 {
     m_dockArray.clear();
     const QString tenant = m_zoomModel ? QString::number(m_zoomModel->tenant_id) : QStringLiteral("0");
-    post(QString::fromLatin1(kGetClassificationList),
-        quordoctorApi::getZoomServerApi(QString::fromLatin1(kMedicineTypePath)), nullptr,
+    post(kGetClassificationList, quordoctorApi::getZoomServerApi(endpoint::quordoc::medicine::type), nullptr,
         valueKeys(AccountTool::token(), "access_token", tenant, "tenant_id"));
 }
 

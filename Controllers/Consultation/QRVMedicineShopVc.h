@@ -22,7 +22,6 @@ class QRVMedicineShopVc final : public BaseViewController, public DockTavleViewD
     Q_OBJECT
 public:
     static constexpr auto kGetClassificationList = "getClassificationList";
-    static constexpr auto kMedicineTypePath = "/quordoc/medicine/type";
     static constexpr int kBottomBarHeight = 50;
     // The columns end this far above the screen's bottom: the navigation bar and the bottom bar.
     static constexpr int kColumnsInset = 114;

@@ -32,7 +32,7 @@ void QRVOrderReceivedHelper::handleOrderReceivingMessage(const QJsonObject& user
     const QJsonObject extras = userInfo.value(QStringLiteral("extras")).toObject();
     const qint64 type = JsonNumber::integerOf<qint64>(extras.value(QStringLiteral("type")));
     if (type == kCancelledRequestPush) {
-        Services::notifications().post(QString::fromLatin1(Notification_CancelOrder));
+        Services::notifications().post(Notification_CancelOrder);
         return;
     }
     if (type != kNewRequestPush)
@@ -57,5 +57,5 @@ void QRVOrderReceivedHelper::handleOrderReceivingMessage(const QJsonObject& user
         answerTextOf(userInfo.value(QStringLiteral("aps")).toObject().value(QStringLiteral("alert"))));
     storeOrRemove(defaults, timeKey, time);
     defaults.synchronize();
-    Services::notifications().post(QString::fromLatin1(k_Notyfication_OrderReceived));
+    Services::notifications().post(k_Notyfication_OrderReceived);
 }

@@ -7,6 +7,7 @@
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -36,9 +37,9 @@ void QRVQuickReferenceServiceVc::viewDidLoad()
     setSubViewExternNone();
     setCustomLabP(QStringLiteral("快速接诊"));
     platform::NotificationCenter& center = Services::notifications();
-    center.addObserver(QString::fromLatin1(k_Notyfication_OrderReceived), this, [this](const auto&) { loadList(); });
-    center.addObserver(QString::fromLatin1(Notification_CancelOrder), this,
-        [this](const auto&) { showNotice(QString::fromUtf8(kCancelledNotice)); });
+    center.addObserver(k_Notyfication_OrderReceived, this, [this](const auto&) { loadList(); });
+    center.addObserver(
+        Notification_CancelOrder, this, [this](const auto&) { showNotice(QString::fromUtf8(kCancelledNotice)); });
     m_tableView = new platform::TableView(platform::TableView::Style::Grouped, this);
     m_tableView->setGeometry(0, 0, AppStyle::kScreenWidth, AppStyle::kScreenHeight - kQuickNavigationHeight);
     m_tableView->registerCell(
@@ -52,19 +53,16 @@ void QRVQuickReferenceServiceVc::viewDidLoad()
 void QRVQuickReferenceServiceVc::loadList()
 {
     platform::UserDefaults& defaults = Services::defaults();
-    postWithDic(QString::fromLatin1(kFastList), QString::fromLatin1(kFastListPath),
-        RecordClass::of<OrderReceiveModel>(),
-        valueKeys(AccountTool::token(), "access_token",
-            defaults.objectForKey(QString::fromLatin1(SessionKeys::doctorId)), "doctor_id"));
+    postWithDic(kFastList, endpoint::fast::fastList, RecordClass::of<OrderReceiveModel>(),
+        valueKeys(AccountTool::token(), "access_token", defaults.objectForKey(SessionKeys::doctorId), "doctor_id"));
 }
 
 void QRVQuickReferenceServiceVc::sureOrder(const OrderReceiveModel& request)
 {
     // Accepting is the signed-in doctor's act: the request's own doctor field is not trusted for it.
-    postWithDic(QString::fromLatin1(kSureOrder), QString::fromLatin1(kSureOrderPath), nullptr,
-        valueKeys(AccountTool::token(), "access_token",
-            Services::defaults().objectForKey(QString::fromLatin1(SessionKeys::doctorId)), "doctor_id", request.user_id,
-            "user_id", request.order_id, "order_id"));
+    postWithDic(kSureOrder, endpoint::fast::sureOrder, nullptr,
+        valueKeys(AccountTool::token(), "access_token", Services::defaults().objectForKey(SessionKeys::doctorId),
+            "doctor_id", request.user_id, "user_id", request.order_id, "order_id"));
 }
 
 void QRVQuickReferenceServiceVc::routerEventWithName(const QString& eventName, const QVariantMap& userInfo)

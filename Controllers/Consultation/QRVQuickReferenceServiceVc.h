@@ -22,8 +22,6 @@ class QRVQuickReferenceServiceVc final : public BaseViewController,
 public:
     static constexpr auto kFastList = "fast_list";
     static constexpr auto kSureOrder = "sure_order";
-    static constexpr auto kFastListPath = "api/fast/fast-list";
-    static constexpr auto kSureOrderPath = "api/fast/sure-order";
     static constexpr auto kHeaderNotice
         = "系统会根据患者设置的条件推送服务请求信息给所有符合要求的医生。如果您不想接到此类信息，"
           "请至“账户”- ”接诊推送通知“中进行设置。";

@@ -69,6 +69,6 @@ void QRVQuickReferenceTipView::confirmClick()
                 holder->deleteLater();
             }
             self->deleteLater();
-            platform::Services::notifications().post(QString::fromLatin1(Notification_CancelOrder));
+            platform::Services::notifications().post(Notification_CancelOrder);
         });
 }

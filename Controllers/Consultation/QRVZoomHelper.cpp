@@ -3,6 +3,7 @@
 #include "Controllers/Consultation/Style.h"
 #include "Controllers/Consultation/ZoomVc.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MeetingKit.h"
@@ -99,7 +100,7 @@ void QRVZoomHelper::btnClick()
 {
     // Below 30 s the consultation is refunded; from 30 s it counts as held, as the advice does.
     const int status = s_seconds < kHeldSeconds ? kRefundComplete : kConsultationComplete;
-    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QString::fromLatin1(kEndRequestPath)),
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(endpoint::request::end),
         BaseViewController::valueKeys(
             AccountTool::token(), "access_token", status, "status", s_requestToken, "request_token"),
         nullptr, [](const BaseInfoPtr&, int, const auto&, const auto&, const auto&) {});

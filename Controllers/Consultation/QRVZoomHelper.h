@@ -12,7 +12,6 @@ class QWidget;
 class QRVZoomHelper final {
 public:
     static constexpr int kClockTag = 20001;
-    static constexpr auto kEndRequestPath = "/api/request/end";
     // The video order states the end button reports.
     static constexpr int kRefundComplete = 18;
     static constexpr int kConsultationComplete = 8;

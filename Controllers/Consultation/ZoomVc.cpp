@@ -6,6 +6,7 @@
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Consultation/QRVZoomHelper.h"
 #include "Controllers/Consultation/Style.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -43,8 +44,7 @@ void showBlockingHud()
 
 ZoomVc::ZoomVc()
 {
-    Services::notifications().addObserver(
-        QString::fromLatin1(k_Notyfication_disMissZoomVc), this, [this](const auto&) { disMiss(); });
+    Services::notifications().addObserver(k_Notyfication_disMissZoomVc, this, [this](const auto&) { disMiss(); });
 }
 
 ZoomVc::~ZoomVc()
@@ -103,9 +103,8 @@ void ZoomVc::requestMeetingState()
     if (m_closed)
         return;
     m_polling = true;
-    postWithNoHud(QString::fromLatin1(kGetMeetingData),
-        quordoctorApi::getZoomServerApi(QString::fromLatin1(kStatusPath)), RecordClass::of<ZoomMod>(),
-        valueKeys(AccountTool::token(), "access_token", m_requsetToken, "request_token"));
+    postWithNoHud(kGetMeetingData, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::meetingStatus),
+        RecordClass::of<ZoomMod>(), valueKeys(AccountTool::token(), "access_token", m_requsetToken, "request_token"));
 }
 
 void ZoomVc::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -214,15 +213,15 @@ void ZoomVc::cancelAction()
 void ZoomVc::rejectVideoRequest()
 {
     // The token alone would let anyone who saw the push end the consultation: the session goes too.
-    post(QString::fromLatin1(kRejectVideo), quordoctorApi::getZoomServerApi(QString::fromLatin1(kRejectPath)), nullptr,
+    post(kRejectVideo, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::reject), nullptr,
         valueKeys(m_requsetToken, "request_token", AccountTool::token(), "access_token"));
 }
 
 void ZoomVc::confirmAction()
 {
     AudioTool::stop();
-    postWithNoHud(QString::fromLatin1(kThroughVideo), quordoctorApi::getZoomServerApi(QString::fromLatin1(kAgreePath)),
-        nullptr, valueKeys(AccountTool::token(), "access_token", m_requsetToken, "request_token"));
+    postWithNoHud(kThroughVideo, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::agree), nullptr,
+        valueKeys(AccountTool::token(), "access_token", m_requsetToken, "request_token"));
 }
 
 void ZoomVc::joinMeeting()
@@ -267,7 +266,7 @@ void ZoomVc::giveUpWaitingForService()
 
 void ZoomVc::sendExitVideo()
 {
-    post(QString::fromLatin1(kExitVideo), quordoctorApi::getZoomServerApi(QString::fromLatin1(kEndPath)), nullptr,
+    post(kExitVideo, quordoctorApi::getZoomServerApi(endpoint::quordoc::meeting::end), nullptr,
         valueKeys(m_zoomMod ? m_zoomMod->request_token : m_requsetToken, "request_token", AccountTool::token(),
             "access_token"));
 }

@@ -25,10 +25,6 @@ public:
     static constexpr auto kThroughVideo = "ThroughVideo";
     static constexpr auto kRejectVideo = "rejectVideo";
     static constexpr auto kExitVideo = "exitVideo";
-    static constexpr auto kStatusPath = "/quordoc/meeting/meeting-status";
-    static constexpr auto kAgreePath = "/quordoc/meeting/agree";
-    static constexpr auto kRejectPath = "/quordoc/meeting/reject";
-    static constexpr auto kEndPath = "/quordoc/meeting/end";
     // The pharmacy whose invitations carry no text.
     static constexpr int kTenantWithoutText = 600322;
     static constexpr qint64 kPollDelayMs = 1000;

@@ -5,6 +5,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -41,9 +42,7 @@ AddFriendsOfQrCodeVC::~AddFriendsOfQrCodeVC()
 
 QString AddFriendsOfQrCodeVC::ownCodeAddress(qint64 ownId)
 {
-    return QStringLiteral("%1/%2%3")
-        .arg(quordoctorApi::getServerApi(QString()), QStringLiteral("api/inviteqrcode/"))
-        .arg(ownId);
+    return quordoctorApi::getServerApi(endpoint::inviteqrcodePrefix) + QString::number(ownId);
 }
 
 QString AddFriendsOfQrCodeVC::friendLinkPrefix()
@@ -167,7 +166,7 @@ void AddFriendsOfQrCodeVC::didOutputMetadataObjects(const QStringList& texts)
         return;
     }
     const QPointer<AddFriendsOfQrCodeVC> self(this);
-    BaseRequest::shared().execute(quordoctorApi::getServerApi(QStringLiteral("/api/friend/qrcode-add")),
+    BaseRequest::shared().execute(quordoctorApi::getServerApi(endpoint::friend_::qrcodeAdd),
         RequestParams()
             .add(QStringLiteral("access_token"), AccountTool::token())
             .add(QStringLiteral("href"), QVariant(text)),

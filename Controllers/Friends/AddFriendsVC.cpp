@@ -5,6 +5,7 @@
 #include "Controllers/Friends/MobileAddressBookVC.h"
 #include "Controllers/Friends/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -164,19 +165,19 @@ void AddFriendsVC::addTableView()
 
 void AddFriendsVC::postFriendsList()
 {
-    post(QString::fromLatin1(kTagInvite), QStringLiteral("api/friend/invite"),
-        RecordClass::of<FriendRequestListModel>(), valueKeys(AccountTool::token(), "access_token"));
+    post(kTagInvite, endpoint::friend_::invite, RecordClass::of<FriendRequestListModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 bool AddFriendsVC::shouldChangeCharactersInRange(int, int length, const QString& replacementString)
 {
     if (m_searchField->text().size() - length + replacementString.size() >= kPhoneLength + 1) {
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+        showMbHudWithInfo(kTooLongText);
         return false;
     }
     for (const QChar c : replacementString) {
         if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
+            showMbHudWithInfo(kDigitsOnlyText);
             return false;
         }
     }
@@ -194,10 +195,10 @@ void AddFriendsVC::textchanged()
 {
     const QString number = m_searchField->text();
     if (number.size() != kPhoneLength) {
-        showMbHudWithInfo(QString::fromUtf8(kWrongNumberText));
+        showMbHudWithInfo(kWrongNumberText);
         return;
     }
-    postWithNoHud(QString::fromLatin1(kTagSearch), QStringLiteral("api/friend/search"), nullptr,
+    postWithNoHud(kTagSearch, endpoint::friend_::search, nullptr,
         valueKeys(AccountTool::token(), "access_token", number, "mobile"));
 }
 

@@ -10,6 +10,7 @@
 #include "Controllers/Utils/RemoteImage.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/kits/MessagingKit.h"
@@ -274,13 +275,13 @@ void FriendsDetailsVC::handleSendResult(int sendResult)
 
 void FriendsDetailsVC::sendAdd(const QString& mobile)
 {
-    post(QString::fromLatin1(kTagAdd), QStringLiteral("api/friend/add"), RecordClass::of<FriendRequestListModel>(),
+    post(kTagAdd, endpoint::friend_::add, RecordClass::of<FriendRequestListModel>(),
         valueKeys(AccountTool::token(), "access_token", mobile, "mobile", m_texF->text(), "remark"));
 }
 
 void FriendsDetailsVC::reviewBtnClick2()
 {
-    post(QString::fromLatin1(kTagAgree), QStringLiteral("api/friend/agree"), nullptr,
+    post(kTagAgree, endpoint::friend_::agree, nullptr,
         valueKeys(AccountTool::token(), "access_token", m_model.id, "invite_id"));
 }
 
@@ -320,7 +321,7 @@ void FriendsDetailsVC::onRequestFinished(const QString& tag, const BaseInfoPtr&,
     if (tag != QLatin1String(kTagAgree))
         return;
     if (status != 200) {
-        showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        showMbHudWithInfo(kFailureText);
         return;
     }
     platform::Services::statusHud().showSuccess(QStringLiteral("操作成功"));

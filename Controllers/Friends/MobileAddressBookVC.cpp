@@ -2,6 +2,7 @@
 
 #include "Controllers/Friends/FriendsDetailsVC.h"
 #include "Controllers/Utils/ChineseString.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -124,7 +125,7 @@ void MobileAddressBookVC::gotPeople(const std::optional<QList<platform::AddressB
 {
     if (!people) {
         hideLoading();
-        showMbHudWithInfo(QString::fromUtf8(kRefusedText));
+        showMbHudWithInfo(kRefusedText);
         return;
     }
     for (const platform::AddressBookPerson& person : *people) {
@@ -144,8 +145,7 @@ void MobileAddressBookVC::postAddessBookList()
     for (const QString& name : std::as_const(m_nameArray))
         escaped << QString::fromLatin1(QUrl::toPercentEncoding(name));
     const QString names = escaped.join(u',');
-    postWithNoHud(QString::fromLatin1(kTagMatch), QStringLiteral("api/friend/match"),
-        RecordClass::of<MobileAddessBookModel>(),
+    postWithNoHud(kTagMatch, endpoint::friend_::match, RecordClass::of<MobileAddessBookModel>(),
         valueKeys(AccountTool::token(), "access_token", names, "name", m_phoneArray.join(u','), "mobile"));
 }
 
@@ -207,11 +207,11 @@ int MobileAddressBookVC::heightForFooterInSection(platform::TableView*, int sect
 void MobileAddressBookVC::senderModelOfAddessBook(const MobileAddessBookModel& model)
 {
     if (model.status == MobileAddessBookModel::Friend) {
-        showMbHudWithInfo(QString::fromUtf8(kAlreadyFriendText));
+        showMbHudWithInfo(kAlreadyFriendText);
         return;
     }
     if (model.mobile.size() != 11) {
-        showMbHudWithInfo(QString::fromUtf8(kNoMobileText));
+        showMbHudWithInfo(kNoMobileText);
         return;
     }
     auto* details = new FriendsDetailsVC;

@@ -4,6 +4,7 @@
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/TopAlignedLabel.h"
 
@@ -73,8 +74,7 @@ void DocGiftInfoView::build()
     ewmImgView->setGeometry((w - d::kQrSide) / 2, (h - d::kQrSide) / 2, d::kQrSide, d::kQrSide);
     ewmImgView->setScaledContents(true);
     ewmImgView->setAccessibleName(QStringLiteral("二维码"));
-    RemoteImage::setImage(ewmImgView,
-        quordoctorApi::getServerApi(QStringLiteral("/api/qrcode/")) + QString::number(doctor.id),
+    RemoteImage::setImage(ewmImgView, quordoctorApi::getServerApi(endpoint::qrcodePrefix) + QString::number(doctor.id),
         QStringLiteral("two-dimensionalcode130.png"));
     goodAtCaptionLab = plainLabel(bg, QString::fromUtf8(kGoodAtCaption), GiftStyle::kGoodAtCaption,
         QRect(avatar.left(), 2 * h / 3 + 5, w - 60, 20));

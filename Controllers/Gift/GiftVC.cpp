@@ -3,6 +3,7 @@
 #include "Controllers/Gift/GiftViewController.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
@@ -18,7 +19,7 @@ void GiftVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     platform::Services::notifications().addObserver(
-        QString::fromLatin1(GiftStyle::K_Notyfication_ChangeGoodAt), this, [this](const auto&) { headerRereshing(); });
+        GiftStyle::K_Notyfication_ChangeGoodAt, this, [this](const auto&) { headerRereshing(); });
     hideTabbar();
     setCustomLabP(QStringLiteral("精美礼品"));
     setSubViewExternNone();
@@ -37,8 +38,7 @@ void GiftVC::viewDidLoad()
 
 void GiftVC::headerRereshing()
 {
-    post(QString::fromLatin1(kListTag), QString::fromLatin1(kListPath), RecordClass::of<DocGiftModel>(),
-        { { "access_token", AccountTool::token() } });
+    post(kListTag, endpoint::gift::list, RecordClass::of<DocGiftModel>(), { { "access_token", AccountTool::token() } });
 }
 
 void GiftVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status, const std::optional<QString>& msg,

@@ -19,7 +19,6 @@ class GiftVC final : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr auto kListTag = "getGiftList";
-    static constexpr auto kListPath = "api/gift/list";
 
     explicit GiftVC(QWidget* parent = nullptr);
 

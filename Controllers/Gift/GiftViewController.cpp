@@ -9,6 +9,7 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/UIButton+FillColor.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
 #include "Platform/NotificationCenter.h"
@@ -40,14 +41,14 @@ QString GiftViewController::explanationText()
                "擅长领域的相关文字修改可以在下一步做精简。点击下一步完善邮递信息，ziz平台将会在近期核实您的资料并寄出专"
                "为您定制的水晶摆台。"
                "此礼品为免费赠送，ziz不会向您收取任何费用，如果您接收到任何收费通知，请取证并加入ziz官方医生交流群")
-        + platform::Services::config().value(QString::fromLatin1(kGroupSetting)) + QStringLiteral("进行举报。");
+        + platform::Services::config().value(kGroupSetting) + QStringLiteral("进行举报。");
 }
 
 void GiftViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     platform::Services::notifications().addObserver(
-        QString::fromLatin1(GiftStyle::K_Notyfication_ChangeGoodAt), this, [this](const auto&) { changeGoodAt(); });
+        GiftStyle::K_Notyfication_ChangeGoodAt, this, [this](const auto&) { changeGoodAt(); });
     backBtn();
     hideTabbar();
     setCustomLabP(QString::fromUtf8(kTitle));
@@ -71,7 +72,7 @@ void GiftViewController::initUI()
     m_personalImg = new GiftView(QRect(0, 0, w, w * 410 / 320), m_content);
     RemoteImage::setImage(m_personalImg->headImgView, docModel.avatar, QStringLiteral("doctor_108.png"));
     RemoteImage::setImage(m_personalImg->ewmImgView,
-        quordoctorApi::getServerApi(QStringLiteral("/api/qrcode/")) + QString::number(docModel.id),
+        quordoctorApi::getServerApi(endpoint::qrcodePrefix) + QString::number(docModel.id),
         // The bundle keeps this picture at 1x and @2x; the loader picks the density.
         QStringLiteral("two-dimensionalcode130.png"));
     m_personalImg->setDocNameStr(docModel.realname);
@@ -118,7 +119,7 @@ void GiftViewController::setContentHeight(int height)
 
 void GiftViewController::postGiftInfo()
 {
-    post(QString::fromLatin1(kDetailsTag), QString::fromLatin1(kDetailsPath), RecordClass::of<DocGiftGetModel>(),
+    post(kDetailsTag, endpoint::gift::details, RecordClass::of<DocGiftGetModel>(),
         { { "access_token", AccountTool::token() }, { "id", QVariant(QString::number(docGiftModel.id)) },
             { "type", QVariant(QString::number(docGiftModel.type)) } });
 }
@@ -136,7 +137,7 @@ void GiftViewController::onRequestFinished(const QString& tag, const BaseInfoPtr
         return;
     const auto request = record_cast<DocGiftGetModel>(response);
     if (status != 200 || !request) {
-        showMbHudWithInfo(QString::fromUtf8(GiftStyle::kSlowNetworkText));
+        showMbHudWithInfo(GiftStyle::kSlowNetworkText);
         return;
     }
     m_docGiftGetModel = *request;
@@ -190,7 +191,7 @@ void GiftViewController::BtnClick(int tag)
     switch (tag) {
     case kNextStepTag: {
         if (docModel.publish != kApprovedPublish) {
-            showMbHudWithInfo(QString::fromUtf8(kNotApprovedText));
+            showMbHudWithInfo(kNotApprovedText);
             return;
         }
         auto* form = new SHAddressViewController;

@@ -19,7 +19,6 @@ class GiftViewController final : public BaseViewController {
 public:
     static constexpr auto kTitle = "免费领取礼品";
     static constexpr auto kDetailsTag = "getGiftDetails";
-    static constexpr auto kDetailsPath = "api/gift/details";
     static constexpr auto kChangeGoodAtMark = "changeGoodAt";
     static constexpr auto kExampleGoodAt
         = "范例：熟练掌握各种小儿心血管病的诊治。精通小儿超声心动图检查及各种先天性心脏病心导管检查，尤其是在先天性心脏"

@@ -6,6 +6,7 @@
 #include "Controllers/Utils/AreaList.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/DocGiftGetModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Animation.h"
@@ -251,7 +252,7 @@ void SHAddressViewController::submit()
     const auto missing = [this](int section, int row, const char* text) {
         if (!valueAt(section, row).isEmpty())
             return false;
-        showMbHudWithInfo(QString::fromUtf8(text));
+        showMbHudWithInfo(text);
         return true;
     };
     // Checked in the order the values are sent; the first missing one is the one reported.
@@ -276,8 +277,7 @@ void SHAddressViewController::submit()
     params.add(QStringLiteral("address"), QVariant(valueAt(kAddressSection, kStreetRow)));
     params.add(QStringLiteral("code"), QVariant(valueAt(kAddressSection, kPostcodeRow)));
     params.add(QStringLiteral("descriptions"), QVariant(m_goodAtStr));
-    postWithDic(
-        QString::fromLatin1(kCreateTag), QString::fromLatin1(kCreatePath), RecordClass::of<DocGiftGetModel>(), params);
+    postWithDic(kCreateTag, endpoint::gift::create, RecordClass::of<DocGiftGetModel>(), params);
 }
 
 void SHAddressViewController::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -285,8 +285,8 @@ void SHAddressViewController::onRequestFinished(const QString& tag, const BaseIn
 {
     if (tag != QLatin1String(kCreateTag) || status != 200)
         return;
-    showMbHudWithInfo(QString::fromUtf8(kSubmittedText));
-    platform::Services::notifications().post(QString::fromLatin1(GiftStyle::K_Notyfication_ChangeGoodAt));
+    showMbHudWithInfo(kSubmittedText);
+    platform::Services::notifications().post(GiftStyle::K_Notyfication_ChangeGoodAt);
     popAfter(kCloseDelayMs);
 }
 

@@ -24,7 +24,6 @@ class SHAddressViewController final : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr auto kCreateTag = "createGitInfo";
-    static constexpr auto kCreatePath = "api/gift/create";
     static constexpr auto kSubmittedText = "提交成功";
     static constexpr qint64 kCloseDelayMs = 1000;
     static constexpr qint64 kLiftMs = 500;

@@ -84,7 +84,7 @@ void ChatGroupDetailViewController::viewDidLoad()
     m_tableView->reloadData();
 
     platform::Services::notifications().addObserver(
-        QString::fromLatin1(kNotificationGroupBansChanged), this, [this](const auto&) { groupBansChanged(); });
+        kNotificationGroupBansChanged, this, [this](const auto&) { groupBansChanged(); });
     fetchGroupInfo();
 }
 
@@ -335,7 +335,7 @@ void ChatGroupDetailViewController::clearAction()
     EMAlertView::showAlertWithTitle(group_detail_detail::text("prompt"), group_detail_detail::text("sureToDelete"),
         [groupId](int buttonIndex, platform::AlertView*) {
             if (buttonIndex == 1)
-                platform::Services::notifications().post(QString::fromLatin1(kNotificationRemoveAllMessages), groupId);
+                platform::Services::notifications().post(kNotificationRemoveAllMessages, groupId);
         },
         group_detail_detail::text("cancel"), { group_detail_detail::text("ok") });
 }
@@ -364,7 +364,7 @@ void ChatGroupDetailViewController::finishGroupAction(bool destroy)
                     group_detail_detail::text(destroy ? "group.destroyFail" : "group.leaveFail"));
             return;
         }
-        platform::Services::notifications().post(QString::fromLatin1(kNotificationExitGroup));
+        platform::Services::notifications().post(kNotificationExitGroup);
     };
     if (destroy)
         group_detail_detail::kit().destroyGroup(m_chatGroup.groupId, done);

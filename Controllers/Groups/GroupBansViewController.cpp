@@ -138,6 +138,6 @@ void GroupBansViewController::unblock(qint64 index)
 void GroupBansViewController::leftAc()
 {
     if (m_isUpdate)
-        platform::Services::notifications().post(QString::fromLatin1(kNotificationGroupBansChanged));
+        platform::Services::notifications().post(kNotificationGroupBansChanged);
     BaseViewController::leftAc();
 }

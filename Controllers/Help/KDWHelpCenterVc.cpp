@@ -3,6 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Help/PMTSubHelpCenterVc.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -32,7 +33,7 @@ void KDWHelpCenterVc::viewDidLoad()
 
 void KDWHelpCenterVc::getHelpList()
 {
-    post(QString::fromLatin1(kTypesTag), QString::fromLatin1(kTypesPath), RecordClass::of<QRVChannelType>(),
+    post(kTypesTag, endpoint::article::typeList, RecordClass::of<QRVChannelType>(),
         valueKeys(AccountTool::token(), "access_token", kHelpType, "type"));
 }
 

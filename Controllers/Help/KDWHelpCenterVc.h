@@ -13,7 +13,6 @@ class KDWHelpCenterVc final : public BaseViewController, public platform::SlideT
     Q_OBJECT
 public:
     static constexpr auto kTypesTag = "getHelpTitleList";
-    static constexpr auto kTypesPath = "/api/article/type-list";
     static constexpr int kHelpType = 4;
     static constexpr int kTabFontSize = 17;
     static inline const QColor kTabColor = Palette::kSecondaryText;

@@ -5,6 +5,7 @@
 #include "Controllers/Help/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -19,7 +20,7 @@ PMTSubHelpCenterVc::PMTSubHelpCenterVc(int remainHeight, QWidget* parent)
 void PMTSubHelpCenterVc::setListM(const QRVChannelType& type)
 {
     m_listM = type;
-    postWithNoHud(QString::fromLatin1(kListTag), QString::fromLatin1(kListPath), RecordClass::of<ListMod>(),
+    postWithNoHud(kListTag, endpoint::article::list, RecordClass::of<ListMod>(),
         valueKeys(
             AccountTool::token(), "access_token", type.id, "type_id", QString(), "public_time", kArticleCount, "num"));
 }

@@ -8,6 +8,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -31,7 +32,7 @@ struct AgreementTexts {
     const char* submitTitle;
     // The agreement's page.
     const char* pageTitle;
-    const char* pagePath;
+    QLatin1StringView pagePath;
 };
 
 namespace {
@@ -39,21 +40,21 @@ namespace {
 const AgreementTexts kDoctorTexts {
     "您已注册ziz账号，但尚未成为ziz认证医生。您可以使用相同手机号和密码登录医生账户，上传认证材料，通过ziz审核后，"
     "成为ziz的认证医生。点击“立即成为ziz医生”。",
-    "医师协议", "立即成为ziz医生", "医师协议", AgreementVC::kDoctorAgreementPath
+    "医师协议", "立即成为ziz医生", "医师协议", endpoint::help::doctorAgreement
 };
 const AgreementTexts kClinicTexts {
     "您已注册ziz账号，但尚未创建ziz云诊所。您可以使用相同手机号和密码登录管理员账户，创建云诊所，组建属于自己的医疗"
     "团队。点击“立即创建云诊所”。",
-    "云诊所协议", "立即创建云诊所", "云诊所协议", AgreementVC::kClinicAgreementPath
+    "云诊所协议", "立即创建云诊所", "云诊所协议", endpoint::help::brokerAgreement
 };
 // A status that creates no role says nothing and offers nothing to create; its link still leads to
 // the clinic agreement.
-const AgreementTexts kNoRoleTexts { "", "", "", "云诊所协议", AgreementVC::kClinicAgreementPath };
+const AgreementTexts kNoRoleTexts { "", "", "", "云诊所协议", endpoint::help::brokerAgreement };
 
 void storePersonType(const char* type)
 {
     platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(type));
+    defaults.setObject(SessionKeys::personType, QString::fromLatin1(type));
 }
 
 } // namespace
@@ -149,7 +150,7 @@ void AgreementVC::protocolAction()
 {
     auto* web = new WebViewController;
     web->setTitle(QString::fromUtf8(m_texts->pageTitle));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(m_texts->pagePath)));
+    web->setWebUrlString(quordoctorApi::getServerApi(m_texts->pagePath));
     if (auto* nav = navigationController())
         nav->pushViewController(web, true);
     else
@@ -188,9 +189,9 @@ void AgreementVC::btnClick()
         return;
     const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_realName, "realname");
     if (createsDoctor())
-        post(QString::fromLatin1(kTagCreateDoc), QStringLiteral("/api/doctor/create"), nullptr, params);
+        post(kTagCreateDoc, endpoint::doctor::create, nullptr, params);
     else if (createsClinic())
-        post(QString::fromLatin1(kTagCreateClinic), QStringLiteral("/api/clinic/create"), nullptr, params);
+        post(kTagCreateClinic, endpoint::clinic::create, nullptr, params);
 }
 
 void AgreementVC::roleCreated()
@@ -199,12 +200,12 @@ void AgreementVC::roleCreated()
         LoginSession::storeCredentials(m_telNumber, m_userPwd);
     if (createsDoctor() || m_isFrombanding) {
         storePersonType(SessionKeys::doctor);
-        post(QString::fromLatin1(kTagNewDoctorInfo), QStringLiteral("/api/doctor/info"),
-            RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
+        post(kTagNewDoctorInfo, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
     } else {
         storePersonType(SessionKeys::manager);
-        post(QString::fromLatin1(kTagNewManagerInfo), QStringLiteral("/api/manager/info"),
-            RecordClass::of<ManagerinfoModel>(), valueKeys(AccountTool::token(), "access_token"));
+        post(kTagNewManagerInfo, endpoint::manager::info, RecordClass::of<ManagerinfoModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
     }
     Services::defaults().synchronize();
 }
@@ -233,8 +234,8 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         AccountTool::showMainView(false, AccountTool::isDoctor());
         if (m_isFrombanding && m_status == AgreementStatusDoctorCreatesClinic) {
             // Not bound to this screen: it leaves with the old main UI before the welcome is due.
-            platform::after(kBandingSuccessDelayMs, nullptr,
-                [] { Services::notifications().post(QString::fromLatin1(k_Notyfication_bandingSuccess)); });
+            platform::after(
+                kBandingSuccessDelayMs, nullptr, [] { Services::notifications().post(k_Notyfication_bandingSuccess); });
         }
         return;
     }
@@ -247,8 +248,8 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
         AccountTool::storeManagerInfo(*manager);
         AccountTool::loginHX();
         AccountTool::showMainView(false, AccountTool::isDoctor());
-        postWithNoHud(QString::fromLatin1(kTagNewClinicMangerList), QStringLiteral("api/manager/clinic-list"),
-            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        postWithNoHud(kTagNewClinicMangerList, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
         return;
     }
     if (tag == QLatin1String(kTagNewClinicMangerList)) {
@@ -257,7 +258,6 @@ void AgreementVC::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
             return;
         }
         LoginSession::storeNewestClinic(dataList);
-        postWithNoHud(QString::fromLatin1(kTagNewLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
-            LoginSession::loginLogParams());
+        postWithNoHud(kTagNewLoginLog, endpoint::manager::loginLog, nullptr, LoginSession::loginLogParams());
     }
 }

@@ -36,8 +36,6 @@ class AgreementVC final : public BaseViewController {
 public:
     static constexpr qint64 kBindingBackDelayMs = 1000;
     static constexpr qint64 kBandingSuccessDelayMs = 2000;
-    static constexpr auto kDoctorAgreementPath = "/help/doctor-agreement";
-    static constexpr auto kClinicAgreementPath = "/help/broker-agreement";
 
     explicit AgreementVC(QWidget* parent = nullptr);
 

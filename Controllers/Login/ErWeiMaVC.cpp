@@ -171,7 +171,7 @@ void ErWeiMaVC::didOutputMetadataObjects(const QStringList& texts)
             confirm->deleteLater();
         return;
     }
-    showMbHudWithInfo(QString::fromUtf8(kWrongFormatText));
+    showMbHudWithInfo(kWrongFormatText);
     platform::after(kRescanDelayMs, this, [this] {
         if (m_session)
             m_session->start();

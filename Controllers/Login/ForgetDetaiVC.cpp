@@ -5,6 +5,7 @@
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/NSString+regular.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AppRoots.h"
 
@@ -82,9 +83,9 @@ void ForgetDetaiVC::requestServer_ModyfyPwd()
     const RequestParams params = valueKeys(
         m_mobileNum, "mobile", m_verifypwdF->text(), "pwd", m_proof.code, "code", QString::number(m_proof.id), "id");
     if (m_docOrManager == RegisterVC::kManager)
-        post(QString::fromLatin1(kTagManagerReset), QStringLiteral("/api/clinic/set-pwd"), nullptr, params);
+        post(kTagManagerReset, endpoint::clinic::setPwd, nullptr, params);
     else if (m_docOrManager == RegisterVC::kDoctor)
-        post(QString::fromLatin1(kTagDoctorReset), QStringLiteral("/api/doctor/set-pwd"), nullptr, params);
+        post(kTagDoctorReset, endpoint::doctor::setPwd, nullptr, params);
 }
 
 void ForgetDetaiVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -99,7 +100,7 @@ void ForgetDetaiVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qi
     }
     if (status != 200)
         return;
-    showMbHudWithInfo(QString::fromUtf8(kPasswordSetText));
+    showMbHudWithInfo(kPasswordSetText);
     // Doctors and managers alike start again from the doctor's log-in screen.
     platform::after(kLoginRootDelayMs, this, [] {
         if (AppRoots* roots = AppRoots::current())

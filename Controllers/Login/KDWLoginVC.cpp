@@ -9,6 +9,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/NavigationController.h"
@@ -73,8 +74,8 @@ void KDWLoginVC::tokenReceived()
 {
     storeAccount();
     // Under the loading HUD of the grant, which stays up until a later step ends it.
-    postWithNoHud(QString::fromLatin1(kTagDoctorInfoAfterToken), QStringLiteral("/api/doctor/info"),
-        RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kTagDoctorInfoAfterToken, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
 }
 
 void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, const std::optional<QString>& msg)
@@ -92,7 +93,7 @@ void KDWLoginVC::doctorInfoAnswered(const BaseInfoPtr& result, qint64 status, co
         return;
     }
     m_unfinishedDoctor = doctor;
-    postWithNoHud(QString::fromLatin1(kTagStep), QStringLiteral("/api/doctor/step"), nullptr,
+    postWithNoHud(kTagStep, endpoint::doctor::step, nullptr,
         valueKeys(
             AccountTool::token(), "access_token", QStringLiteral("2"), "user_type", qint64(doctor->id), "member_id"));
 }

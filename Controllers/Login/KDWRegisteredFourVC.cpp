@@ -58,7 +58,7 @@ void KDWRegisteredFourVC::nextBtnClick()
     if (!m_docModel)
         return;
     platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
+    defaults.setObject(SessionKeys::personType, QString::fromLatin1(SessionKeys::doctor));
     AccountTool::storeDoctorInfo(*m_docModel);
     AccountTool::loginHX();
     AccountTool::showMainView(false, true);

@@ -12,6 +12,7 @@
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -169,7 +170,7 @@ void KDWRegisteredOneVC::initUI()
 void KDWRegisteredOneVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    const QDateTime saved = Services::defaults().objectForKey(QString::fromLatin1(kRegDateKey)).toDateTime();
+    const QDateTime saved = Services::defaults().objectForKey(kRegDateKey).toDateTime();
     m_countdown.countDownWithOldDate(
         saved.isValid() ? std::optional<QDateTime>(saved) : std::nullopt, Services::clock().now());
 }
@@ -211,7 +212,7 @@ void KDWRegisteredOneVC::agreementBtnClick()
     endEditing();
     auto* web = new WebViewController;
     web->setTitle(QStringLiteral("医师协议"));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kAgreementPath)));
+    web->setWebUrlString(quordoctorApi::getServerApi(endpoint::help::doctorAgreement));
     if (auto* nav = navigationController())
         nav->pushViewController(web, true);
     else
@@ -225,8 +226,7 @@ void KDWRegisteredOneVC::getCodeBtnClick()
         LoginSession::showInfo(QString::fromUtf8(kCodePhoneEmptyText));
         return;
     }
-    post(QString::fromLatin1(kTagGetCode), QStringLiteral("/api/sms/code"), RecordClass::of<DoctorInfoModel>(),
-        valueKeys(phone, "mobile", "1", "type"));
+    post(kTagGetCode, endpoint::sms::code, RecordClass::of<DoctorInfoModel>(), valueKeys(phone, "mobile", "1", "type"));
 }
 
 void KDWRegisteredOneVC::stopWith(const QString& text)
@@ -264,7 +264,7 @@ void KDWRegisteredOneVC::nextBtnClick()
 void KDWRegisteredOneVC::validationCode()
 {
     const int codeId = m_doctorInfo ? m_doctorInfo->id : 0;
-    postWithNoHud(QString::fromLatin1(kTagVerify), QStringLiteral("/api/doctor/verfity-code"), nullptr,
+    postWithNoHud(kTagVerify, endpoint::doctor::verfityCode, nullptr,
         valueKeys(m_code, "code", m_mobile, "mobile", QString::number(codeId), "id"));
 }
 
@@ -272,8 +272,7 @@ void KDWRegisteredOneVC::getRegistNumber()
 {
     // The verified code and its id go along, so that only the owner of the number creates its account.
     const int codeId = m_doctorInfo ? m_doctorInfo->id : 0;
-    postWithNoHud(QString::fromLatin1(kTagCreate), QStringLiteral("/api/user/set-name-pwd"),
-        RecordClass::of<DoctorInfoModel>(),
+    postWithNoHud(kTagCreate, endpoint::user::setNamePwd, RecordClass::of<DoctorInfoModel>(),
         valueKeys(m_mobile, "mobile", m_password, "pwd", "2", "type",
             Services::get<platform::PushKit>().registrationID(), "device_id", m_code, "code", QString::number(codeId),
             "id"));
@@ -295,8 +294,8 @@ void KDWRegisteredOneVC::getAccessToken()
             }
             LoginSession::dismissLoadingHud();
             platform::UserDefaults& defaults = Services::defaults();
-            defaults.setObject(QString::fromLatin1(SessionKeys::name), self->m_mobile);
-            defaults.setObject(QString::fromLatin1(SessionKeys::userToken), token.access_token);
+            defaults.setObject(SessionKeys::name, self->m_mobile);
+            defaults.setObject(SessionKeys::userToken, token.access_token);
             defaults.synchronize();
             auto* two = new KDWRegisteredTwoVC;
             two->setDocInfoModel(self->m_createdDoctor);
@@ -325,8 +324,7 @@ void KDWRegisteredOneVC::onRequestFinished(const QString& tag, const BaseInfoPtr
         m_isCheck = true;
         m_countdown.restart();
         platform::UserDefaults& defaults = Services::defaults();
-        defaults.setObject(
-            QString::fromLatin1(kRegDateKey), QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));
+        defaults.setObject(kRegDateKey, QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));
         defaults.synchronize();
         LoginSession::showInfo(QString::fromUtf8(kCodeSentText));
         return;

@@ -38,7 +38,6 @@ public:
     static constexpr auto kPasswordEmptyText = "密码不能为空";
     static constexpr auto kPasswordRuleText = "请设置6到20位的密码";
     static constexpr auto kGetCodeTitle = SmsCountdown::kGetCodeTitle;
-    static constexpr auto kAgreementPath = "/help/doctor-agreement";
 
     explicit KDWRegisteredOneVC(QWidget* parent = nullptr);
     ~KDWRegisteredOneVC() override;

@@ -13,6 +13,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Models/IdentityImageType.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -60,8 +61,7 @@ void KDWRegisteredThreeVC::viewWillAppear(bool animated)
 
 void KDWRegisteredThreeVC::loadDocuments()
 {
-    postWithNoHud(QString::fromLatin1(kTagDocIdentity), QStringLiteral("/api/user/qualification"),
-        RecordClass::of<GetIdentityImageModel>(),
+    postWithNoHud(kTagDocIdentity, endpoint::user::qualification, RecordClass::of<GetIdentityImageModel>(),
         valueKeys(AccountTool::token(), "access_token",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "doctor_id"));
 }
@@ -154,8 +154,8 @@ void KDWRegisteredThreeVC::nextBtnClick()
     }
     DoctorInfoModel submitted = *m_docInfoModel;
     submitted.publish = kPublishUnderReview;
-    postWithDic(QString::fromLatin1(kTagChangeDocInfo), QString::fromLatin1(DoctorEditRequest::kPath),
-        RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(submitted, AccountTool::token()));
+    postWithDic(kTagChangeDocInfo, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(),
+        DoctorEditRequest::params(submitted, AccountTool::token()));
 }
 
 void KDWRegisteredThreeVC::openFourthStep()
@@ -187,7 +187,7 @@ void KDWRegisteredThreeVC::onRequestFinished(const QString& tag, const BaseInfoP
             return;
         }
         m_submitted = record_cast<DoctorInfoModel>(response);
-        postWithNoHud(QString::fromLatin1(kTagStepTwo), QStringLiteral("/api/doctor/steplus"), nullptr,
+        postWithNoHud(kTagStepTwo, endpoint::doctor::steplus, nullptr,
             valueKeys(AccountTool::token(), "access_token", "2", "user_type", "2", "step",
                 std::optional<qint64>(m_docInfoModel->id), "member_id"));
         return;

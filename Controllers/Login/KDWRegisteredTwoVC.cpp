@@ -14,6 +14,7 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/QRVCustomIOSAlertView.h"
 #include "Models/DoctorInfoModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -73,8 +74,7 @@ void KDWRegisteredTwoVC::viewWillAppear(bool animated)
 
 void KDWRegisteredTwoVC::getDocInfo()
 {
-    postWithNoHud(QString::fromLatin1(kTagDocInfo), QStringLiteral("/api/doctor/info-for-id"),
-        RecordClass::of<DoctorInfoModel>(),
+    postWithNoHud(kTagDocInfo, endpoint::doctor::infoForId, RecordClass::of<DoctorInfoModel>(),
         valueKeys(AccountTool::token(), "access_token",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "id"));
 }
@@ -207,7 +207,7 @@ void KDWRegisteredTwoVC::nextBtnClick()
         return;
     }
     // One step request per tap that reaches the service; the answer is not judged.
-    postWithNoHud(QString::fromLatin1(kTagStepOne), QStringLiteral("/api/doctor/steplus"), nullptr,
+    postWithNoHud(kTagStepOne, endpoint::doctor::steplus, nullptr,
         valueKeys(AccountTool::token(), "access_token", "2", "user_type", "1", "step",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "member_id"));
 }

@@ -14,6 +14,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -42,7 +43,7 @@ public:
 
 QString loginSetting(const char* key)
 {
-    return Services::config().value(QString::fromLatin1(key));
+    return Services::config().value(key);
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void LoginScreen::initUI()
 void LoginScreen::setForm(LoginTextField* phone, LoginTextField* password, platform::Button* login)
 {
     phone->setInputMethodHints(Qt::ImhDigitsOnly);
-    phone->setText(Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::name)));
+    phone->setText(Services::defaults().stringForKey(SessionKeys::name));
     phone->setShouldChangeCharacters([this](LoginTextField* field, int location, int length, const QString& text) {
         return shouldChangeCharactersInRange(field, location, length, text);
     });
@@ -222,7 +223,7 @@ void LoginScreen::loginAc()
     else if (!isValidPassword(password))
         refusal = kPasswordFormatText;
     if (refusal) {
-        showMbHudWithInfo(QString::fromUtf8(refusal));
+        showMbHudWithInfo(refusal);
         return;
     }
     m_userName = phone;
@@ -318,13 +319,13 @@ void LoginScreen::tokenReceived()
 void LoginScreen::grantAnsweredWithoutToken()
 {
     LoginSession::dismissLoadingHud();
-    showMbHudWithInfo(QString::fromUtf8(LoginSession::kWrongAccountText));
+    showMbHudWithInfo(LoginSession::kWrongAccountText);
 }
 
 void LoginScreen::judgementRefused()
 {
     LoginSession::dismissLoadingHud();
-    showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+    showMbHudWithInfo(LoginSession::kSlowNetworkText);
 }
 
 void LoginScreen::storeAccount()
@@ -382,8 +383,8 @@ std::optional<int> LoginScreen::managerAgreementStatus(const LoginSession::Judge
 void LoginScreen::doctorUserLogin()
 {
     platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::doctor));
-    post(QString::fromLatin1(kTagDoctorInfo), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+    defaults.setObject(SessionKeys::personType, QString::fromLatin1(SessionKeys::doctor));
+    post(kTagDoctorInfo, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
         valueKeys(AccountTool::token(), "access_token"));
     defaults.synchronize();
 }
@@ -391,15 +392,15 @@ void LoginScreen::doctorUserLogin()
 void LoginScreen::managerUserLogin()
 {
     platform::UserDefaults& defaults = Services::defaults();
-    defaults.setObject(QString::fromLatin1(SessionKeys::personType), QString::fromLatin1(SessionKeys::manager));
-    post(QString::fromLatin1(kTagManagerInfo), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
+    defaults.setObject(SessionKeys::personType, QString::fromLatin1(SessionKeys::manager));
+    post(kTagManagerInfo, endpoint::manager::info, RecordClass::of<ManagerinfoModel>(),
         valueKeys(AccountTool::token(), "access_token"));
     defaults.synchronize();
 }
 
 void LoginScreen::userJudge()
 {
-    post(QString::fromLatin1(kTagUserType), QStringLiteral("/api/user/judge"), RecordClass::of<RoleJudgement>(),
+    post(kTagUserType, endpoint::user::judge, RecordClass::of<RoleJudgement>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -427,8 +428,8 @@ void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
-        postWithNoHud(QString::fromLatin1(kTagClinicMangerList), QStringLiteral("api/manager/clinic-list"),
-            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        postWithNoHud(kTagClinicMangerList, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
         AccountTool::storeManagerInfo(*manager);
         return;
     }
@@ -438,8 +439,7 @@ void LoginScreen::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
             return;
         }
         LoginSession::storeNewestClinic(dataList);
-        postWithNoHud(QString::fromLatin1(kTagLoginLog), QStringLiteral("api/manager/login-log"), nullptr,
-            LoginSession::loginLogParams());
+        postWithNoHud(kTagLoginLog, endpoint::manager::loginLog, nullptr, LoginSession::loginLogParams());
         return;
     }
     if (tag == QLatin1String(kTagLoginLog)) {

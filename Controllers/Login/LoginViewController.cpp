@@ -5,6 +5,7 @@
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -87,7 +88,7 @@ void LoginViewController::textBtnClick()
 {
     auto* web = new WebViewController;
     web->setWebTitle(QStringLiteral("ziz"));
-    web->setWebUrlString(quordoctorApi::getServerApi(QStringLiteral("/help/attention-user")));
+    web->setWebUrlString(quordoctorApi::getServerApi(endpoint::help::attentionUser));
     if (auto* nav = navigationController())
         nav->pushViewController(web, true);
     else

@@ -6,6 +6,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/NSString+regular.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/ui/MainScreen.h"
@@ -95,7 +96,7 @@ void ModifyPwdVC::comitAction()
         showAlertView(QString::fromUtf8(refusal));
         return;
     }
-    post(QString::fromLatin1(kTagModifyPwd), QStringLiteral("/api/user/change-pwd"), nullptr,
+    post(kTagModifyPwd, endpoint::user::changePwd, nullptr,
         valueKeys(AccountTool::token(), "access_token", current, "oldpwd", repeated, "newpwd"));
 }
 

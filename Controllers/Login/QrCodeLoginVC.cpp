@@ -6,6 +6,7 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/LayerBorder.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -48,7 +49,7 @@ void QrCodeLoginVC::viewDidLoad()
 void QrCodeLoginVC::LoginBtnClick()
 {
     const platform::Retained<QrCodeLoginVC> screen(this);
-    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(QString::fromLatin1(kQrLoginPath)),
+    BaseRequest::shared().execute(quordoctorApi::getZoomServerApi(endpoint::qrLogin),
         valueKeys(AccountTool::token(), "access_token", m_qr_code, "qr_code"), nullptr,
         [screen](const BaseInfoPtr& result, int status, const std::optional<QString>&,
             const std::optional<QJsonObject>&, const std::optional<RecordList>&) {

@@ -8,7 +8,6 @@ class QrCodeLoginVC final : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr qint64 kLeaveDelayMs = 1500;
-    static constexpr auto kQrLoginPath = "/api/qr-login";
 
     explicit QrCodeLoginVC(QWidget* parent = nullptr);
 

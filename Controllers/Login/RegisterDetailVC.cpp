@@ -9,6 +9,7 @@
 #include "Controllers/Utils/NSString+regular.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -121,7 +122,7 @@ bool RegisterDetailVC::shouldChangeCharactersInRange(
     if (textField->property("tag").toInt() != kNameFieldTag || replacementString.isEmpty())
         return true;
     if (textField->text().size() + replacementString.size() - length > kNameMaxLength) {
-        showMbHudWithInfo(QString::fromUtf8(LoginSession::kTooLongText));
+        showMbHudWithInfo(LoginSession::kTooLongText);
         return false;
     }
     return true;
@@ -132,7 +133,7 @@ void RegisterDetailVC::inputText(LoginTextField* textField)
     if (textField->property("tag").toInt() != kNameFieldTag || textField->text().size() <= kNameMaxLength)
         return;
     textField->setText(textField->text().left(kNameMaxLength));
-    showMbHudWithInfo(QString::fromUtf8(LoginSession::kTooLongText));
+    showMbHudWithInfo(LoginSession::kTooLongText);
 }
 
 void RegisterDetailVC::agreeAction()
@@ -147,10 +148,10 @@ void RegisterDetailVC::protocolAction()
     auto* web = new WebViewController;
     if (registersDoctor()) {
         web->setTitle(QStringLiteral("医生服务协议"));
-        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(AgreementVC::kDoctorAgreementPath)));
+        web->setWebUrlString(quordoctorApi::getServerApi(endpoint::help::doctorAgreement));
     } else {
         web->setTitle(QStringLiteral("管理员服务协议"));
-        web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(AgreementVC::kClinicAgreementPath)));
+        web->setWebUrlString(quordoctorApi::getServerApi(endpoint::help::brokerAgreement));
     }
     if (auto* nav = navigationController())
         nav->pushViewController(web, true);
@@ -186,7 +187,7 @@ void RegisterDetailVC::requestServer_setPwd()
         tag = QString::fromLatin1(kTagDoctorRegister);
     else
         return;
-    post(tag, QStringLiteral("/api/user/set-name-pwd"), nullptr,
+    post(tag, endpoint::user::setNamePwd, nullptr,
         valueKeys(m_mobileNum, "mobile", m_nameField->text(), "name", m_inputFld->text(), "pwd",
             registersDoctor() ? "2" : "1", "type", Services::get<platform::PushKit>().registrationID(), "device_id",
             m_proof.code, "code", QString::number(m_proof.id), "id"));
@@ -202,21 +203,21 @@ void RegisterDetailVC::getAccessToken()
             if (!self)
                 return;
             if (token.access_token.isEmpty()) {
-                self->showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+                self->showMbHudWithInfo(LoginSession::kSlowNetworkText);
                 return;
             }
             // A registration keeps no expiry: the token counts as expired at the next check, and an
             // earlier account's expiry must not lend it one.
             platform::UserDefaults& defaults = Services::defaults();
-            defaults.setObject(QString::fromLatin1(SessionKeys::userToken), token.access_token);
-            defaults.removeObjectForKey(QString::fromLatin1(SessionKeys::userTokenTime));
+            defaults.setObject(SessionKeys::userToken, token.access_token);
+            defaults.removeObjectForKey(SessionKeys::userTokenTime);
             defaults.synchronize();
-            self->post(QString::fromLatin1(kTagDetailUserType), QStringLiteral("/api/user/judge"),
-                RecordClass::of<RoleJudgement>(), valueKeys(AccountTool::token(), "access_token"));
+            self->post(kTagDetailUserType, endpoint::user::judge, RecordClass::of<RoleJudgement>(),
+                valueKeys(AccountTool::token(), "access_token"));
         },
         [screen](const TransportError&) {
             if (RegisterDetailVC* self = screen.get())
-                self->showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+                self->showMbHudWithInfo(LoginSession::kSlowNetworkText);
         });
 }
 
@@ -224,7 +225,7 @@ void RegisterDetailVC::judgementAnswered(
     const BaseInfoPtr& response, qint64 status, const std::optional<QJsonObject>& answer)
 {
     if (status != 200) {
-        showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+        showMbHudWithInfo(LoginSession::kSlowNetworkText);
         return;
     }
     const LoginSession::Judgement judgement = LoginSession::judgementOf(response);
@@ -283,7 +284,7 @@ void RegisterDetailVC::onRequestFinished(const QString& tag, const BaseInfoPtr& 
             showMbHudWithInfo(LoginSession::failureText(msg));
             return;
         }
-        showMbHudWithInfo(QString::fromUtf8(kRegisteredText));
+        showMbHudWithInfo(kRegisteredText);
         getAccessToken();
         return;
     }

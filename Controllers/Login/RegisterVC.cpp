@@ -9,6 +9,7 @@
 #include "Controllers/Utils/NSString+regular.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/MainScreen.h"
@@ -148,12 +149,12 @@ void RegisterVC::codeAction()
 
     const QString phone = m_telText->text();
     if (phone.isEmpty()) {
-        showMbHudWithInfo(QString::fromUtf8(kCodePhoneEmptyText));
+        showMbHudWithInfo(kCodePhoneEmptyText);
         return;
     }
     // A number of the wrong form is refused here, before an SMS can go anywhere.
     if (!NSStringRegular::isMobileNumber(phone)) {
-        showMbHudWithInfo(QString::fromUtf8(kPhoneFormatText));
+        showMbHudWithInfo(kPhoneFormatText);
         return;
     }
     const RecordClass* cls = nullptr;
@@ -163,7 +164,7 @@ void RegisterVC::codeAction()
         cls = RecordClass::of<ManagerinfoModel>();
     else
         return;
-    post(QString::fromLatin1(kTagRegisterGetCode), QStringLiteral("/api/sms/code"), cls,
+    post(kTagRegisterGetCode, endpoint::sms::code, cls,
         valueKeys(phone, "mobile", isForgottenPassword() ? "2" : "1", "type"));
 }
 
@@ -188,7 +189,7 @@ void RegisterVC::codeAnswered(const BaseInfoPtr& response, qint64 status, const 
     platform::UserDefaults& defaults = Services::defaults();
     defaults.setObject(dateKey(), QDateTime::fromMSecsSinceEpoch(Services::clock().nowMs() + 1000));
     defaults.synchronize();
-    showMbHudWithInfo(QString::fromUtf8(kCodeSentText));
+    showMbHudWithInfo(kCodeSentText);
 }
 
 void RegisterVC::nextAction()
@@ -203,7 +204,7 @@ void RegisterVC::nextAction()
     else if (!s_codeRequested)
         refusal = kNoCodeYetText;
     if (refusal) {
-        showMbHudWithInfo(QString::fromUtf8(refusal));
+        showMbHudWithInfo(refusal);
         return;
     }
     // While the verified code's next page is on its way, another tap would open a second one.
@@ -217,17 +218,17 @@ void RegisterVC::nextAction()
     if (m_docOrManager == kDoctor && m_doctorInfo) {
         codeId = m_doctorInfo->id;
         tag = QString::fromLatin1(kTagDoctorNext);
-        path = QStringLiteral("/api/doctor/verfity-code");
+        path = endpoint::doctor::verfityCode;
         cls = RecordClass::of<DoctorInfoModel>();
     } else if (m_docOrManager == kManager && m_managerInfo) {
         codeId = m_managerInfo->id;
         tag = QString::fromLatin1(kTagManagerNext);
-        path = QStringLiteral("/api/clinic/verfity-code");
+        path = endpoint::clinic::verfityCode;
         cls = RecordClass::of<ManagerinfoModel>();
     } else {
         // The code answer carried no record to verify against.
         if (m_docOrManager == kDoctor || m_docOrManager == kManager)
-            showMbHudWithInfo(QString::fromUtf8(LoginSession::kSlowNetworkText));
+            showMbHudWithInfo(LoginSession::kSlowNetworkText);
         return;
     }
     m_sentMobile = phone;
@@ -238,7 +239,7 @@ void RegisterVC::nextAction()
 void RegisterVC::verificationAnswered(qint64 status, const std::optional<QString>& msg)
 {
     if (!NSStringRegular::isMobileNumber(m_telText->text())) {
-        showMbHudWithInfo(QString::fromUtf8(kPhoneFormatText));
+        showMbHudWithInfo(kPhoneFormatText);
         return;
     }
     if (status == 400) {
@@ -248,7 +249,7 @@ void RegisterVC::verificationAnswered(qint64 status, const std::optional<QString
     }
     if (status != 200)
         return;
-    showMbHudWithInfo(QString::fromUtf8(kVerifiedText));
+    showMbHudWithInfo(kVerifiedText);
     m_nextScreenDue = true;
     platform::after(kNextScreenDelayMs, this, [this] { openNextScreen(); });
 }

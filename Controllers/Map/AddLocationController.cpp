@@ -6,6 +6,7 @@
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Map/Style.h"
 #include "Network/ClinicEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -304,13 +305,12 @@ void AddLocationController::saveLocation()
     if (m_clinicModel) {
         m_clinicModel->latitude = lat;
         m_clinicModel->longitude = lon;
-        post(QString::fromLatin1(kTagEditClinicLocation), QString::fromLatin1(ClinicEditRequest::kPath),
-            RecordClass::of<ClinicModel>(), ClinicEditRequest::recordParams(*m_clinicModel, token));
+        post(kTagEditClinicLocation, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
+            ClinicEditRequest::recordParams(*m_clinicModel, token));
     } else if (m_docServiceModel) {
         m_docServiceModel->latitude = lat;
         m_docServiceModel->longitude = lon;
-        post(QString::fromLatin1(kTagEditClinicLocation), QString::fromLatin1(ServiceEditRequest::kPath),
-            RecordClass::of<DocSevListModel>(),
+        post(kTagEditClinicLocation, endpoint::doctor::service::edit, RecordClass::of<DocSevListModel>(),
             ServiceEditRequest::params(ServiceEditRequest::Sender::PinEditor, *m_docServiceModel, token));
     }
 }
@@ -327,9 +327,9 @@ void AddLocationController::onRequestFinished(const QString& tag, const BaseInfo
     showMbHudWithInfo(QStringLiteral("保存地址成功"));
     auto& center = Services::notifications();
     if (m_docServiceModel)
-        center.post(QString::fromLatin1(k_Notyfication_saveDocSev_location),
+        center.post(k_Notyfication_saveDocSev_location,
             QVariant::fromValue(BaseInfoPtr(std::make_shared<DocSevListModel>(*m_docServiceModel))));
     if (m_clinicModel)
-        center.post(QString::fromLatin1(k_Notyfication_saveClinic_location),
+        center.post(k_Notyfication_saveClinic_location,
             QVariant::fromValue(BaseInfoPtr(std::make_shared<ClinicModel>(*m_clinicModel))));
 }

@@ -8,6 +8,7 @@
 #include "Controllers/Utils/ProgressHud+Add.h"
 #include "Models/PublishState.h"
 #include "Network/ClinicEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -64,8 +65,7 @@ ClinicLocationVC::ClinicLocationVC(QWidget* parent)
 {
     auto& center = Services::notifications();
     for (const char* name : { k_Notyfication_saveDocSev_location, k_Notyfication_saveClinic_location })
-        center.addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification& n) { changeBackModel(n.object); });
+        center.addObserver(name, this, [this](const platform::Notification& n) { changeBackModel(n.object); });
 }
 
 ClinicLocationVC::~ClinicLocationVC() = default;
@@ -471,7 +471,7 @@ void ClinicLocationVC::saveInfo()
             = { { &province, "请选择省" }, { &city, "请选择市" }, { &district, "请选择区" } };
         for (const auto& [value, message] : checks)
             if (value->isEmpty()) {
-                showMbHudWithInfo(QString::fromUtf8(message));
+                showMbHudWithInfo(message);
                 return;
             }
     }
@@ -500,8 +500,7 @@ void ClinicLocationVC::saveInfo()
             return;
         DocSevListModel service = *m_docServiceModel;
         fill(service);
-        post(QString::fromLatin1(kTagOrderDiagnose), QString::fromLatin1(ServiceEditRequest::kPath),
-            RecordClass::of<DocSevListModel>(),
+        post(kTagOrderDiagnose, endpoint::doctor::service::edit, RecordClass::of<DocSevListModel>(),
             ServiceEditRequest::params(ServiceEditRequest::Sender::AddressForm, service, token));
         return;
     }
@@ -511,7 +510,7 @@ void ClinicLocationVC::saveInfo()
         m_clinicModel->project = QStringLiteral("");
     ClinicModel clinic = *m_clinicModel;
     fill(clinic);
-    post(QString::fromLatin1(kTagChange), QString::fromLatin1(ClinicEditRequest::kPath), RecordClass::of<ClinicModel>(),
+    post(kTagChange, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
         ClinicEditRequest::recordParams(clinic, token));
 }
 

@@ -76,7 +76,7 @@ void LocationManager::remindLocationServiceState(const std::function<void()>& ac
 {
     auto& services = Services::get<platform::LocationServices>();
     auto& defaults = Services::defaults();
-    const bool firstBootSeen = defaults.contains(QString::fromLatin1(kFirstBootKey));
+    const bool firstBootSeen = defaults.contains(kFirstBootKey);
     const AuthorizationStatus status = services.authorizationStatus();
     const auto alert = [](const QString& message) {
         platform::AlertView::show(QStringLiteral("提示"), message, QStringLiteral("知道了"), {});
@@ -90,7 +90,7 @@ void LocationManager::remindLocationServiceState(const std::function<void()>& ac
             alert(QStringLiteral("需开启定位授权"));
         action();
     }
-    defaults.setObject(QString::fromLatin1(kFirstBootKey), QStringLiteral("1"));
+    defaults.setObject(kFirstBootKey, QStringLiteral("1"));
     defaults.synchronize();
 }
 

@@ -7,6 +7,7 @@
 #include "Controllers/Map/Style.h"
 #include "Network/ClinicEditRequest.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -521,17 +522,15 @@ void QRVMapViewController::saveAddress()
     const std::optional<QVariant> token = AccountTool::token();
     if (m_clinicModel) {
         m_clinicModel->address = text;
-        post(QString::fromLatin1(kTagChangeClinic), QString::fromLatin1(ClinicEditRequest::kPath),
-            RecordClass::of<ClinicModel>(),
+        post(kTagChangeClinic, endpoint::clinic::edit, RecordClass::of<ClinicModel>(),
             ClinicEditRequest::params(ClinicEditRequest::Sender::MapPicker, *m_clinicModel, token));
     } else if (m_doctorInfoModel) {
         m_doctorInfoModel->address = text;
-        post(QString::fromLatin1(kTagChangeDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
-            RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(*m_doctorInfoModel, token));
+        post(kTagChangeDoctor, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(),
+            DoctorEditRequest::params(*m_doctorInfoModel, token));
     } else if (m_docSevListModel) {
         m_docSevListModel->address = text;
-        post(QString::fromLatin1(kTagOrderDiagnose), QString::fromLatin1(ServiceEditRequest::kPath),
-            RecordClass::of<DocSevListModel>(),
+        post(kTagOrderDiagnose, endpoint::doctor::service::edit, RecordClass::of<DocSevListModel>(),
             ServiceEditRequest::params(ServiceEditRequest::Sender::MapPicker, *m_docSevListModel, token));
     }
 }

@@ -8,6 +8,7 @@
 #include "Models/CurrentRole.h"
 #include "Models/MessageListModel.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -48,7 +49,7 @@ void MessageCenterVC::viewDidLoad()
 
 void MessageCenterVC::headerRereshing()
 {
-    post(QString::fromLatin1(kFirstPageTag), QString::fromLatin1(kListPath), RecordClass::of<MessageListModel>(),
+    post(kFirstPageTag, endpoint::information::list, RecordClass::of<MessageListModel>(),
         valueKeys(AccountTool::token(), "access_token", "1", "page_index", QString::number(kPageSize), "page_size",
             m_typeStr, "type"));
 }
@@ -63,14 +64,14 @@ void MessageCenterVC::footerRereshing()
     }
     if (m_pages.footer())
         m_pages.footer()->show();
-    post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kListPath), RecordClass::of<MessageListModel>(),
+    post(kNextPageTag, endpoint::information::list, RecordClass::of<MessageListModel>(),
         valueKeys(AccountTool::token(), "access_token", *next, "page_index", QString::number(kPageSize), "page_size",
             m_typeStr, "type"));
 }
 
 void MessageCenterVC::leftAc()
 {
-    postWithNoHud(QString::fromLatin1(kAllReadTag), QString::fromLatin1(kAllReadPath), nullptr,
+    postWithNoHud(kAllReadTag, endpoint::information::allRead, nullptr,
         valueKeys(AccountTool::token(), "access_token", m_typeStr, "type"));
 }
 
@@ -118,7 +119,7 @@ void MessageCenterVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
 void MessageCenterVC::markRead(int noticeId)
 {
     const platform::Retained<MessageCenterVC> screen(this);
-    BaseRequest::shared().execute(QString::fromLatin1(kReadPath),
+    BaseRequest::shared().execute(endpoint::information::read,
         valueKeys(AccountTool::token(), "access_token", noticeId, "id"), nullptr,
         [screen, noticeId](const BaseInfoPtr&, int status, const std::optional<QString>&,
             const std::optional<QJsonObject>&, const std::optional<RecordList>&) {

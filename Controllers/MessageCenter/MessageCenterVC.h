@@ -19,9 +19,6 @@ public:
     static constexpr auto kFirstPageTag = "messageList";
     static constexpr auto kNextPageTag = "upDataMsg";
     static constexpr auto kAllReadTag = "allMessageRead";
-    static constexpr auto kListPath = "api/information/list";
-    static constexpr auto kReadPath = "api/information/read";
-    static constexpr auto kAllReadPath = "api/information/all-read";
     static constexpr auto kEmptyText = "记录为空";
     static constexpr auto kNoMoreText = "没有更多";
     static constexpr int kPageSize = 10;

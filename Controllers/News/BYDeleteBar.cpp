@@ -38,6 +38,5 @@ void BYDeleteBar::sortBtnClick(platform::Button* button)
     button->setTitle(QString::fromUtf8(starting ? kDoneTitle : kSortTitle));
     m_hitText->setVisible(starting);
     button->setSelected(starting);
-    platform::Services::notifications().post(
-        QString::fromLatin1(BYListItem::kSortNotification), QVariant::fromValue<QObject*>(button));
+    platform::Services::notifications().post(BYListItem::kSortNotification, QVariant::fromValue<QObject*>(button));
 }

@@ -98,7 +98,7 @@ void BYListItem::setItemName(const QString& name)
     connect(m_hiddenBtn, &QAbstractButton::clicked, this, &BYListItem::operationWithHidBtn);
     m_hiddenBtn->show();
     m_observer = platform::Services::notifications().addObserver(
-        QString::fromLatin1(kSortNotification), this, [this](const platform::Notification&) { sortButtonClick(); });
+        kSortNotification, this, [this](const platform::Notification&) { sortButtonClick(); });
 }
 
 bool BYListItem::isPanAttached() const

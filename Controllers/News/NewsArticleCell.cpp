@@ -53,7 +53,7 @@ NewsArticleCell::NewsArticleCell(const QString& reuseIdentifier, QWidget* parent
 
 bool NewsArticleCell::isRead(int articleId)
 {
-    const QVariant stored = platform::Services::defaults().objectForKey(QString::fromLatin1(kReadKey));
+    const QVariant stored = platform::Services::defaults().objectForKey(kReadKey);
     if (!stored.isValid())
         return false;
     const QStringList ids = stored.toStringList();

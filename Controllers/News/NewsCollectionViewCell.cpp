@@ -35,7 +35,7 @@ NewsCollectionViewCell::NewsCollectionViewCell(QWidget* parent)
 
 QStringList NewsCollectionViewCell::readIds()
 {
-    return platform::Services::defaults().objectForKey(QString::fromLatin1(NewsArticleCell::kReadKey)).toStringList();
+    return platform::Services::defaults().objectForKey(NewsArticleCell::kReadKey).toStringList();
 }
 
 QString NewsCollectionViewCell::reuseIdentifierFor(const ListMod& article)
@@ -159,7 +159,7 @@ void NewsCollectionViewCell::didSelectRowAtIndexPath(
     if (std::none_of(m_IDArray.begin(), m_IDArray.end(), [id](const QString& s) { return s.toInt() == id; })) {
         m_IDArray.push_back(QString::number(id));
         platform::UserDefaults& defaults = platform::Services::defaults();
-        defaults.setObject(QString::fromLatin1(NewsArticleCell::kReadKey), m_IDArray);
+        defaults.setObject(NewsArticleCell::kReadKey, m_IDArray);
         defaults.synchronize();
     }
     if (m_block)

@@ -11,6 +11,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PageShare.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -44,8 +45,8 @@ void NewsViewController::viewDidLoad()
 
 void NewsViewController::getTitleList()
 {
-    postWithNoHud(QString::fromLatin1(kTitleListTag), QString::fromLatin1(kTypeListPath),
-        RecordClass::of<QRVChannelType>(), valueKeys(AccountTool::token(), "access_token", kNewsType, "type"));
+    postWithNoHud(kTitleListTag, endpoint::article::typeList, RecordClass::of<QRVChannelType>(),
+        valueKeys(AccountTool::token(), "access_token", kNewsType, "type"));
 }
 
 void NewsViewController::requestFromServerWithChannelID(int channelId)
@@ -57,7 +58,7 @@ void NewsViewController::sendArticles(const QString& tag, int channelId, const Q
 {
     // Each answer belongs to the channel it was asked for, whichever channel shows when it arrives.
     const platform::Retained<NewsViewController> screen(this);
-    BaseRequest::shared().execute(QString::fromLatin1(kArticleListPath),
+    BaseRequest::shared().execute(endpoint::article::list,
         valueKeys(
             AccountTool::token(), "access_token", channelId, "type_id", kPageSize, "num", publicTime, "public_time"),
         RecordClass::of<ListMod>(),

@@ -27,8 +27,6 @@ public:
     static constexpr auto kTitleListTag = "getTitleList";
     static constexpr auto kArticleListTag = "getArticleList";
     static constexpr auto kMoreTag = "getUPreFresh";
-    static constexpr auto kTypeListPath = "api/article/type-list";
-    static constexpr auto kArticleListPath = "api/article/list";
     static constexpr auto kArticlePage = "/preview/article/details/%1";
     static constexpr auto kPageSize = "10";
     static constexpr int kNewsType = 2;

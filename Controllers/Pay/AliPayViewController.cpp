@@ -24,7 +24,7 @@ constexpr auto kReuseIdentifier = "cell";
 
 QString setting(const char* key)
 {
-    return platform::Services::config().value(QString::fromLatin1(key));
+    return platform::Services::config().value(key);
 }
 
 QWidget* band(int height)
@@ -138,7 +138,7 @@ void AliPayViewController::nextAction()
 {
     const std::optional<QString> fee = m_price ? totalFee(*m_price) : std::nullopt;
     if (!fee) {
-        showMbHudWithInfo(QString::fromUtf8(kNoAmountText));
+        showMbHudWithInfo(kNoAmountText);
         return;
     }
     const QString order = orderText(generateTradeNO(), *fee);

@@ -3,6 +3,7 @@
 #include "Controllers/Clinic/identityImageViewController.h"
 #include "Controllers/Utils/ClinicPreViewTableViewCell.h"
 #include "Models/IdentityImageType.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
@@ -64,8 +65,7 @@ void IdentiticationViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (!m_observing) {
         m_observing = true;
-        platform::Services::notifications().addObserver(
-            QString::fromLatin1(identitication_vc_detail::kIdentityNotification), this,
+        platform::Services::notifications().addObserver(identitication_vc_detail::kIdentityNotification, this,
             [this](const platform::Notification&) { loadDocuments(); });
     }
     loadDocuments();
@@ -73,7 +73,7 @@ void IdentiticationViewController::viewWillAppear(bool animated)
 
 void IdentiticationViewController::loadDocuments()
 {
-    post(QString::fromLatin1(kDoctorTag), QString::fromLatin1(kPath), RecordClass::of<GetIdentityImageModel>(),
+    post(kDoctorTag, endpoint::user::qualification, RecordClass::of<GetIdentityImageModel>(),
         valueKeys(AccountTool::token(), "access_token", qint64(m_docInfoModel.id), "doctor_id"));
 }
 
@@ -170,7 +170,7 @@ void IdentiticationViewController::onRequestFinished(const QString& tag, const B
                 if (auto document = record_cast<GetIdentityImageModel>(item))
                     m_documents.push_back(*document);
     } else {
-        showMbHudWithInfo(QString::fromUtf8(kSlowText));
+        showMbHudWithInfo(kSlowText);
     }
     if (m_tableView)
         m_tableView->reloadData();

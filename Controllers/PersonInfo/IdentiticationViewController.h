@@ -18,7 +18,6 @@ class IdentiticationViewController final : public BaseViewController,
 public:
     static constexpr auto kTitle = "证明文件";
     static constexpr auto kDoctorTag = "doctor";
-    static constexpr auto kPath = "/api/user/qualification";
     static constexpr auto kSlowText = "网络过慢，请稍候重试";
     static constexpr auto kVerifiedText = "认证通过";
     static constexpr int kRowHeight = 44;

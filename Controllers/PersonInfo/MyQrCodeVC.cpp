@@ -7,6 +7,7 @@
 #include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
@@ -39,7 +40,7 @@ bool MyQrCodeVC::showsCode() const
 
 QString MyQrCodeVC::qrUrl() const
 {
-    return quordoctorApi::getServerApi(QString::fromLatin1(kQrPath)) + QString::number(m_docInfoModel.id);
+    return quordoctorApi::getServerApi(endpoint::qrcodePrefix) + QString::number(m_docInfoModel.id);
 }
 
 void MyQrCodeVC::viewDidLoad()
@@ -129,7 +130,7 @@ void MyQrCodeVC::BtnClick()
 {
     auto* web = new WebViewController;
     web->setWebTitle(QString::fromUtf8(QrCodeToHelpVC::kTitle));
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kHelpPath)));
+    web->setWebUrlString(quordoctorApi::getServerApi(endpoint::preview::doctor::descQrcode));
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(web, true);
     else

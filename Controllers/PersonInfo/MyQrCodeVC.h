@@ -17,8 +17,6 @@ class MyQrCodeVC final : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr auto kTitle = "医生二维码";
-    static constexpr auto kQrPath = "/api/qrcode/";
-    static constexpr auto kHelpPath = "/preview/doctor/desc-qrcode";
     static constexpr auto kApprovedCaption = "用微信扫描二维码，关注%1医生";
     static constexpr auto kRefusedCaption = "未审核通过，无法查看你的二维码";
     static constexpr auto kHelpTitle = "了解二维码详细功能";

@@ -19,6 +19,7 @@
 #include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -141,7 +142,7 @@ void PersonInfoViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     observe();
     if (m_doctorView && m_docInfoModel)
-        post(QString::fromLatin1(kDoctorTag), QString::fromLatin1(kInfoPath), RecordClass::of<DoctorInfoModel>(),
+        post(kDoctorTag, endpoint::doctor::infoForId, RecordClass::of<DoctorInfoModel>(),
             valueKeys(AccountTool::token(), "access_token", qint64(m_docInfoModel->id), "id"));
 }
 
@@ -152,7 +153,7 @@ void PersonInfoViewController::observe()
         return;
     m_observing = true;
     platform::NotificationCenter& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(d::kChangedClinicInfo), this, [this](const platform::Notification& n) {
+    center.addObserver(d::kChangedClinicInfo, this, [this](const platform::Notification& n) {
         // Clinic editors post the same name with a clinic record.
         if (auto doctor = record_cast<DoctorInfoModel>(n.object.value<BaseInfoPtr>())) {
             m_docInfoModel = doctor;
@@ -160,9 +161,8 @@ void PersonInfoViewController::observe()
                 m_tableView->reloadData();
         }
     });
-    center.addObserver(QString::fromLatin1(d::kChangeAvatar), this,
-        [this](const platform::Notification& n) { avatarChanged(n.userInfo); });
-    center.addObserver(QString::fromLatin1(d::kChangeDocInfo), this, [this](const platform::Notification& n) {
+    center.addObserver(d::kChangeAvatar, this, [this](const platform::Notification& n) { avatarChanged(n.userInfo); });
+    center.addObserver(d::kChangeDocInfo, this, [this](const platform::Notification& n) {
         const QJsonObject answer = n.object.toJsonObject();
         const QJsonValue publish = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("publish"));
         if (!m_docInfoModel || publish.isUndefined())
@@ -211,7 +211,7 @@ bool PersonInfoViewController::refusedWhenApproved()
 {
     if (!m_docInfoModel || m_docInfoModel->publish != kApproved)
         return false;
-    customLabHud(QString::fromUtf8(kApprovedText));
+    customLabHud(kApprovedText);
     return true;
 }
 
@@ -258,9 +258,9 @@ void PersonInfoViewController::showMbHudWithInfoDown(const QString& text)
 
 QString PersonInfoViewController::previewUrl() const
 {
-    const QString base = quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath))
+    const QString base = quordoctorApi::getServerApi(endpoint::preview::doctorPrefix)
         + QString::number(m_docInfoModel ? m_docInfoModel->id : 0);
-    const QString clinic = platform::Services::defaults().stringForKey(QString::fromLatin1(K_PreView_ClincID));
+    const QString clinic = platform::Services::defaults().stringForKey(K_PreView_ClincID);
     return clinic.isEmpty() ? base : base + QStringLiteral("?clinic_id=") + clinic;
 }
 
@@ -284,7 +284,7 @@ void PersonInfoViewController::share()
     if (!m_docInfoModel)
         return;
     if (m_docInfoModel->publish != kApproved && m_docInfoModel->publish != kChangeInReview) {
-        showMbHudWithInfo(QString::fromUtf8(kShareRefusedText));
+        showMbHudWithInfo(kShareRefusedText);
         return;
     }
     if (m_sheet && m_sheet->isOpen())

@@ -25,8 +25,6 @@ public:
     // A clinic manager looking at one of the clinic's doctors.
     static constexpr qint64 kManagerIdentify = 52273751;
     static constexpr auto kDoctorTag = "doctor";
-    static constexpr auto kInfoPath = "/api/doctor/info-for-id";
-    static constexpr auto kPreviewPath = "/preview/doctor/";
     static constexpr auto kDoctorTitle = "医生信息";
     static constexpr auto kManagerTitle = "个人中心";
     static constexpr auto kUnsetText = "未设置";

@@ -9,6 +9,7 @@
 #include "Models/CertificationOverview.h"
 #include "Models/DoctorInfoModel.h"
 #include "Models/IdentityImageType.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -41,15 +42,13 @@ void QRVQualificationsVc::viewDidLoad()
     m_tableView->setGeometry(rect());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    post(QString::fromLatin1(kDocIdentityTag), QString::fromLatin1(kPath), RecordClass::of<GetIdentityImageModel>(),
-        params());
+    post(kDocIdentityTag, endpoint::user::qualification, RecordClass::of<GetIdentityImageModel>(), params());
 }
 
 void QRVQualificationsVc::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    postWithNoHud(QString::fromLatin1(kDocIdentityTag), QString::fromLatin1(kPath),
-        RecordClass::of<GetIdentityImageModel>(), params());
+    postWithNoHud(kDocIdentityTag, endpoint::user::qualification, RecordClass::of<GetIdentityImageModel>(), params());
 }
 
 std::optional<GetIdentityImageModel> QRVQualificationsVc::getIdentityImgInArrayWithType(qint64 type) const
@@ -115,7 +114,7 @@ void QRVQualificationsVc::didSelectRowAtIndexPath(platform::TableView*, const pl
     if (!m_docInfoModel)
         return;
     if (m_docInfoModel->publish == qualifications_vc_detail::kApproved) {
-        customLabHud(QString::fromUtf8(kApprovedText));
+        customLabHud(kApprovedText);
         return;
     }
     BaseViewController* screen = CertificationOverviewTable::editor(indexPath, m_docInfoModel, m_identityImageList);

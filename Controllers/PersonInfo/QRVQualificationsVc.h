@@ -20,7 +20,6 @@ class QRVQualificationsVc final : public BaseViewController,
 public:
     static constexpr auto kTitle = "资质认证";
     static constexpr auto kDocIdentityTag = "docIdentity";
-    static constexpr auto kPath = "/api/user/qualification";
     static constexpr auto kChooseText = "请选择以下任意一种方式进行认证";
     static constexpr auto kApprovedText
         = "您的资料审核通过,无法修改,欲修改资料请点击医生信息界面最下方的“提交审核”按钮,申请修改资料";

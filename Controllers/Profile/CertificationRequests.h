@@ -10,7 +10,6 @@
 // The registration of an uploaded certification picture as the doctor's document of a type, shared by
 // the document and honour pages.
 struct CertificationRequests final {
-    static constexpr auto kApplyPath = "/api/user/apply-verfity";
     static constexpr auto kTagVerfity = "verfity";
     static constexpr qint64 kPublishApproved = PublishState::Approved;
 

@@ -6,6 +6,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/SubDetailCell.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -155,8 +156,8 @@ void ChangeInfoViewController::closePicker()
 
 void ChangeInfoViewController::searchHospital()
 {
-    postWithNoHud(QString::fromLatin1(kTagHospitals), QStringLiteral("api/hospital/search"),
-        RecordClass::of<ClinicModel>(), valueKeys(m_textField->text(), "name"));
+    postWithNoHud(kTagHospitals, endpoint::hospital::search, RecordClass::of<ClinicModel>(),
+        valueKeys(m_textField->text(), "name"));
 }
 
 void ChangeInfoViewController::save()
@@ -169,13 +170,13 @@ void ChangeInfoViewController::save()
         m_docModel.hospital = text;
     } else {
         if (blankName(text)) {
-            showMbHudWithInfo(QString::fromUtf8(kNameEmptyText));
+            showMbHudWithInfo(kNameEmptyText);
             return;
         }
         m_docModel.realname = text;
     }
-    postWithDic(QString::fromLatin1(kTagChangeDoctor), QString::fromLatin1(DoctorEditRequest::kPath),
-        RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(m_docModel, AccountTool::token()));
+    postWithDic(kTagChangeDoctor, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(),
+        DoctorEditRequest::params(m_docModel, AccountTool::token()));
 }
 
 int ChangeInfoViewController::numberOfRowsInSection(platform::TableView*, int)
@@ -230,6 +231,6 @@ void ChangeInfoViewController::onRequestFinished(const QString& tag, const BaseI
         return;
     }
     Services::statusHud().showSuccess(QStringLiteral("操作成功"));
-    Services::notifications().post(QString::fromLatin1(kChangedClinicInfoName), QVariant::fromValue(response));
+    Services::notifications().post(kChangedClinicInfoName, QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
 }

@@ -6,6 +6,8 @@
 #include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/FansModel.h"
+#include "Models/JsonNumber.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
@@ -48,7 +50,7 @@ void FansVC::viewDidLoad()
 
 void FansVC::send(const QString& tag, int page)
 {
-    post(tag, QString::fromLatin1(kPath), RecordClass::of<FansModel>(),
+    post(tag, endpoint::attention::doctor::list, RecordClass::of<FansModel>(),
         { { "access_token", AccountTool::token() }, { "page_index", QVariant(QString::number(page)) },
             { "page_size", QVariant(QString::number(kPageSize)) } });
 }

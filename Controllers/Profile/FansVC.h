@@ -18,7 +18,6 @@ class FansVC final : public BaseViewController,
 public:
     static constexpr auto kFirstPageTag = "getFans";
     static constexpr auto kNextPageTag = "getUPfans";
-    static constexpr auto kPath = "/api/attention/doctor/list";
     static constexpr auto kEmptyText = "记录为空";
     static constexpr int kPageSize = 10;
 

@@ -8,6 +8,7 @@
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -40,8 +41,7 @@ QString HeadPortraitController::progressText(double fraction)
 
 HeadPortraitController::Subject HeadPortraitController::subject() const
 {
-    if (Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::personType))
-        == QLatin1String(SessionKeys::doctor))
+    if (Services::defaults().stringForKey(SessionKeys::personType) == QLatin1String(SessionKeys::doctor))
         return Subject::Doctor;
     if (m_type == QLatin1String("manager-doctor") || m_type == QLatin1String("doctor_KDW"))
         return Subject::Doctor;
@@ -185,17 +185,17 @@ void HeadPortraitController::didFinishPickingImage(platform::ImagePickerControll
 void HeadPortraitController::upload()
 {
     if (m_imgData.isEmpty()) {
-        showMbHudWithInfo(QString::fromUtf8(kNoPictureText));
+        showMbHudWithInfo(kNoPictureText);
         return;
     }
     platform::MultipartUploader::FormFields fields;
-    const QString token = Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
+    const QString token = Services::defaults().stringForKey(SessionKeys::userToken);
     if (!token.isEmpty())
         fields.push_back({ QStringLiteral("access_token"), token });
     fields.push_back({ QStringLiteral("id"), subjectId() });
     const platform::Retained<HeadPortraitController> self(this);
     m_uploader->upload(
-        QUrl(quordoctorApi::getServerApi(QStringLiteral("/api/user/update-avatar"))), fields,
+        QUrl(quordoctorApi::getServerApi(endpoint::user::updateAvatar)), fields,
         { QStringLiteral("avatar"), QStringLiteral("avatar"), QStringLiteral("image/png"), m_imgData },
         [self](qint64 sent, qint64 total) {
             if (!self || total <= 0 || !self->hud())
@@ -222,15 +222,15 @@ void HeadPortraitController::uploadFinished(const std::optional<QJsonObject>& an
         succeeded = status == 200 && !address.isEmpty();
     }
     if (!succeeded) {
-        showMbHudWithInfo(QString::fromUtf8(kFailedText));
+        showMbHudWithInfo(kFailedText);
         if (hud())
             hud()->hide(true);
         return;
     }
-    showMbHudWithInfo(QString::fromUtf8(kSucceededText));
+    showMbHudWithInfo(kSucceededText);
     if (hud())
         hud()->hide(true);
     m_icon->setPixmap(QPixmap::fromImage(m_curImg));
-    Services::notifications().post(QString::fromLatin1(kChangeAvatar), QVariant(),
+    Services::notifications().post(kChangeAvatar, QVariant(),
         QVariantMap { { QStringLiteral("imageUrl"), address }, { QStringLiteral("type"), m_type } });
 }

@@ -29,15 +29,14 @@ IntroduceVC::IntroduceVC(QWidget* parent)
     : BaseViewController(parent)
 {
     // Once, for the screen's life: the observation goes with the screen.
-    Services::notifications().addObserver(
-        QString::fromLatin1(kClinicInfoChanged), this, [this](const platform::Notification& notification) {
-            auto doctor = record_cast<DoctorInfoModel>(notification.object.value<BaseInfoPtr>());
-            if (!doctor)
-                return;
-            m_docInfoModel = doctor;
-            if (m_tableView)
-                m_tableView->reloadData();
-        });
+    Services::notifications().addObserver(kClinicInfoChanged, this, [this](const platform::Notification& notification) {
+        auto doctor = record_cast<DoctorInfoModel>(notification.object.value<BaseInfoPtr>());
+        if (!doctor)
+            return;
+        m_docInfoModel = doctor;
+        if (m_tableView)
+            m_tableView->reloadData();
+    });
 }
 
 QString IntroduceVC::stateOf(const QString& text)

@@ -9,6 +9,7 @@
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"
@@ -49,8 +50,8 @@ void KDWHelpToSetUpVC::viewDidLoad()
     backBtn();
     const bool isDoctor = AccountTool::isDoctor();
     m_agreement = isDoctor ? QStringLiteral("医师协议") : QStringLiteral("云诊所协议");
-    m_urlStr = quordoctorApi::getServerApi(
-        isDoctor ? QStringLiteral("/help/doctor-statement") : QStringLiteral("/help/clinic-statement"));
+    m_urlStr
+        = quordoctorApi::getServerApi(isDoctor ? endpoint::help::doctorStatement : endpoint::help::clinicStatement);
     m_array = { { QStringLiteral("帮助中心"), m_agreement, QStringLiteral("当前版本"), QStringLiteral("交流群") },
         { QStringLiteral("修改密码"), QStringLiteral("退出登录") } };
     m_stateArray = { QString(), QString(),
@@ -151,8 +152,8 @@ void KDWHelpToSetUpVC::clickedButtonAtIndex(platform::AlertView* alertView, int 
 {
     if (alertView->tag() != kLogOutAlertTag || buttonIndex != 1)
         return;
-    BaseRequest::shared().execute(QString::fromLatin1(kLogOutPath), { { "access_token", AccountTool::token() } },
-        nullptr, [](const auto&, int, const auto&, const auto&, const auto&) { logOut(); });
+    BaseRequest::shared().execute(endpoint::user::logout, { { "access_token", AccountTool::token() } }, nullptr,
+        [](const auto&, int, const auto&, const auto&, const auto&) { logOut(); });
 }
 
 void KDWHelpToSetUpVC::logOut()
@@ -167,7 +168,7 @@ void KDWHelpToSetUpVC::logOut()
     }
     platform::UserDefaults& defaults = Services::defaults();
     for (const char* key : { SessionKeys::isTY, SessionKeys::userToken, SessionKeys::personType })
-        defaults.removeObjectForKey(QString::fromLatin1(key));
+        defaults.removeObjectForKey(key);
     defaults.synchronize();
     Services::keychain().remove(QString::fromLatin1(SessionKeys::psw));
     // No identity outlives the log-out: the next account must not inherit this one's records.

@@ -16,7 +16,6 @@ class KDWHelpToSetUpVC final : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr int kLogOutAlertTag = 200;
-    static constexpr auto kLogOutPath = "api/user/logout";
     static constexpr auto kLogOutQuestion = "您确定要退出登录？";
 
     explicit KDWHelpToSetUpVC(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PMTCustomLable.h"
 #include "Controllers/Utils/PMTCustomView.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -66,6 +67,6 @@ qint64 KDWOnLineVC::rowOfValue(int value) const
 
 void KDWOnLineVC::send(int imOnline)
 {
-    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr,
+    post(kTag, endpoint::doctor::onlineStatus, nullptr,
         valueKeys(AccountTool::token(), "access_token", imOnline, "im_online"));
 }

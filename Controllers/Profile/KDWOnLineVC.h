@@ -9,7 +9,6 @@ class KDWOnLineVC final : public TwoChoiceListVC {
 public:
     static constexpr auto kTitle = "设置服务状态";
     static constexpr auto kTag = "OnLineState";
-    static constexpr auto kPath = "/api/doctor/online-status";
     static constexpr auto kFooterTitle = "状态说明";
     static constexpr auto kTip = "温馨提示：部分手机半小时左右程序会自动被关闭导致离线，请经常关注在线状态并保持在线！";
 

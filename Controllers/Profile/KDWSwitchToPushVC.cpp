@@ -1,6 +1,7 @@
 #include "Controllers/Profile/KDWSwitchToPushVC.h"
 
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Session/AccountTool.h"
@@ -25,8 +26,7 @@ void KDWSwitchToPushVC::send(int pushOn)
 {
     RequestParams params;
     params.add(QStringLiteral("access_token"), AccountTool::token());
-    params.add(QStringLiteral("doctor_id"),
-        platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId)));
+    params.add(QStringLiteral("doctor_id"), platform::Services::defaults().stringForKey(SessionKeys::doctorId));
     params.add(QStringLiteral("push_on"), pushOn);
-    postWithDic(QString::fromLatin1(kTag), QString::fromLatin1(kPath), nullptr, params);
+    postWithDic(kTag, endpoint::fast::pushOn, nullptr, params);
 }

@@ -9,7 +9,6 @@ class KDWSwitchToPushVC final : public TwoChoiceListVC {
 public:
     static constexpr auto kTitle = "设置接诊推送通知";
     static constexpr auto kTag = "push";
-    static constexpr auto kPath = "api/fast/push-on";
 
     explicit KDWSwitchToPushVC(QWidget* parent = nullptr);
 

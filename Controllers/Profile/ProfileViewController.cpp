@@ -18,6 +18,7 @@
 #include "Controllers/Utils/QRVHud.h"
 #include "Models/SessionKeys.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/Keychain.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -120,7 +121,7 @@ void ProfileViewController::viewWillAppear(bool animated)
             platform::Services::notifications().addObserver(
                 name, this, [this](const platform::Notification&) { headerRereshing(); });
         platform::Services::notifications().addObserver(
-            QString::fromLatin1(K_NET_NOCONNECT), this, [this](const platform::Notification&) { netNOConnect(); });
+            K_NET_NOCONNECT, this, [this](const platform::Notification&) { netNOConnect(); });
     }
     if (m_isDoctor)
         changeDocInfo();
@@ -140,27 +141,24 @@ void ProfileViewController::viewWillDisappear(bool animated)
 void ProfileViewController::headerRereshing()
 {
     const RequestParams params { { "access_token", profile_view_detail::storedToken() } };
-    post(QString::fromLatin1(kJudgeTag), QString::fromLatin1(kJudgePath), nullptr, params);
+    post(kJudgeTag, endpoint::user::judge, nullptr, params);
     if (m_isDoctor)
-        post(QString::fromLatin1(kDoctorTag), QString::fromLatin1(kDoctorInfoPath), RecordClass::of<DoctorInfoModel>(),
-            params);
+        post(kDoctorTag, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(), params);
     else
-        post(QString::fromLatin1(kManagerTag), QString::fromLatin1(kManagerInfoPath),
-            RecordClass::of<ManagerinfoModel>(), params);
-    post(QString::fromLatin1(kCooperativeTag), QString::fromLatin1(kCooperativePath),
-        RecordClass::of<CooperationDivideModel>(), params);
+        post(kManagerTag, endpoint::manager::info, RecordClass::of<ManagerinfoModel>(), params);
+    post(kCooperativeTag, endpoint::cooperative::list, RecordClass::of<CooperationDivideModel>(), params);
 }
 
 void ProfileViewController::changeDocInfo()
 {
-    postWithNoHud(QString::fromLatin1(kDoctorTag), QString::fromLatin1(kDoctorInfoPath),
-        RecordClass::of<DoctorInfoModel>(), { { "access_token", profile_view_detail::storedToken() } });
+    postWithNoHud(kDoctorTag, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
+        { { "access_token", profile_view_detail::storedToken() } });
 }
 
 void ProfileViewController::changeMangerInfo()
 {
-    postWithNoHud(QString::fromLatin1(kManagerCountTag), QString::fromLatin1(kManagerInfoPath),
-        RecordClass::of<ManagerinfoModel>(), { { "access_token", profile_view_detail::storedToken() } });
+    postWithNoHud(kManagerCountTag, endpoint::manager::info, RecordClass::of<ManagerinfoModel>(),
+        { { "access_token", profile_view_detail::storedToken() } });
 }
 
 void ProfileViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -529,8 +527,8 @@ void ProfileViewController::didDismissWithButtonIndex(platform::AlertView* alert
     if (alertView->tag() == kSwitchAlertTag && buttonIndex == 1)
         changeUserTypeLogin();
     else if (alertView->tag() == kLogOutAlertTag && buttonIndex == 1)
-        postWithNoHud(QString::fromLatin1(kLogOutTag), QStringLiteral("api/user/logout"), nullptr,
-            { { "access_token", profile_view_detail::storedToken() } });
+        postWithNoHud(
+            kLogOutTag, endpoint::user::logout, nullptr, { { "access_token", profile_view_detail::storedToken() } });
 }
 
 void ProfileViewController::showHUD()
@@ -631,8 +629,8 @@ void ProfileViewController::changeUserTypeLogin()
                 return;
             }
             AccountTool::saveAccessToken(token);
-            platform::Services::defaults().setObject(QString::fromLatin1(SessionKeys::personType),
-                QString::fromLatin1(toDoctor ? SessionKeys::doctor : SessionKeys::manager));
+            platform::Services::defaults().setObject(
+                SessionKeys::personType, QString::fromLatin1(toDoctor ? SessionKeys::doctor : SessionKeys::manager));
             platform::Services::defaults().synchronize();
             AccountTool::upLoadDeviceIDSuccess({}, {});
             AccountTool::loadUserInfoIsDoc(
@@ -688,7 +686,7 @@ void ProfileViewController::loginHX()
                 defaults.setObject(QStringLiteral("username"), info->username);
             if (error && error->code == platform::kMessagingErrorOperationUnderWay)
                 loggedIn = true;
-            defaults.setObject(QString::fromLatin1(SessionKeys::loginEM), loggedIn);
+            defaults.setObject(SessionKeys::loginEM, loggedIn);
             defaults.synchronize();
             if (self)
                 self->m_loginEM = loggedIn;

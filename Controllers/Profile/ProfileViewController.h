@@ -36,10 +36,6 @@ public:
     static constexpr auto kManagerCountTag = "managerMsgCount";
     static constexpr auto kCooperativeTag = "cooperative";
     static constexpr auto kLogOutTag = "logOutToken";
-    static constexpr auto kJudgePath = "/api/user/judge";
-    static constexpr auto kDoctorInfoPath = "/api/doctor/info";
-    static constexpr auto kManagerInfoPath = "/api/manager/info";
-    static constexpr auto kCooperativePath = "/api/cooperative/list";
     static constexpr auto kOutOfHoursText = "当前不在服务时段，是否前往修改服务时段？";
     static constexpr auto kBannerText
         = "您尚未提交审核资料，审核通过后平台用户方可访问您的医生主页并购买相关健康服务。";

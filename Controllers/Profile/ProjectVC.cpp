@@ -4,6 +4,7 @@
 #include "Controllers/Profile/ProjectVcCell.h"
 #include "Models/JsonNumber.h"
 #include "Network/DoctorEditRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
 
@@ -35,7 +36,7 @@ void ProjectVC::viewDidLoad()
     table->setDataSource(this);
     table->setDelegate(this);
     m_tableView = table;
-    post(QString::fromLatin1(kTagProject), QStringLiteral("/api/project/list"), nullptr, RequestParams());
+    post(kTagProject, endpoint::project::list, nullptr, RequestParams());
 }
 
 int ProjectVC::numberOfRowsInSection(platform::TableView*, int)
@@ -67,8 +68,8 @@ void ProjectVC::didSelectRowAtIndexPath(platform::TableView* tableView, const pl
 
 void ProjectVC::save()
 {
-    postWithDic(QString::fromLatin1(kTagProjectDoctorInfo), QString::fromLatin1(DoctorEditRequest::kPath),
-        RecordClass::of<DoctorInfoModel>(), DoctorEditRequest::params(m_docModel, AccountTool::token()));
+    postWithDic(kTagProjectDoctorInfo, endpoint::doctor::edit, RecordClass::of<DoctorInfoModel>(),
+        DoctorEditRequest::params(m_docModel, AccountTool::token()));
 }
 
 void ProjectVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status, const std::optional<QString>&,

@@ -7,6 +7,7 @@
 #include "Controllers/Profile/QRVImageUpLoadVc.h"
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -88,7 +89,7 @@ void QRVDoctorWorkCardVc::viewDidLoad()
 void QRVDoctorWorkCardVc::imageTapped(quint64 page)
 {
     if (m_docInfoModel && m_docInfoModel->publish == CertificationRequests::kPublishApproved) {
-        customLabHud(QString::fromUtf8(QRVImageUpLoadVc::kApprovedText));
+        customLabHud(QRVImageUpLoadVc::kApprovedText);
         return;
     }
     const platform::Retained<QRVDoctorWorkCardVc> self(this);
@@ -109,7 +110,7 @@ void QRVDoctorWorkCardVc::upload(const QImage& picture, quint64 page)
         [self, picture, page](const QString& address) {
             if (!self)
                 return;
-            self->postWithDicAndNoHud(verfityTag(page), QString::fromLatin1(CertificationRequests::kApplyPath), nullptr,
+            self->postWithDicAndNoHud(verfityTag(page), endpoint::user::applyVerfity, nullptr,
                 CertificationRequests::applyParams(self->m_docInfoModel, address, qint64(page)));
             self->m_selectedImage = picture;
             self->m_registering.insert(page, picture);

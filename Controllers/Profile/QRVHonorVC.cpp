@@ -7,6 +7,7 @@
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/IdentityImageType.h"
+#include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -54,10 +55,9 @@ void QRVHonorVC::viewDidLoad()
     m_tableView = KDWOnLineCell::choiceTable(this, this);
     m_tableView->setRowHeight(kRowHeight);
 
-    postWithDic(QString::fromLatin1(kTagHonorDoctor), QStringLiteral("/api/doctor/info"),
-        RecordClass::of<DoctorInfoModel>(), valueKeys(AccountTool::token(), "access_token"));
-    postWithNoHud(QString::fromLatin1(kTagHonorDocIdentity), QStringLiteral("/api/user/qualification"),
-        RecordClass::of<GetIdentityImageModel>(),
+    postWithDic(kTagHonorDoctor, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
+        valueKeys(AccountTool::token(), "access_token"));
+    postWithNoHud(kTagHonorDocIdentity, endpoint::user::qualification, RecordClass::of<GetIdentityImageModel>(),
         valueKeys(AccountTool::token(), "access_token",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "doctor_id"));
 }
@@ -141,8 +141,7 @@ void QRVHonorVC::upload(const QImage& picture, int honour)
         [self, picture, honour](const QString& address) {
             if (!self)
                 return;
-            self->postWithDicAndNoHud(QString::fromLatin1(CertificationRequests::kTagVerfity),
-                QString::fromLatin1(CertificationRequests::kApplyPath), nullptr,
+            self->postWithDicAndNoHud(CertificationRequests::kTagVerfity, endpoint::user::applyVerfity, nullptr,
                 CertificationRequests::applyParams(self->m_docInfoModel, address, proofType(honour)));
             if (honour == kExcellentRow) {
                 self->m_selectedImageOne = picture;
@@ -160,8 +159,8 @@ void QRVHonorVC::leftAc()
     if (m_selectedIndex == kExcellentRow || m_selectedIndex == kStateCouncilRow) {
         const QString& stored = m_selectedIndex == kExcellentRow ? m_imageUrlOne : m_imageUrlTwo;
         // An honour without a proof is declared with an empty address, as the service expects.
-        postWithDicAndNoHud(QString::fromLatin1(kTagDeclare), QString::fromLatin1(CertificationRequests::kApplyPath),
-            nullptr, CertificationRequests::applyParams(m_docInfoModel, stored, proofType(m_selectedIndex)));
+        postWithDicAndNoHud(kTagDeclare, endpoint::user::applyVerfity, nullptr,
+            CertificationRequests::applyParams(m_docInfoModel, stored, proofType(m_selectedIndex)));
     }
     navigationController()->popViewController(true);
 }

@@ -4,6 +4,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/NSString+regular.h"
 #include "Models/DoctorInfoModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/ui/MainScreen.h"
@@ -60,7 +61,7 @@ void QRVIdentityCardVc::save()
         Services::statusHud().showInfo(QString::fromUtf8(kInvalidText));
         return;
     }
-    postWithDic(QString::fromLatin1(kTagSave), QStringLiteral("/api/user/setidcard"), nullptr,
+    postWithDic(kTagSave, endpoint::user::setidcard, nullptr,
         valueKeys(AccountTool::token(), "access_token",
             m_docInfoModel ? std::optional<qint64>(m_docInfoModel->id) : std::nullopt, "doctor_id", number,
             "id_number"));

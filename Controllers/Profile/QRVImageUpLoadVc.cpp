@@ -7,6 +7,7 @@
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/DoctorInfoModel.h"
+#include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -72,7 +73,7 @@ void QRVImageUpLoadVc::viewDidLoad()
 void QRVImageUpLoadVc::imageTapped()
 {
     if (m_docInfoModel && m_docInfoModel->publish == CertificationRequests::kPublishApproved) {
-        customLabHud(QString::fromUtf8(kApprovedText));
+        customLabHud(kApprovedText);
         return;
     }
     const platform::Retained<QRVImageUpLoadVc> self(this);
@@ -91,8 +92,7 @@ void QRVImageUpLoadVc::upload(const QImage& picture)
         [self, picture](const QString& address) {
             if (!self)
                 return;
-            self->postWithDicAndNoHud(QString::fromLatin1(CertificationRequests::kTagVerfity),
-                QString::fromLatin1(CertificationRequests::kApplyPath), nullptr,
+            self->postWithDicAndNoHud(CertificationRequests::kTagVerfity, endpoint::user::applyVerfity, nullptr,
                 CertificationRequests::applyParams(self->m_docInfoModel, address, qint64(self->m_type)));
             self->m_selectedImage = picture;
         },

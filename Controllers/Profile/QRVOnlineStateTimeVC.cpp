@@ -5,6 +5,7 @@
 #include "Controllers/Profile/QRVTipView.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/JsonNumber.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/ui/Button.h"
@@ -68,8 +69,7 @@ void QRVOnlineStateTimeVC::viewDidLoad()
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
     platform::Services::statusHud().showLoading(QString(), platform::StatusHud::Mask::Black);
-    getWithNoHud(QString::fromLatin1(kLoadTag), QString::fromLatin1(kLoadPath), nullptr,
-        valueKeys(AccountTool::token(), "access_token"));
+    getWithNoHud(kLoadTag, endpoint::imtime::imtime, nullptr, valueKeys(AccountTool::token(), "access_token"));
 }
 
 void QRVOnlineStateTimeVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,
@@ -168,6 +168,6 @@ platform::ViewController* QRVOnlineStateTimeVC::controllerAtIndex(platform::Slid
 
 void QRVOnlineStateTimeVC::saveInfo()
 {
-    postWithNoHud(QString::fromLatin1(kSaveTag), QString::fromLatin1(kSavePath), nullptr,
+    postWithNoHud(kSaveTag, endpoint::imtime::editimtime, nullptr,
         valueKeys(AccountTool::token(), "access_token", chosenIds(m_dataList), "time_id"));
 }

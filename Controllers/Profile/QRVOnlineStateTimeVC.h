@@ -28,9 +28,7 @@ public:
         = "在这里可以根据实际情况设置您可提供服务的服务时段，将在用户端显示您是否在线，每周重复，"
           "可以随时更改，及时生效。";
     static constexpr auto kLoadTag = "markStateOnline";
-    static constexpr auto kLoadPath = "api/imtime/imtime";
     static constexpr auto kSaveTag = "editOnlineTime";
-    static constexpr auto kSavePath = "api/imtime/editimtime";
     static constexpr auto kDoneText = "操作成功";
     static constexpr auto kSlotFile = ":/time/time.json";
     static constexpr int kTabWidth = 60;

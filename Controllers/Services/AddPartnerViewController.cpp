@@ -11,6 +11,7 @@
 #include "Controllers/Utils/WebViewController.h"
 #include "Models/JsonNumber.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -121,20 +122,20 @@ void AddPartnerViewController::btnClick()
     const QString name = m_nameField->text();
     const QString mobile = m_mobileField->text();
     if (name.size() < 2) {
-        showMbHudWithInfo(QString::fromUtf8(kNameHint));
+        showMbHudWithInfo(kNameHint);
         return;
     }
     if (!isMobileNumber(mobile)) {
-        showMbHudWithInfo(QString::fromUtf8(kMobileHint));
+        showMbHudWithInfo(kMobileHint);
         return;
     }
     if (m_dataArray)
         for (const DivideModel& member : *m_dataArray)
             if (member.realname == name && member.mobile == mobile) {
-                showMbHudWithInfo(QString::fromUtf8(kExistsHint));
+                showMbHudWithInfo(kExistsHint);
                 return;
             }
-    post(QString::fromLatin1(kAddTag), QStringLiteral("/api/dividend/invite"), RecordClass::of<DivideModel>(),
+    post(kAddTag, endpoint::dividend::invite, RecordClass::of<DivideModel>(),
         valueKeys(AccountTool::token(), "access_token", QString::number(serviceId()), "doctor_service_id", name,
             "realname", mobile, "mobile"));
     hideKeyBoard();
@@ -148,7 +149,7 @@ void AddPartnerViewController::add_address()
 
 void AddPartnerViewController::openHelp()
 {
-    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), QString::fromLatin1(kHelpPath));
+    InviteForm::openHelp(this, QString::fromUtf8(kHelpTitle), endpoint::help::addFriend);
 }
 
 void AddPartnerViewController::askToInvite()
@@ -163,7 +164,7 @@ void AddPartnerViewController::askToInvite()
 
 void AddPartnerViewController::requestInvitation()
 {
-    post(QString::fromLatin1(kInviteTag), QStringLiteral("/api/invite/link"), RecordClass::of<ClinicModel>(),
+    post(kInviteTag, endpoint::invite::link, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token", m_clinicModel ? m_clinicModel->id : qint64(0), "clinic_id", "2",
             "type", serviceId(), "other_id"));
 }
@@ -180,9 +181,9 @@ QString AddPartnerViewController::invitationText() const
     if (inviter.isEmpty() && AccountTool::isDoctor())
         if (const auto doctor = AccountTool::doctorInfo())
             inviter = doctor->realname;
-    const QString inviteId = platform::Services::defaults().stringForKey(QString::fromLatin1(kInviteIdKey));
+    const QString inviteId = platform::Services::defaults().stringForKey(kInviteIdKey);
     return QStringLiteral("%1在ziz开设一家云诊所，正在邀请您加盟。查看详情：\n%2%3%4")
-        .arg(inviter, quordoctorApi::apiHost(), QString::fromLatin1(kInvitePath), inviteId);
+        .arg(inviter, quordoctorApi::apiHost(), endpoint::preview::invite::invitePartnerPrefix, inviteId);
 }
 
 void AddPartnerViewController::choseAtIndex(int index)
@@ -241,25 +242,24 @@ void AddPartnerViewController::onRequestFinished(const QString& tag, const BaseI
     if (tag == QLatin1String(kAddTag)) {
         if (status == 200) {
             if (const auto member = record_cast<DivideModel>(response))
-                platform::Services::notifications().post(
-                    QString::fromLatin1(kAddedNotification), QVariant::fromValue(BaseInfoPtr(member)));
+                platform::Services::notifications().post(kAddedNotification, QVariant::fromValue(BaseInfoPtr(member)));
             popAfter(kCloseDelayMs);
         } else if (status == 400) {
             askToInvite();
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+            showMbHudWithInfo(kSlowText);
         }
         return;
     }
     if (tag == QLatin1String(kInviteTag)) {
         if (status != 200 || !result) {
-            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+            showMbHudWithInfo(kSlowText);
             return;
         }
         const QJsonValue id = result->value(QStringLiteral("data")).toObject().value(QStringLiteral("id"));
         const QString inviteId = id.isDouble() ? QString::number(JsonNumber::integerOf<qint64>(id)) : id.toString();
         auto& defaults = platform::Services::defaults();
-        defaults.setObject(QString::fromLatin1(kInviteIdKey), inviteId);
+        defaults.setObject(kInviteIdKey, inviteId);
         defaults.synchronize();
         showSheet();
     }

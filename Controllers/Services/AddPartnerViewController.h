@@ -25,7 +25,6 @@ public:
     static constexpr auto kTitle = "添加合作伙伴";
     static constexpr auto kAddressBookTitle = "通讯录";
     static constexpr auto kHelpTitle = "帮助说明";
-    static constexpr auto kHelpPath = "/help/add-friend";
     static constexpr auto kNameHint = "请填写正确的合伙人姓名";
     static constexpr auto kMobileHint = "您输入的手机号码格式不正确";
     static constexpr auto kExistsHint = "合伙人已存在";
@@ -36,7 +35,6 @@ public:
     static constexpr auto kInviteTitle = "邀请TA加入";
     static constexpr auto kSlowText = "网络过慢，请稍候重试";
     static constexpr auto kNoWeChatText = "您尚未安装微信";
-    static constexpr auto kInvitePath = "/preview/invite/invite-partner/";
     static constexpr auto kAddTag = "addPartner";
     static constexpr auto kInviteTag = "invitePartner";
     static constexpr auto kInviteIdKey = "inviteID";

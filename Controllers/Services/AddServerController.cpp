@@ -4,6 +4,7 @@
 #include "Controllers/Services/ServiceNotifications.h"
 #include "Controllers/Services/Style.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceCreateRequest.h"
 #include "Network/ServiceDeleteRequest.h"
 #include "Platform/NotificationCenter.h"
@@ -38,14 +39,14 @@ void AddServerController::viewDidLoad()
     m_table->registerCell(QString::fromLatin1(LabSwitchCell::kReuseIdentifier), [] { return new LabSwitchCell; });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
-    post(QString::fromLatin1(kPublicServer), QString::fromLatin1(kCataloguePath), RecordClass::of<PublicModel>(), {});
+    post(kPublicServer, endpoint::service::list, RecordClass::of<PublicModel>(), {});
 }
 
 QString AddServerController::doctorId() const
 {
     if (m_tag2016 == kManagerMode)
         return m_doctorID;
-    return Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId));
+    return Services::defaults().stringForKey(SessionKeys::doctorId);
 }
 
 QString AddServerController::clinicId() const
@@ -84,8 +85,7 @@ void AddServerController::clickAddServerBtn()
 
 void AddServerController::sendCreate(const QString& serviceId)
 {
-    post(QString::fromLatin1(kSwichOn), QString::fromLatin1(ServiceCreateRequest::kPath),
-        RecordClass::of<DocSevListModel>(),
+    post(kSwichOn, endpoint::doctor::service::create, RecordClass::of<DocSevListModel>(),
         ServiceCreateRequest::params(AccountTool::token(), doctorId(), clinicId(), serviceId));
 }
 
@@ -106,7 +106,7 @@ void AddServerController::askToDelete(platform::Switch* swich, const DocSevListM
             }
             self->m_pendingSwitch = asked;
             self->m_deletingId = id;
-            self->post(QString::fromLatin1(kSwichOff), QString::fromLatin1(ServiceDeleteRequest::kPath), nullptr,
+            self->post(kSwichOff, endpoint::doctor::service::delete_, nullptr,
                 ServiceDeleteRequest::params(AccountTool::token(), id));
         });
 }
@@ -133,8 +133,8 @@ void AddServerController::onRequestFinished(const QString& tag, const BaseInfoPt
         if (status == 200 && created) {
             if (m_creatingForRow)
                 m_services.push_back(*created);
-            Services::notifications().post(QString::fromLatin1(k_Notyfication_Add_DocList));
-            showMbHudWithInfo(QString::fromUtf8(kAddedText));
+            Services::notifications().post(k_Notyfication_Add_DocList);
+            showMbHudWithInfo(kAddedText);
         } else {
             showMsg();
             if (m_pendingSwitch)
@@ -146,8 +146,8 @@ void AddServerController::onRequestFinished(const QString& tag, const BaseInfoPt
         if (status == 200) {
             if (m_deletingId)
                 m_services.removeIf([id = *m_deletingId](const DocSevListModel& s) { return s.id == id; });
-            Services::notifications().post(QString::fromLatin1(k_Notyfication_Del_DocList));
-            showMbHudWithInfo(QString::fromUtf8(kDeletedText));
+            Services::notifications().post(k_Notyfication_Del_DocList);
+            showMbHudWithInfo(kDeletedText);
         } else {
             showMsg();
             if (m_pendingSwitch)

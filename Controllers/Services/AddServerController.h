@@ -23,7 +23,6 @@ public:
     static constexpr auto kPublicServer = "publicServer";
     static constexpr auto kSwichOn = "swichOn";
     static constexpr auto kSwichOff = "swichOff";
-    static constexpr auto kCataloguePath = "/api/service/list";
     static constexpr auto kTitle = "添加服务";
     static constexpr auto kCustomName = "自定义";
     static constexpr auto kAddedText = "添加成功";

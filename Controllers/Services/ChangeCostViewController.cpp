@@ -3,6 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -117,7 +118,7 @@ bool ChangeCostViewController::shouldChangeCharacters(int, int length, const QSt
         return !grows || newLength <= kNameLength;
     for (const QChar c : replacement)
         if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
+            showMbHudWithInfo(kDigitsOnlyText);
             return false;
         }
     return !grows || newLength <= kPriceLength;
@@ -126,7 +127,7 @@ bool ChangeCostViewController::shouldChangeCharacters(int, int length, const QSt
 void ChangeCostViewController::requestPriceList()
 {
     const BaseInfoPtr record = docServiceModel();
-    postWithDicAndNoHud(QString::fromLatin1(kPriceTag), QString::fromLatin1(kPricePath), nullptr,
+    postWithDicAndNoHud(kPriceTag, endpoint::doctor::setPrice, nullptr,
         valueKeys(AccountTool::token(), "access_token", record ? field(*record, "doctor_id") : QVariant(qint64(0)),
             "doctor_id"));
 }
@@ -158,7 +159,7 @@ void ChangeCostViewController::saveInfo()
     }
     const qint64 price = wholeNumber(text);
     if (price < 0) {
-        showMbHudWithInfo(QString::fromUtf8(kNegativeText));
+        showMbHudWithInfo(kNegativeText);
         return;
     }
     sendSave(QString::fromLatin1(kSaveTag), ServiceEditRequest::Sender::PriceAndName,

@@ -25,7 +25,6 @@ public:
     static constexpr auto kNegativeText = "价格不能为负";
     static constexpr auto kSaveTag = "changeMessage";
     static constexpr auto kPriceTag = "price";
-    static constexpr auto kPricePath = "api/doctor/set-price";
     static constexpr int kNameLength = 10;
     static constexpr int kPriceLength = 8;
 

@@ -5,6 +5,7 @@
 #include "Controllers/Services/PartnerDivideVC.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"
@@ -57,7 +58,7 @@ void CooperationService::viewWillAppear(bool animated)
 
 void CooperationService::headerRereshing()
 {
-    post(QString::fromLatin1(kTag), QString::fromLatin1(kPath), RecordClass::of<CooperationDivideModel>(),
+    post(kTag, endpoint::cooperative::list, RecordClass::of<CooperationDivideModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -82,7 +83,7 @@ void CooperationService::onRequestFinished(const QString& tag, const BaseInfoPtr
         showMbHudWithInfo(msg && !msg->isEmpty() ? *msg : QString::fromUtf8(kSlowText));
     }
     showEmptyState(m_dataList.isEmpty());
-    platform::Services::notifications().post(QString::fromLatin1(kLoadedNotification));
+    platform::Services::notifications().post(kLoadedNotification);
     if (m_baseTable)
         m_baseTable->reloadData();
     if (m_header)

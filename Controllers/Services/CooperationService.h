@@ -23,7 +23,6 @@ public:
     static constexpr auto kEmptyText = "暂无合作服务";
     static constexpr auto kSlowText = "网络过慢，请稍候重试";
     static constexpr auto kTag = "cooperative";
-    static constexpr auto kPath = "/api/cooperative/list";
     static constexpr auto kLoadedNotification = "k_Notyfication_Partner_Coorperation";
 
     explicit CooperationService(QWidget* parent = nullptr);

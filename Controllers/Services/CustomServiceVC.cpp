@@ -3,6 +3,7 @@
 #include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Services/ServiceNotifications.h"
 #include "Controllers/Utils/RemoteImage.h"
+#include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Network/ServiceDeleteRequest.h"
 #include "Network/ServiceEditRequest.h"
@@ -103,7 +104,7 @@ void CustomServiceVC::postImg()
         },
         [self](const std::optional<platform::NetError>&, const std::optional<QString>&) {
             if (self)
-                self->showMbHudWithInfo(QString::fromUtf8(ServicePage::kSlowText));
+                self->showMbHudWithInfo(ServicePage::kSlowText);
         });
 }
 
@@ -118,7 +119,7 @@ void CustomServiceVC::uploaded(const QString& imageHref)
     if (!save)
         return;
     m_pendingAvatar = imageHref;
-    post(QString::fromLatin1(kChangeTag), save->path, save->answerClass, save->params);
+    post(kChangeTag, save->path, save->answerClass, save->params);
 }
 
 void CustomServiceVC::deleteBtnClick()
@@ -131,8 +132,8 @@ void CustomServiceVC::deleteBtnClick()
         { QStringLiteral("确认") }, [self, id](int index) {
             if (!self || index != 1)
                 return;
-            self->post(QString::fromLatin1(ServicePage::kDeleteTag), QString::fromLatin1(ServiceDeleteRequest::kPath),
-                nullptr, ServiceDeleteRequest::params(AccountTool::token(), id));
+            self->post(ServicePage::kDeleteTag, endpoint::doctor::service::delete_, nullptr,
+                ServiceDeleteRequest::params(AccountTool::token(), id));
         });
 }
 
@@ -154,20 +155,20 @@ void CustomServiceVC::onRequestFinished(const QString& tag, const BaseInfoPtr& r
     if (tag == QLatin1String(kChangeTag)) {
         if (status == 200 && m_record) {
             m_record->service_avatar = m_pendingAvatar;
-            showMbHudWithInfo(QString::fromUtf8(kUploadedText));
+            showMbHudWithInfo(kUploadedText);
         } else {
-            showMbHudWithInfo(QString::fromUtf8(ServicePage::kSlowText));
+            showMbHudWithInfo(ServicePage::kSlowText);
         }
         m_pendingAvatar.clear();
         return;
     }
     if (tag == QLatin1String(ServicePage::kDeleteTag)) {
         if (status != 200) {
-            showMbHudWithInfo(QString::fromUtf8(ServicePage::kSlowText));
+            showMbHudWithInfo(ServicePage::kSlowText);
             return;
         }
         platform::Services::statusHud().showSuccess(QString::fromUtf8(ServicePage::kDoneText));
-        platform::Services::notifications().post(QString::fromLatin1(kDeleteDocServiceNotification));
+        platform::Services::notifications().post(kDeleteDocServiceNotification);
         closeLater();
         return;
     }

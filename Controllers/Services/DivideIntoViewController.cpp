@@ -8,6 +8,7 @@
 #include "Controllers/Utils/Global.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -83,11 +84,10 @@ DivideIntoViewController::DivideIntoViewController(QWidget* parent)
     : BaseViewController(parent)
 {
     auto& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(kAddedNotification), this,
-        [this](const platform::Notification& n) { addDivideModel(n.object); });
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification), this,
+    center.addObserver(kAddedNotification, this, [this](const platform::Notification& n) { addDivideModel(n.object); });
+    center.addObserver(UIViewControllerDismissKeyboard::UIKeyboardWillShowNotification, this,
         [this](const platform::Notification& n) { keyboardWasShown(n); });
-    center.addObserver(QString::fromLatin1(UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification), this,
+    center.addObserver(UIViewControllerDismissKeyboard::UIKeyboardWillHideNotification, this,
         [this](const platform::Notification&) { keyboardWillBeHidden(); });
 }
 
@@ -140,11 +140,10 @@ bool DivideIntoViewController::mayUseButtons() const
 void DivideIntoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    post(QString::fromLatin1(kProportionTag), QStringLiteral("api/dividend/percentage"), nullptr,
-        valueKeys(AccountTool::token(), "access_token"));
+    post(kProportionTag, endpoint::dividend::percentage, nullptr, valueKeys(AccountTool::token(), "access_token"));
     setupView();
     const qint64 serviceId = m_docServiceModel ? ServiceFieldEditor::field(*m_docServiceModel, "id").toLongLong() : 0;
-    post(QString::fromLatin1(kListTag), QStringLiteral("/api/dividend/list"), RecordClass::of<DivideModel>(),
+    post(kListTag, endpoint::dividend::list, RecordClass::of<DivideModel>(),
         valueKeys(AccountTool::token(), "access_token", QString::number(serviceId), "doctor_service_id"));
     hideKeyboardByTapGesture();
 }
@@ -234,7 +233,7 @@ void DivideIntoViewController::commitDeleteForRowAtIndexPath(
     m_isEtid = true;
     m_deletedDivideModel = m_dataArray.takeAt(indexPath.row);
     m_pendingDeletes.push_back({ m_deletedDivideModel, indexPath.row });
-    postWithNoHud(QString::fromLatin1(kDeleteTag), QStringLiteral("/api/dividend/delete"), nullptr,
+    postWithNoHud(kDeleteTag, endpoint::dividend::delete_, nullptr,
         valueKeys(AccountTool::token(), "access_token", QString::number(m_deletedDivideModel->id), "dividend_id"));
     m_sumLabel->setVisible(!m_dataArray.isEmpty());
     tableView->reloadData();
@@ -294,7 +293,7 @@ void DivideIntoViewController::postWith(const DivideModel& divideModel, int curr
 
 void DivideIntoViewController::refusedPercentText()
 {
-    showMbHudWithInfo(QString::fromUtf8(kDigitsText));
+    showMbHudWithInfo(kDigitsText);
 }
 
 void DivideIntoViewController::showSum()
@@ -321,7 +320,7 @@ void DivideIntoViewController::divideBtnClick()
         percents << row->percent;
     }
     const qint64 serviceId = m_docServiceModel ? ServiceFieldEditor::field(*m_docServiceModel, "id").toLongLong() : 0;
-    post(QString::fromLatin1(kSaveTag), QStringLiteral("/api/dividend/edit"), nullptr,
+    post(kSaveTag, endpoint::dividend::edit, nullptr,
         valueKeys(AccountTool::token(), "access_token", userIds.join(u','), "user_ids", percents.join(u','), "percents",
             QString::number(serviceId), "doctor_service_id"));
 }
@@ -406,8 +405,7 @@ void DivideIntoViewController::deleteFinished(qint64 status, const std::optional
     const PendingDelete pending = m_pendingDeletes.takeFirst();
     if (status == 200) {
         showSum();
-        platform::Services::notifications().post(
-            QString::fromLatin1(kDeleteNotification), QVariant::fromValue(memberList()));
+        platform::Services::notifications().post(kDeleteNotification, QVariant::fromValue(memberList()));
         return;
     }
     // The server kept the member: the row comes back where it was, and the user learns why.
@@ -439,18 +437,17 @@ void DivideIntoViewController::onRequestFinished(const QString& tag, const BaseI
             if (!m_dataArray.isEmpty())
                 showSum();
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+            showMbHudWithInfo(kSlowText);
         }
     } else if (tag == QLatin1String(kSaveTag)) {
         if (status == 200) {
             platform::Services::statusHud().showSuccess(QString::fromUtf8(kDoneText));
-            platform::Services::notifications().post(
-                QString::fromLatin1(kModifyNotification), QVariant::fromValue(memberList()));
+            platform::Services::notifications().post(kModifyNotification, QVariant::fromValue(memberList()));
             popAfter(kCloseDelayMs);
         } else if (status == 400 && msg && !msg->isEmpty()) {
             showMbHudWithInfo(*msg);
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kSlowText));
+            showMbHudWithInfo(kSlowText);
         }
     } else if (tag == QLatin1String(kDeleteTag)) {
         deleteFinished(status, msg);

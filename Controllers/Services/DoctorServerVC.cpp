@@ -78,7 +78,7 @@ void DoctorServerVC::didSelectRowAtIndexPath(platform::TableView* tableView, con
 
 void DoctorServerVC::addBarAction()
 {
-    showMbHudWithInfo(QString::fromUtf8(kAddTitle));
+    showMbHudWithInfo(kAddTitle);
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(new AddServerController, true);
 }

@@ -208,7 +208,7 @@ bool ModifyPriceVC::shouldChangeCharacters(int, int length, const QString& repla
 {
     for (const QChar c : replacement)
         if ((c < u'0' || c > u'9') && c != u'\n') {
-            showMbHudWithInfo(QString::fromUtf8(kDigitsOnlyText));
+            showMbHudWithInfo(kDigitsOnlyText);
             return false;
         }
     return modify_price_detail::modifyPriceFits(
@@ -269,7 +269,7 @@ bool CustomUnitVC::shouldChangeCharacters(int, int length, const QString& replac
     if (modify_price_detail::modifyPriceFits(
             m_field ? int(m_field->text().size()) : 0, length, replacement, kUnitLength))
         return true;
-    showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+    showMbHudWithInfo(kTooLongText);
     return false;
 }
 

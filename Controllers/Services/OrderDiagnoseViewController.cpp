@@ -50,23 +50,22 @@ void OrderDiagnoseViewController::observe()
         m_record = saved;
         reload();
     };
-    center.addObserver(QString::fromLatin1(kChangedDocServiceNotification), this, takeRecord);
-    center.addObserver(QString::fromLatin1(k_Notyfication_saveDocSev_location), this, takeRecord);
+    center.addObserver(kChangedDocServiceNotification, this, takeRecord);
+    center.addObserver(k_Notyfication_saveDocSev_location, this, takeRecord);
     for (const QString& name : ServicePage::divideNotifications())
         center.addObserver(name, this, [this](const platform::Notification& n) {
             if (const std::optional<QString> text = ServicePage::divideTextAfter(n.object))
                 m_divideStr = *text;
             reload();
         });
-    center.addObserver(
-        QString::fromLatin1(kChangeDocServiceNotification), this, [this](const platform::Notification& n) {
-            if (!m_record)
-                return;
-            if (const std::optional<qint64> publish = ServicePage::auditedPublish(n.object, m_record->id)) {
-                m_record->publish = *publish;
-                reload();
-            }
-        });
+    center.addObserver(kChangeDocServiceNotification, this, [this](const platform::Notification& n) {
+        if (!m_record)
+            return;
+        if (const std::optional<qint64> publish = ServicePage::auditedPublish(n.object, m_record->id)) {
+            m_record->publish = *publish;
+            reload();
+        }
+    });
 }
 
 const DocSevListModel& OrderDiagnoseViewController::shown() const
@@ -402,12 +401,12 @@ void OrderDiagnoseViewController::onlineOfoffline(const QString& online)
     if (!save)
         return;
     save->params.set(QStringLiteral("online"), online);
-    post(QString::fromLatin1(ServicePage::kOnlineTag), save->path, save->answerClass, save->params);
+    post(ServicePage::kOnlineTag, save->path, save->answerClass, save->params);
 }
 
 void OrderDiagnoseViewController::onlineChanged()
 {
-    platform::Services::notifications().post(QString::fromLatin1(kOnOffLineNotification));
+    platform::Services::notifications().post(kOnOffLineNotification);
 }
 
 QString OrderDiagnoseViewController::onlineFailedText() const

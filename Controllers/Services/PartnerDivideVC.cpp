@@ -4,6 +4,7 @@
 #include "Controllers/Services/CooperationServerCell.h"
 #include "Controllers/Services/PartenerDivideCell.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
@@ -99,7 +100,7 @@ void PartnerDivideVC::didSelectRowAtIndexPath(platform::TableView* tableView, co
     web->setWebTitle(QString::fromUtf8(kPreviewTitle));
     web->setCoopDivideModel(std::make_shared<CooperationDivideModel>(m_cooperationDivideModel));
     web->setWebUrlString(
-        quordoctorApi::getServerApi(QString::fromLatin1(kPreviewPath) + QString::number(m_cooperationDivideModel.id)));
+        quordoctorApi::getServerApi(endpoint::preview::servicePrefix + QString::number(m_cooperationDivideModel.id)));
     if (platform::NavigationController* nav = navigationController())
         nav->pushViewController(web, true);
     else

@@ -15,7 +15,6 @@ class PartnerDivideVC final : public BaseViewController,
 public:
     static constexpr auto kTitle = "分成";
     static constexpr auto kPreviewTitle = "服务预览";
-    static constexpr auto kPreviewPath = "/preview/service/";
 
     explicit PartnerDivideVC(QWidget* parent = nullptr);
 

@@ -163,7 +163,7 @@ void ServerDiscribViewController::enforceLimit()
             m_textView->setText(cut);
             m_textView->moveCursor(QTextCursor::End);
         }
-        showMbHudWithInfo(QString::fromUtf8(kTooLongText));
+        showMbHudWithInfo(kTooLongText);
     }
     if (m_counter)
         m_counter->setText(counterText(m_textView->text().size()));
@@ -188,7 +188,7 @@ void ServerDiscribViewController::showPlaceholderPicture()
 void ServerDiscribViewController::addImgAction()
 {
     if (isLocked()) {
-        showMbHudWithInfo(QString::fromUtf8(kLockedPictureText));
+        showMbHudWithInfo(kLockedPictureText);
         return;
     }
     if (!m_chooser)
@@ -241,7 +241,7 @@ void ServerDiscribViewController::saveClick()
 {
     hideKeyBoard();
     if (isLocked()) {
-        showMbHudWithInfo(QString::fromUtf8(kLockedSaveText));
+        showMbHudWithInfo(kLockedSaveText);
         return;
     }
     if (m_imgData.isNull()) {
@@ -258,7 +258,7 @@ void ServerDiscribViewController::saveClick()
         [self](const std::optional<platform::NetError>&, const std::optional<QString>&) {
             // The picked picture stays, so the next "保存" uploads it again.
             if (self)
-                self->showMbHudWithInfo(QString::fromUtf8(kSlowText));
+                self->showMbHudWithInfo(kSlowText);
         });
 }
 

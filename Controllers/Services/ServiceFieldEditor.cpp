@@ -49,15 +49,14 @@ void ServiceFieldEditor::sendSave(const QString& tag, ServiceEditRequest::Sender
 bool ServiceFieldEditor::finishSave(const BaseInfoPtr& response, qint64 status, const QStringList& fieldsFromAnswer)
 {
     if (status != 200) {
-        showMbHudWithInfo(QString::fromUtf8(kSlowText));
+        showMbHudWithInfo(kSlowText);
         return false;
     }
     platform::Services::statusHud().showSuccess(QString::fromUtf8(kDoneText));
     if (m_record && response)
         for (const QString& name : fieldsFromAnswer)
             setField(*m_record, name.toLatin1().constData(), field(*response, name.toLatin1().constData()));
-    platform::Services::notifications().post(
-        QString::fromLatin1(kChangedDocServiceNotification), QVariant::fromValue(response));
+    platform::Services::notifications().post(kChangedDocServiceNotification, QVariant::fromValue(response));
     popAfter(kCloseDelayMs);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "Models/DivideModel.h"
 #include "Models/JsonNumber.h"
 #include "Models/PublishState.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/NavigationController.h"
 
@@ -144,7 +145,7 @@ std::optional<qint64> ServicePage::auditedPublish(const QVariant& object, qint64
 
 QString ServicePage::previewUrl(qint64 id)
 {
-    return quordoctorApi::apiHost() + QString::fromLatin1(kPreviewPath) + QString::number(id);
+    return quordoctorApi::apiHost() + endpoint::preview::servicePrefix + QString::number(id);
 }
 
 QWidget* ServicePage::titleVew(const QString& text, int width)

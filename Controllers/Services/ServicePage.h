@@ -38,7 +38,6 @@ public:
           "您还需及时对这些订单进行处理）。";
     static constexpr auto kOnlineTag = "onlineOfoffline";
     static constexpr auto kDeleteTag = "delete";
-    static constexpr auto kPreviewPath = "/preview/service/";
     static constexpr qint64 kCloseDelayMs = 1000;
     static constexpr int kAppointType = 1001;
     static inline const QColor kRowRed = Palette::kDeepRed;

@@ -7,6 +7,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Models/ClinicServeModel.h"
 #include "Models/PublishState.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceDeleteRequest.h"
 #include "Network/ServiceEditRequest.h"
 #include "Platform/NotificationCenter.h"
@@ -41,20 +42,19 @@ ServiceSettingsVC::~ServiceSettingsVC()
 void ServiceSettingsVC::observe()
 {
     auto& center = platform::Services::notifications();
-    center.addObserver(
-        QString::fromLatin1(kChangedDocServiceNotification), this, [this](const platform::Notification& n) {
-            if (!m_record)
-                return;
-            const QList<const RecordClass*> kinds = acceptedKinds();
-            BaseInfoPtr saved;
-            for (const RecordClass* kind : kinds)
-                if (!saved)
-                    saved = ServicePage::ownRecord(n.object, fields().id, { kind });
+    center.addObserver(kChangedDocServiceNotification, this, [this](const platform::Notification& n) {
+        if (!m_record)
+            return;
+        const QList<const RecordClass*> kinds = acceptedKinds();
+        BaseInfoPtr saved;
+        for (const RecordClass* kind : kinds)
             if (!saved)
-                return;
-            setRecord(saved);
-            reload();
-        });
+                saved = ServicePage::ownRecord(n.object, fields().id, { kind });
+        if (!saved)
+            return;
+        setRecord(saved);
+        reload();
+    });
     for (const QString& name : ServicePage::divideNotifications())
         center.addObserver(name, this, [this](const platform::Notification& n) {
             if (const std::optional<QString> text = ServicePage::divideTextAfter(n.object))
@@ -62,19 +62,18 @@ void ServiceSettingsVC::observe()
             if (redrawsOnDivide())
                 reload();
         });
-    center.addObserver(
-        QString::fromLatin1(kChangeDocServiceNotification), this, [this](const platform::Notification& n) {
-            if (!m_record)
-                return;
-            const std::optional<qint64> publish = ServicePage::auditedPublish(n.object, fields().id);
-            if (!publish)
-                return;
-            if (auto doctors = record_cast<DocSevListModel>(m_record))
-                doctors->publish = *publish;
-            else if (auto clinics = record_cast<ClinicServeModel>(m_record))
-                clinics->publish = *publish;
-            reload();
-        });
+    center.addObserver(kChangeDocServiceNotification, this, [this](const platform::Notification& n) {
+        if (!m_record)
+            return;
+        const std::optional<qint64> publish = ServicePage::auditedPublish(n.object, fields().id);
+        if (!publish)
+            return;
+        if (auto doctors = record_cast<DocSevListModel>(m_record))
+            doctors->publish = *publish;
+        else if (auto clinics = record_cast<ClinicServeModel>(m_record))
+            clinics->publish = *publish;
+        reload();
+    });
 }
 
 QList<const RecordClass*> ServiceSettingsVC::acceptedKinds() const
@@ -143,7 +142,7 @@ void ServiceSettingsVC::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     if (postsBackClinData())
-        platform::Services::notifications().post(QString::fromLatin1(k_Notyfication_back_clinData));
+        platform::Services::notifications().post(k_Notyfication_back_clinData);
 }
 
 void ServiceSettingsVC::resizeEvent(QResizeEvent* event)
@@ -385,11 +384,9 @@ void ServiceSettingsVC::onlineOfoffline(const QString& online)
         = ServiceEditRequest::params(ServiceEditRequest::Sender::OnlineSwitch, fields(), AccountTool::token());
     params.set(QStringLiteral("online"), online);
     if (clinicPaths())
-        post(QString::fromLatin1(ServicePage::kOnlineTag), QString::fromLatin1(ServiceEditRequest::kClinicPath),
-            RecordClass::of<ClinicServeModel>(), params);
+        post(ServicePage::kOnlineTag, endpoint::clinic::service::edit, RecordClass::of<ClinicServeModel>(), params);
     else
-        post(QString::fromLatin1(ServicePage::kOnlineTag), QString::fromLatin1(ServiceEditRequest::kPath),
-            RecordClass::of<DocSevListModel>(), params);
+        post(ServicePage::kOnlineTag, endpoint::doctor::service::edit, RecordClass::of<DocSevListModel>(), params);
 }
 
 void ServiceSettingsVC::deleteBtnClick()
@@ -398,20 +395,19 @@ void ServiceSettingsVC::deleteBtnClick()
         return;
     const qint64 id = fields().id;
     const QString path
-        = QString::fromLatin1(clinicPaths() ? ServiceDeleteRequest::kClinicPath : ServiceDeleteRequest::kPath);
+        = QString::fromLatin1(clinicPaths() ? endpoint::clinic::service::delete_ : endpoint::doctor::service::delete_);
     const platform::Retained<ServiceSettingsVC> self(this);
     platform::AlertView::show(QString(), QString::fromUtf8(ServicePage::kDeleteQuestion), QStringLiteral("取消"),
         { QStringLiteral("确认") }, [self, id, path](int index) {
             if (!self || index != 1)
                 return;
-            self->post(QString::fromLatin1(ServicePage::kDeleteTag), path, nullptr,
-                ServiceDeleteRequest::params(AccountTool::token(), id));
+            self->post(ServicePage::kDeleteTag, path, nullptr, ServiceDeleteRequest::params(AccountTool::token(), id));
         });
 }
 
 void ServiceSettingsVC::deleted()
 {
-    platform::Services::notifications().post(QString::fromLatin1(kDeleteDocServiceNotification));
+    platform::Services::notifications().post(kDeleteDocServiceNotification);
 }
 
 void ServiceSettingsVC::onRequestFinished(const QString& tag, const BaseInfoPtr&, qint64 status,

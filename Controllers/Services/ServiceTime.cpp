@@ -4,6 +4,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
@@ -164,7 +165,7 @@ QString ServiceTime::tabTitle(const QJsonValue& weeks)
 void ServiceTime::viewDidLoad()
 {
     ServiceFieldEditor::viewDidLoad();
-    post(QString::fromLatin1(kListTag), QString::fromLatin1(kListPath), nullptr, RequestParams {});
+    post(kListTag, endpoint::times::list, nullptr, RequestParams {});
     setCustomLabP(QString::fromUtf8(kTitle));
     backBtn();
 }
@@ -179,7 +180,7 @@ void ServiceTime::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
     if (tag != QLatin1String(kListTag))
         return;
     if (status != 200 || !result) {
-        showMbHudWithInfo(QString::fromUtf8(kSlowText));
+        showMbHudWithInfo(kSlowText);
         return;
     }
     for (const QJsonValue& v : result->value(QStringLiteral("data")).toArray()) {

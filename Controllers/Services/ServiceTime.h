@@ -68,7 +68,6 @@ class ServiceTime final : public ServiceFieldEditor, public platform::SlideTabVi
 public:
     static constexpr auto kTitle = "设置时间";
     static constexpr auto kListTag = "time";
-    static constexpr auto kListPath = "/api/times/list";
     static constexpr auto kSaveTag = "change";
 
     explicit ServiceTime(QWidget* parent = nullptr);

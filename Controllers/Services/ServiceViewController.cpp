@@ -15,6 +15,7 @@
 #include "Models/BindingState.h"
 #include "Models/CurrentRole.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Network/ServiceCreateRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -106,11 +107,9 @@ void ServiceViewController::viewDidLoad()
     // Observed from loading on: a tab never opened asks for nothing.
     auto& center = Services::notifications();
     for (const char* name : kReloadingNotifications)
-        center.addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification&) { reloadServiceList(); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_packup), this,
-        [this](const platform::Notification& n) { packup(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Back_To_OrderList), this,
+        center.addObserver(name, this, [this](const platform::Notification&) { reloadServiceList(); });
+    center.addObserver(k_Notyfication_packup, this, [this](const platform::Notification& n) { packup(n.object); });
+    center.addObserver(k_Notyfication_Back_To_OrderList, this,
         [this](const platform::Notification& n) { backToOrder(n.object, n.userInfo); });
     setSubViewExternNone();
     const QSize screen = platform::MainScreen::main().bounds();
@@ -157,13 +156,13 @@ void ServiceViewController::viewWillAppear(bool animated)
 
 void ServiceViewController::sendPreInvite()
 {
-    postWithNoHud(QString::fromLatin1(kPreInvite), QString::fromLatin1(kInvitesPath), RecordClass::of<ClinicModel>(),
+    postWithNoHud(kPreInvite, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
 void ServiceViewController::sendDocPreInvites()
 {
-    post(QString::fromLatin1(kDocPreInvites), QString::fromLatin1(kInvitesPath), RecordClass::of<ClinicModel>(),
+    post(kDocPreInvites, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -180,15 +179,13 @@ void ServiceViewController::refresh()
 void ServiceViewController::reloadServiceList(bool withHud)
 {
     const qint64 clinicId = m_deFaultClinModel ? m_deFaultClinModel->clinic.id : 0;
-    const QString doctorId = Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId));
+    const QString doctorId = Services::defaults().stringForKey(SessionKeys::doctorId);
     const RequestParams params = valueKeys(
         AccountTool::token(), "access_token", doctorId, "doctor_id", QString::number(clinicId), "clinic_id");
     if (withHud)
-        post(QString::fromLatin1(kViewDocList), QString::fromLatin1(kListPath), RecordClass::of<DocSevListModel>(),
-            params);
+        post(kViewDocList, endpoint::doctor::service::list, RecordClass::of<DocSevListModel>(), params);
     else
-        postWithNoHud(QString::fromLatin1(kViewDocList), QString::fromLatin1(kListPath),
-            RecordClass::of<DocSevListModel>(), params);
+        postWithNoHud(kViewDocList, endpoint::doctor::service::list, RecordClass::of<DocSevListModel>(), params);
 }
 
 void ServiceViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -204,7 +201,7 @@ void ServiceViewController::onRequestFinished(const QString& tag, const BaseInfo
         if (status == 200)
             takeServiceList(dataList.value_or(RecordList()));
         else
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
     } else if (tag == QLatin1String(kSwichOn)) {
         const auto created = record_cast<DocSevListModel>(response);
         if (status == 200 && created) {
@@ -307,7 +304,7 @@ void ServiceViewController::redrawLeftButton()
     m_smileView->hide();
     m_noClinicView->show();
     m_noClinicView->raise();
-    if (Services::defaults().integerForKey(QString::fromLatin1(SessionKeys::k_isManager_role)) == 1) {
+    if (Services::defaults().integerForKey(SessionKeys::k_isManager_role) == 1) {
         m_createButton->hide();
         return;
     }
@@ -435,11 +432,9 @@ void ServiceViewController::didSelectRowAtIndexPath(
 void ServiceViewController::sendCreate(const QString& serviceId)
 {
     const qint64 clinicId = m_deFaultClinModel ? m_deFaultClinModel->clinic.id : 0;
-    post(QString::fromLatin1(kSwichOn), QString::fromLatin1(ServiceCreateRequest::kPath),
-        RecordClass::of<DocSevListModel>(),
-        ServiceCreateRequest::params(AccountTool::token(),
-            Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::doctorId)), QString::number(clinicId),
-            serviceId));
+    post(kSwichOn, endpoint::doctor::service::create, RecordClass::of<DocSevListModel>(),
+        ServiceCreateRequest::params(AccountTool::token(), Services::defaults().stringForKey(SessionKeys::doctorId),
+            QString::number(clinicId), serviceId));
 }
 
 void ServiceViewController::openPage(const std::shared_ptr<DocSevListModel>& service, bool fromRow)

@@ -29,8 +29,6 @@ public:
     static constexpr auto kDocPreInvites = "docPreInvites";
     static constexpr auto kViewDocList = "viewDoc_List";
     static constexpr auto kSwichOn = "swichOn";
-    static constexpr auto kInvitesPath = "api/doctor/invites";
-    static constexpr auto kListPath = "/api/doctor/service/list";
     static constexpr auto kTitle = "服务管理";
     static constexpr auto kOnlineTitle = "  已上线服务";
     static constexpr auto kOfflineTitle = "  未上线服务";

@@ -23,7 +23,7 @@ unsigned VideoServerVC::typeFor(qint64 serviceId)
 QString VideoServerVC::noticeFor(qint64 serviceId)
 {
     if (serviceId == ServiceKind::Video) {
-        const QString host = platform::Services::config().value(QString::fromLatin1(kWebConsoleSetting));
+        const QString host = platform::Services::config().value(kWebConsoleSetting);
         return QStringLiteral("请设置您的预上线时间，系统会在您指定时间对您进行提醒。与用户进行视频，您可以通过电脑浏览"
                               "器访问网站 “")
             + host + QStringLiteral("” 进行登录，登录后点击 “视频” 版块即可接受用户向您发起的视频邀请。");
@@ -57,7 +57,7 @@ void VideoServerVC::switchTapped()
 {
     if (!ServicePage::isOnline(fields().online) && m_type == 2
         && m_divideStr == QString::fromUtf8(ServicePage::kNotSet)) {
-        showMbHudWithInfo(QString::fromUtf8(kNoDivideText));
+        showMbHudWithInfo(kNoDivideText);
         return;
     }
     ServiceSettingsVC::switchTapped();

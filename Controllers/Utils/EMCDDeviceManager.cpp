@@ -288,15 +288,14 @@ void EMCDDeviceManager::registerNotifications()
 {
     unregisterNotifications();
     if (m_isSupportProximitySensor)
-        Services::notifications().addObserver(QString::fromLatin1(UIDeviceProximityStateDidChangeNotification), this,
+        Services::notifications().addObserver(UIDeviceProximityStateDidChangeNotification, this,
             [this](const platform::Notification&) { sensorStateChanged(); });
 }
 
 void EMCDDeviceManager::unregisterNotifications()
 {
     if (m_isSupportProximitySensor)
-        Services::notifications().removeObserver(
-            this, QString::fromLatin1(UIDeviceProximityStateDidChangeNotification));
+        Services::notifications().removeObserver(this, UIDeviceProximityStateDidChangeNotification);
 }
 
 bool EMCDDeviceManager::isProximitySensorEnabled() const

@@ -74,7 +74,7 @@ void MessageReadManager::photoBrowserDidFinishModalPresentation(platform::PhotoB
 {
     if (m_photoNavigationController)
         m_photoNavigationController->dismissViewController(true);
-    platform::Services::notifications().post(QString::fromLatin1(K_Notyfication_resetTableheight));
+    platform::Services::notifications().post(K_Notyfication_resetTableheight);
 }
 
 bool MessageReadManager::prepareMessageAudioModel(

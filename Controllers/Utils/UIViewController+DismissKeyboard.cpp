@@ -20,16 +20,14 @@ void setupForDismissKeyboard(platform::ViewController* controller)
     });
     QPointer<platform::TapGestureRecognizer> recogniser(tap);
     auto& center = platform::Services::notifications();
-    center.addObserver(QString::fromLatin1(UIKeyboardWillShowNotification), controller,
-        [weak, recogniser](const platform::Notification&) {
-            if (weak && recogniser)
-                recogniser->attach(weak->view());
-        });
-    center.addObserver(
-        QString::fromLatin1(UIKeyboardWillHideNotification), controller, [recogniser](const platform::Notification&) {
-            if (recogniser)
-                recogniser->detach();
-        });
+    center.addObserver(UIKeyboardWillShowNotification, controller, [weak, recogniser](const platform::Notification&) {
+        if (weak && recogniser)
+            recogniser->attach(weak->view());
+    });
+    center.addObserver(UIKeyboardWillHideNotification, controller, [recogniser](const platform::Notification&) {
+        if (recogniser)
+            recogniser->detach();
+    });
 }
 
 void tapAnywhereToDismissKeyboard(platform::ViewController* controller)

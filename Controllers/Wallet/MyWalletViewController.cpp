@@ -7,6 +7,7 @@
 #include "Models/DoctorInfoModel.h"
 #include "Models/ManagerinfoModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/MainScreen.h"
@@ -40,18 +41,18 @@ void MyWalletViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_observer = platform::Services::notifications().addObserver(
-        QString::fromLatin1(kMentionSuccess), this, [this](const platform::Notification&) { refreshData(); });
+        kMentionSuccess, this, [this](const platform::Notification&) { refreshData(); });
 }
 
 void MyWalletViewController::refreshData()
 {
-    const bool doctor = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::personType))
-        == QLatin1String(SessionKeys::doctor);
+    const bool doctor
+        = platform::Services::defaults().stringForKey(SessionKeys::personType) == QLatin1String(SessionKeys::doctor);
     if (doctor)
-        post(QString::fromLatin1(kDoctorTag), QStringLiteral("/api/doctor/info"), RecordClass::of<DoctorInfoModel>(),
+        post(kDoctorTag, endpoint::doctor::info, RecordClass::of<DoctorInfoModel>(),
             { { "access_token", AccountTool::token() } });
     else
-        post(QString::fromLatin1(kManagerTag), QStringLiteral("/api/manager/info"), RecordClass::of<ManagerinfoModel>(),
+        post(kManagerTag, endpoint::manager::info, RecordClass::of<ManagerinfoModel>(),
             { { "access_token", AccountTool::token() } });
 }
 

@@ -5,6 +5,7 @@
 #include "Controllers/Utils/ListPickerView.h"
 #include "Controllers/Wallet/MyWalletViewController.h"
 #include "Controllers/Wallet/Style.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/KeyboardType.h"
@@ -96,14 +97,13 @@ void OutMoneyViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 
-    sendWithToken(kBankListTag, "/api/bank/list");
-    sendWithToken(kBankCardListTag, "/api/account/list-bankcard");
+    sendWithToken(kBankListTag, endpoint::bank::list);
+    sendWithToken(kBankCardListTag, endpoint::account::listBankcard);
 }
 
-void OutMoneyViewController::sendWithToken(const char* tag, const char* path)
+void OutMoneyViewController::sendWithToken(const char* tag, QLatin1StringView path)
 {
-    post(QString::fromLatin1(tag), QString::fromLatin1(path),
-        tag == std::string_view(kBankListTag) ? RecordClass::of<BankModel>() : nullptr,
+    post(tag, path, tag == std::string_view(kBankListTag) ? RecordClass::of<BankModel>() : nullptr,
         { { "access_token", AccountTool::token() } });
 }
 
@@ -205,7 +205,7 @@ void OutMoneyViewController::onRequestFinished(const QString& tag, const BaseInf
             alert->setTag(kSubmittedAlertTag);
             alert->show();
             bindBankCard();
-            platform::Services::notifications().post(QString::fromLatin1(MyWalletViewController::kMentionSuccess));
+            platform::Services::notifications().post(MyWalletViewController::kMentionSuccess);
         } else if (status != 0) {
             showMbHudWithInfo(msg.value_or(QString()));
         }
@@ -214,7 +214,7 @@ void OutMoneyViewController::onRequestFinished(const QString& tag, const BaseInf
 
 void OutMoneyViewController::bindBankCard()
 {
-    post(QString::fromLatin1(kBindBankCardTag), QStringLiteral("/api/account/bind-bankcard"), nullptr,
+    post(kBindBankCardTag, endpoint::account::bindBankcard, nullptr,
         { { "access_token", AccountTool::token() }, { "name", QVariant(m_sentName) },
             { "bank_code", QVariant(m_sentBankCode) }, { "bank_card", QVariant(m_sentCard) } });
 }
@@ -225,7 +225,7 @@ void OutMoneyViewController::selectUnion()
     if (!m_bankList.isEmpty())
         showPickViewWithBankList(m_bankList);
     else
-        sendWithToken(kBankListTag, "/api/bank/list");
+        sendWithToken(kBankListTag, endpoint::bank::list);
 }
 
 void OutMoneyViewController::showPickViewWithBankList(const QList<BankModel>& list)
@@ -333,7 +333,7 @@ void OutMoneyViewController::clickedButtonAtIndex(platform::AlertView* alertView
     m_sentName = m_name->text();
     m_sentBankCode = getBankCodeWithBankName(m_bank->text());
     m_sentCard = m_card->text();
-    post(QString::fromLatin1(kMentionTag), QStringLiteral("/api/account/mention"), nullptr,
+    post(kMentionTag, endpoint::account::mention, nullptr,
         { { "access_token", AccountTool::token() }, { "realname", QVariant(m_sentName) },
             { "bank_code", QVariant(m_sentBankCode) }, { "bank_card", QVariant(m_sentCard) },
             { "money", QVariant(m_money->text()) } });

@@ -72,7 +72,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void sendWithToken(const char* tag, const char* path);
+    void sendWithToken(const char* tag, QLatin1StringView path);
     void bindBankCard();
 
     double m_balance = 0;

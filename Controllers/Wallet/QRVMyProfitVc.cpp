@@ -8,6 +8,7 @@
 #include "Models/ProfitListModel.h"
 #include "Models/ProfitTitleModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"
 #include "Platform/UserDefaults.h"
@@ -24,7 +25,7 @@ constexpr int kHeaderHeight = 180;
 
 QString clinicId()
 {
-    return platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::clinic_ID));
+    return platform::Services::defaults().stringForKey(SessionKeys::clinic_ID);
 }
 
 } // namespace my_profit_detail
@@ -44,8 +45,8 @@ void QRVMyProfitVc::viewDidLoad()
     namespace d = my_profit_detail;
     BaseViewController::viewDidLoad();
     setSubViewExternNone();
-    m_isDoctor = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::personType))
-        == QLatin1String(SessionKeys::doctor);
+    m_isDoctor
+        = platform::Services::defaults().stringForKey(SessionKeys::personType) == QLatin1String(SessionKeys::doctor);
     setCustomLabP(QStringLiteral("我的收益"));
     backBtn();
     fillBackground(this, AppStyle::kBackground);
@@ -91,8 +92,7 @@ void QRVMyProfitVc::requestSift()
         { "user_type", QVariant(m_isDoctor ? QStringLiteral("2") : QStringLiteral("1")) } };
     if (!m_isDoctor)
         params.add(QStringLiteral("clinic_id"), QVariant(my_profit_detail::clinicId()));
-    getWithDic(QString::fromLatin1(kSiftTag), QStringLiteral("/api/income/doctor"), RecordClass::of<ProfitTitleModel>(),
-        params);
+    getWithDic(kSiftTag, endpoint::income::doctor, RecordClass::of<ProfitTitleModel>(), params);
 }
 
 void QRVMyProfitVc::postProfitListWithCurrentPage(int page, bool isMoreData)
@@ -107,8 +107,7 @@ void QRVMyProfitVc::postProfitListWithCurrentPage(int page, bool isMoreData)
     params.add(QStringLiteral("page_size"), QVariant(10));
     params.add(QStringLiteral("start_time"), QVariant(m_selectedDate));
     postWithDic(QString::fromLatin1(isMoreData ? kNextPageTag : kFirstPageTag),
-        m_isDoctor ? QStringLiteral("/api/income/doclist") : QStringLiteral("/api/income/index"),
-        RecordClass::of<ProfitListModel>(), params);
+        m_isDoctor ? endpoint::income::doclist : endpoint::income::index, RecordClass::of<ProfitListModel>(), params);
 }
 
 void QRVMyProfitVc::setUpTitle()

@@ -4,6 +4,7 @@
 #include "Controllers/Wallet/QRVProfitDetailTitle.h"
 #include "Controllers/Wallet/QRVProfitDetailView.h"
 #include "Controllers/Wallet/Style.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -35,13 +36,11 @@ void QRVProfitDetailVc::viewDidLoad()
 void QRVProfitDetailVc::requestDetailDate()
 {
     if (m_myEnumType == 0)
-        postWithDic(QString::fromLatin1(kTag), QStringLiteral("/api/income/detail"),
-            RecordClass::of<ProfitDetailModel>(),
+        postWithDic(kTag, endpoint::income::detail, RecordClass::of<ProfitDetailModel>(),
             RequestParams { { "access_token", AccountTool::token() }, { "type", QVariant(m_profitModel.type) },
                 { "order_id", QVariant(m_profitModel.order_id) } });
     else
-        postWithDic(QString::fromLatin1(kTag), QStringLiteral("/api/income/userdetail"),
-            RecordClass::of<ProfitDetailModel>(),
+        postWithDic(kTag, endpoint::income::userdetail, RecordClass::of<ProfitDetailModel>(),
             RequestParams { { "access_token", AccountTool::token() }, { "type", QVariant(m_profitModel.type) },
                 { "other_id", QVariant(m_profitModel.order_id) } });
 }

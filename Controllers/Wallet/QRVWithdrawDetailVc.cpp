@@ -4,6 +4,7 @@
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/PMTCustomView.h"
 #include "Controllers/Wallet/Style.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -52,7 +53,7 @@ void QRVWithdrawDetailVc::viewDidLoad()
 
 void QRVWithdrawDetailVc::send(const QString& tag, const char* type)
 {
-    post(tag, QString::fromLatin1(kPath), nullptr,
+    post(tag, endpoint::income::userdetail, nullptr,
         { { "access_token", AccountTool::token() }, { "other_id", QVariant(m_model.other_id) },
             { "type", QVariant(QString::fromLatin1(type)) } });
 }

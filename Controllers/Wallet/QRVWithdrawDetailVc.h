@@ -17,7 +17,6 @@ public:
     static constexpr auto kWithdrawTag = "Withdraw";
     static constexpr auto kConsumptionTag = "Consumption";
     static constexpr auto kTopUpTag = "TopUp";
-    static constexpr auto kPath = "/api/income/userdetail";
 
     explicit QRVWithdrawDetailVc(QWidget* parent = nullptr);
 

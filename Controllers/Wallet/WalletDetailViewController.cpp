@@ -6,6 +6,7 @@
 #include "Controllers/Wallet/QRVWithdrawDetailVc.h"
 #include "Controllers/Wallet/Style.h"
 #include "Models/ProfitModel.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -34,7 +35,7 @@ void WalletDetailViewController::viewDidLoad()
 
 void WalletDetailViewController::headerRereshing()
 {
-    post(QString::fromLatin1(kFirstPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+    post(kFirstPageTag, endpoint::income::docincomes, RecordClass::of<KDWReturnsDetailedModel>(),
         { { "access_token", AccountTool::token() }, { "resource", QVariant(QStringLiteral("2")) },
             { "page_index", QVariant(QStringLiteral("1")) }, { "page_size", QVariant(QStringLiteral("10")) } });
 }
@@ -47,7 +48,7 @@ void WalletDetailViewController::footerRereshing()
         m_pages.endWithNoMoreData();
         return;
     }
-    post(QString::fromLatin1(kNextPageTag), QString::fromLatin1(kPath), RecordClass::of<KDWReturnsDetailedModel>(),
+    post(kNextPageTag, endpoint::income::docincomes, RecordClass::of<KDWReturnsDetailedModel>(),
         { { "access_token", AccountTool::token() }, { "page_index", QVariant(*next) },
             { "page_size", QVariant(QStringLiteral("10")) }, { "resource", QVariant(QStringLiteral("2")) } });
 }

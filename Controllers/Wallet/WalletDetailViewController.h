@@ -18,7 +18,6 @@ class WalletDetailViewController final : public BaseViewController,
 public:
     static constexpr auto kFirstPageTag = "income";
     static constexpr auto kNextPageTag = "upDataMsg";
-    static constexpr auto kPath = "/api/income/docincomes";
     static constexpr auto kNoMoreText = "没有更多";
 
     explicit WalletDetailViewController(QWidget* parent = nullptr);

@@ -151,7 +151,7 @@ void LocalCallKit::follow()
 
 void LocalCallKit::post(const char* name, const QJsonObject& call)
 {
-    Services::notifications().post(QString::fromLatin1(name), {},
+    Services::notifications().post(name, {},
         { { QString::fromLatin1(kCallIdKey), call.value(QStringLiteral("call_id")).toInteger() },
             { QString::fromLatin1(kPeerNameKey), call.value(QStringLiteral("peer")).toString() },
             { QString::fromLatin1(kUserDataKey), call.value(QStringLiteral("user_data")).toString() } });

@@ -32,7 +32,7 @@ LocalPaymentKit::~LocalPaymentKit() = default;
 void LocalPaymentKit::payOrder(const QString& orderString, const QString& fromScheme, ResultBlock callback)
 {
     namespace d = local_payment_detail;
-    const QUrl gateway(Services::config().value(QString::fromLatin1(kGatewayKey)));
+    const QUrl gateway(Services::config().value(kGatewayKey));
     if (!gateway.isValid() || gateway.isEmpty() || !isAllowedServiceUrl(gateway)) {
         QMetaObject::invokeMethod(
             this,

@@ -34,7 +34,7 @@ void LocalPushKit::registerDeviceToken(const QByteArray& deviceToken)
 
 std::optional<QString> LocalPushKit::registrationID() const
 {
-    const QString id = Services::config().value(QString::fromLatin1(kRegistrationIdKey)).trimmed();
+    const QString id = Services::config().value(kRegistrationIdKey).trimmed();
     if (id.isEmpty())
         return std::nullopt;
     return id;

@@ -54,7 +54,7 @@ TEST_F(LostConnectionTest, EachMainScreenEndsItsWaitAndSaysWhatAFailureSays)
                 EXPECT_FALSE(news->listBar());
                 EXPECT_FALSE(news->collectionView());
             } },
-        { "services tab", ServiceViewController::kInvitesPath, [] { return new ServiceViewController; },
+        { "services tab", "/api/doctor/invites", [] { return new ServiceViewController; },
             [](platform::ViewController* screen) {
                 auto* services = qobject_cast<ServiceViewController*>(screen);
                 EXPECT_TRUE(services->dataList().isEmpty());

@@ -1,6 +1,7 @@
 #include "Models/ClinicModel.h"
 #include "Models/GetIdentityImageModel.h"
 #include "Network/ClinicEditRequest.h"
+#include "Network/Endpoints.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 
@@ -27,8 +28,8 @@ protected:
     }
     harness::RequestOutcome save(ClinicEditRequest::Sender sender, const ClinicModel& clinic)
     {
-        return harness::sendRequest(QString::fromLatin1(ClinicEditRequest::kPath),
-            ClinicEditRequest::params(sender, clinic, QVariant(token)), RecordClass::of<ClinicModel>());
+        return harness::sendRequest(endpoint::clinic::edit, ClinicEditRequest::params(sender, clinic, QVariant(token)),
+            RecordClass::of<ClinicModel>());
     }
     standin::DemoService demo;
     QString token;

@@ -100,7 +100,7 @@ void IntroductionCell::removeExpandedMarks()
 {
     platform::UserDefaults& defaults = platform::Services::defaults();
     for (const char* key : { kGoodat, kWorkExperience, kScientific })
-        defaults.removeObjectForKey(QString::fromLatin1(key));
+        defaults.removeObjectForKey(key);
     defaults.synchronize();
 }
 
@@ -233,7 +233,7 @@ void IntroductionCell::click(platform::Button* button)
     if (!key)
         return;
     platform::UserDefaults& defaults = platform::Services::defaults();
-    defaults.setObject(QString::fromLatin1(key), QString::number(tag - 1000));
+    defaults.setObject(key, QString::number(tag - 1000));
     defaults.synchronize();
     button->hide();
     if (m_delegate)

@@ -8,6 +8,10 @@
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/MessageAdviceModel.h"
+#include "Network/Endpoints.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Services.h"
+#include "Platform/Time.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"
 
@@ -68,7 +72,7 @@ void LeaveMessage::sendActon()
     if (m_busy)
         return;
     if (m_msgTextView->toPlainText().isEmpty()) {
-        showMbHudWithInfo(QString::fromUtf8(kEmptyText));
+        showMbHudWithInfo(kEmptyText);
         return;
     }
     if (m_identyIndex == Message || (!m_isOnlyMsg && (m_identyIndex == Cancel || m_identyIndex == RefuseRefund))) {
@@ -78,17 +82,17 @@ void LeaveMessage::sendActon()
     const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id");
     if (m_identyIndex == Cancel) {
         m_busy = true;
-        post(QString::fromLatin1(kConfirmCancel), QString::fromLatin1(kCancel), nullptr, params);
+        post(kConfirmCancel, endpoint::order::cancel, nullptr, params);
     } else if (m_identyIndex == RefuseRefund) {
         m_busy = true;
-        post(QString::fromLatin1(kRefuseReimburse), QString::fromLatin1(kRejectBackPay), nullptr, params);
+        post(kRefuseReimburse, endpoint::order::rejectBackPay, nullptr, params);
     }
 }
 
 void LeaveMessage::sendMessage()
 {
     m_busy = true;
-    post(QString::fromLatin1(kLeaveMsg), messagePath(), RecordClass::of<MessageAdviceModel>(),
+    post(kLeaveMsg, messagePath(), RecordClass::of<MessageAdviceModel>(),
         valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id", m_msgTextView->toPlainText(),
             "content"));
 }
@@ -102,7 +106,7 @@ void LeaveMessage::onRequestFinished(const QString& tag, const BaseInfoPtr& resp
             m_isOnlyMsg = false;
             sendMessage();
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
         }
         return;
     }
@@ -110,7 +114,7 @@ void LeaveMessage::onRequestFinished(const QString& tag, const BaseInfoPtr& resp
         return;
     if (status != 200) {
         m_busy = false;
-        showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        showMbHudWithInfo(kFailureText);
         return;
     }
     showMbHudWithInfo(QString::fromUtf8(kSuccessText));

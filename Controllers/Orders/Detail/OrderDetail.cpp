@@ -15,6 +15,7 @@
 #include "Models/CurrentRole.h"
 #include "Models/OrderItemStatus.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"
@@ -64,18 +65,17 @@ platform::Button* barButton(QWidget* parent, const QString& title, const QColor&
 OrderDetail::OrderDetail(QWidget* parent)
     : BaseViewController(parent)
 {
-    Services::notifications().addObserver(
-        QString::fromLatin1(k_Notyfication_leaveMsg), this, [this](const platform::Notification& n) {
-            const auto message = record_cast<MessageAdviceModel>(n.object.value<BaseInfoPtr>());
-            if (!message)
-                return;
-            // Two details can be open at once (the list's and a drawer's): each takes only its own order's.
-            if (!message->order_id.isEmpty() && message->order_id != m_orderModel.id)
-                return;
-            m_msgModelAry.push_back(*message);
-            if (m_baseTable)
-                m_baseTable->reloadData();
-        });
+    Services::notifications().addObserver(k_Notyfication_leaveMsg, this, [this](const platform::Notification& n) {
+        const auto message = record_cast<MessageAdviceModel>(n.object.value<BaseInfoPtr>());
+        if (!message)
+            return;
+        // Two details can be open at once (the list's and a drawer's): each takes only its own order's.
+        if (!message->order_id.isEmpty() && message->order_id != m_orderModel.id)
+            return;
+        m_msgModelAry.push_back(*message);
+        if (m_baseTable)
+            m_baseTable->reloadData();
+    });
 }
 
 OrderDetail::~OrderDetail()
@@ -205,8 +205,8 @@ void OrderDetail::fetchServiceImage()
 void OrderDetail::reload()
 {
     const RequestParams params = valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id");
-    postWithNoHud(QString::fromLatin1(kAlreadyRead), QString::fromLatin1(kReadMessage), nullptr, params);
-    post(QString::fromLatin1(kOrderDetailList), QString::fromLatin1(kDetails), RecordClass::of<OrderModel>(), params);
+    postWithNoHud(kAlreadyRead, endpoint::message::readMessage, nullptr, params);
+    post(kOrderDetailList, endpoint::order::details, RecordClass::of<OrderModel>(), params);
 }
 
 void OrderDetail::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
@@ -244,11 +244,11 @@ void OrderDetail::onRequestFinished(const QString& tag, const BaseInfoPtr& respo
             if (tag != QLatin1String(outcome.tag))
                 continue;
             if (status != 200) {
-                showMbHudWithInfo(QString::fromUtf8(kFailureText));
+                showMbHudWithInfo(kFailureText);
                 break;
             }
             showMbHudWithInfo(QString::fromUtf8(outcome.text));
-            Services::notifications().post(QString::fromLatin1(outcome.notification));
+            Services::notifications().post(outcome.notification);
             Services::scheduler().schedule(
                 1000, this,
                 [this] {
@@ -488,17 +488,15 @@ void OrderDetail::confirmThenSend(const QString& question)
                 = valueKeys(AccountTool::token(), "access_token", self->m_orderModel.id, "order_id");
             switch (self->status()) {
             case OrderItemStatus::AwaitingConfirmation:
-                self->postWithNoHud(QString::fromLatin1(kConfirmVerify), QString::fromLatin1(kConfirm), nullptr,
+                self->postWithNoHud(kConfirmVerify, endpoint::order::doctor::confirm, nullptr,
                     valueKeys(
                         AccountTool::token(), "access_token", self->m_orderModel.id, "order_id", "true", "confirm"));
                 break;
             case OrderItemStatus::Paid:
-                self->postWithNoHud(QString::fromLatin1(kDoctorConfirmService),
-                    QString::fromLatin1(OrderMessagePaths::kConfirmService), nullptr, params);
+                self->postWithNoHud(kDoctorConfirmService, endpoint::order::doctor::confirmService, nullptr, params);
                 break;
             case OrderItemStatus::RefundAsked:
-                self->postWithNoHud(
-                    QString::fromLatin1(kDoctorAgreeReimburse), QString::fromLatin1(kAcceptBackPay), nullptr, params);
+                self->postWithNoHud(kDoctorAgreeReimburse, endpoint::order::acceptBackPay, nullptr, params);
                 break;
             default:
                 break;

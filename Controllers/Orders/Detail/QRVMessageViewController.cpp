@@ -11,6 +11,7 @@
 #include "Models/JsonNumber.h"
 #include "Models/MessageAdviceModel.h"
 #include "Network/BaseRequest.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
@@ -104,7 +105,7 @@ bool QRVMessageViewController::eventFilter(QObject* watched, QEvent* event)
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
         if (m_textView->toPlainText().size() >= kMaxLength) {
             m_textLab->setText(QStringLiteral("可输入0字"));
-            showMbHudWithInfo(QString::fromUtf8(kMoreText));
+            showMbHudWithInfo(kMoreText);
         }
     }
     return BaseViewController::eventFilter(watched, event);
@@ -124,7 +125,7 @@ void QRVMessageViewController::textViewDidChange()
             m_trimming = false;
         }
         m_textLab->setText(QStringLiteral("可输入0字"));
-        showMbHudWithInfo(QString::fromUtf8(kMoreText));
+        showMbHudWithInfo(kMoreText);
     }
     m_textLab->setText(QStringLiteral("可输入%1字").arg(kMaxLength - int(text.size())));
     m_placeHolder->setVisible(text.isEmpty());
@@ -160,7 +161,7 @@ void QRVMessageViewController::clickedButtonTitle(SSActionSheet* actionSheet, co
                                : platform::ImagePickerController::SourceType::PhotoLibrary;
     // Only the camera can be missing; the album is always there to open.
     if (camera && !platform::ImagePickerController::isSourceTypeAvailable(source)) {
-        showMbHudWithInfo(QString::fromUtf8(kNoCameraText));
+        showMbHudWithInfo(kNoCameraText);
         return;
     }
     auto* picker = new platform::ImagePickerController;
@@ -205,7 +206,7 @@ void QRVMessageViewController::submit()
         return;
     endEditing();
     if (m_textView->toPlainText().isEmpty()) {
-        showMbHudWithInfo(QString::fromUtf8(kEmptyText));
+        showMbHudWithInfo(kEmptyText);
         return;
     }
     if (m_orderStepDone || m_type == Message) {
@@ -232,16 +233,16 @@ void QRVMessageViewController::sendOrderStep()
     QString path;
     switch (m_type) {
     case Advice:
-        tag = QString::fromLatin1(kConfirmService);
-        path = QString::fromLatin1(OrderMessagePaths::kConfirmService);
+        tag = endpoint::order::doctor::confirmService;
+        path = endpoint::order::doctor::confirmService;
         break;
     case Cancel:
         tag = QString::fromLatin1(kConfirmCancel);
-        path = QString::fromLatin1(kCancel);
+        path = endpoint::order::cancel;
         break;
     case RefuseRefund:
         tag = QString::fromLatin1(kRefuseReimburse);
-        path = QString::fromLatin1(kRejectBackPay);
+        path = endpoint::order::rejectBackPay;
         break;
     default:
         return;
@@ -284,7 +285,7 @@ void QRVMessageViewController::uploadImages()
     platform::MultipartUploader::FormFields fields;
     if (const std::optional<QVariant> token = AccountTool::token())
         fields.push_back({ QStringLiteral("access_token"), token->toString() });
-    const QUrl url(quordoctorApi::getServerApi(QString::fromLatin1(kImageUpload)));
+    const QUrl url(quordoctorApi::getServerApi(endpoint::image::upload));
     QPointer<platform::MultipartUploader> uploader(m_uploader);
     for (int i = 0; i < m_imageArrayM.size(); ++i) {
         const QImage picture = m_imageArrayM[i];
@@ -326,7 +327,7 @@ void QRVMessageViewController::uploadFinished(int attempt, int index, const std:
         m_busy = false;
         m_uploadImageUrlM.clear();
         hideProgress();
-        showMbHudWithInfo(QString::fromUtf8(kUploadFailedText));
+        showMbHudWithInfo(kUploadFailedText);
         return;
     }
     m_uploadImageUrlM[index] = *href;
@@ -348,13 +349,13 @@ void QRVMessageViewController::submitMessage()
     const RequestParams params
         = valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id", m_textView->toPlainText(),
             "content", m_type == Advice ? 1 : 0, "advice", hrefs.join(QLatin1Char(',')), "img_hrefs");
-    postWithDicAndNoHud(QString::fromLatin1(kMessage), messagePath(), RecordClass::of<MessageAdviceModel>(), params);
+    postWithDicAndNoHud(kMessage, messagePath(), RecordClass::of<MessageAdviceModel>(), params);
 }
 
 void QRVMessageViewController::onRequestFinished(const QString& tag, const BaseInfoPtr& response, qint64 status,
     const std::optional<QString>&, const std::optional<QJsonObject>&, const std::optional<RecordList>&)
 {
-    if (tag == QLatin1String(kConfirmService) || tag == QLatin1String(kConfirmCancel)
+    if (tag == endpoint::order::doctor::confirmService || tag == QLatin1String(kConfirmCancel)
         || tag == QLatin1String(kRefuseReimburse)) {
         m_busy = false;
         if (status == 200) {
@@ -362,7 +363,7 @@ void QRVMessageViewController::onRequestFinished(const QString& tag, const BaseI
             continueAfterOrderStep();
         } else {
             hideProgress();
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
         }
         return;
     }
@@ -372,7 +373,7 @@ void QRVMessageViewController::onRequestFinished(const QString& tag, const BaseI
     if (status != 200) {
         m_busy = false;
         m_uploadImageUrlM.clear();
-        showMbHudWithInfo(QString::fromUtf8(kFailureText));
+        showMbHudWithInfo(kFailureText);
         return;
     }
     showMbHudWithInfo(QString::fromUtf8(kSuccessText));

@@ -17,6 +17,7 @@
 #include "Controllers/Utils/MessageReadManager.h"
 #include "Models/OrderItemType.h"
 #include "Models/OrderListState.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"
@@ -53,7 +54,7 @@ void VideoAudioOrderDetailVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     for (const char* name : { static_cast<const char*>(k_Notyfication_leaveMsg), k_Notyfication_Complete_Advice })
         Services::notifications().addObserver(
-            QString::fromLatin1(name), this, [this](const platform::Notification& n) { refreshCurrentTable(n); });
+            name, this, [this](const platform::Notification& n) { refreshCurrentTable(n); });
     hideTabbar();
     setCustomLabP(QStringLiteral("订单详情"));
     backBtn();
@@ -78,7 +79,7 @@ void VideoAudioOrderDetailVC::viewWillAppear(bool animated)
 
 void VideoAudioOrderDetailVC::loadData()
 {
-    post(QString::fromLatin1(kOrderDetailList), QString::fromLatin1(kDetailsPath), RecordClass::of<OrderModel>(),
+    post(kOrderDetailList, endpoint::order::details, RecordClass::of<OrderModel>(),
         valueKeys(AccountTool::token(), "access_token", m_orderModel.id, "order_id"));
     if (m_tableView)
         m_tableView->reloadData();

@@ -26,7 +26,6 @@ class VideoAudioOrderDetailVC final : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr auto kOrderDetailList = "orderDetailList";
-    static constexpr auto kDetailsPath = "/api/order/details";
     static constexpr int kAddAdviceTag = 1000;
     static constexpr int kLeaveMessageTag = 1001;
     static constexpr int kFooterHeight = 64;

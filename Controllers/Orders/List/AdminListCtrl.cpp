@@ -154,7 +154,7 @@ void AdminListCtrl::didSelectRowAtIndexPath(platform::TableView* tableView, cons
     onBgClick();
     if (m_delegate)
         m_delegate->callbackWithSelecteClassEmployeList(chosen);
-    platform::Services::notifications().post(QString::fromLatin1(k_Notyfication_Screening),
-        QVariant::fromValue(BaseInfoPtr(std::make_shared<ScreeningModel>(chosen))));
+    platform::Services::notifications().post(
+        k_Notyfication_Screening, QVariant::fromValue(BaseInfoPtr(std::make_shared<ScreeningModel>(chosen))));
     tableView->reloadData();
 }

@@ -15,6 +15,7 @@
 #include "Models/CurrentRole.h"
 #include "Models/OrderListState.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
@@ -52,17 +53,15 @@ OrderViewController::OrderViewController(QWidget* parent)
     : BaseViewController(parent)
 {
     auto& center = Services::notifications();
-    center.addObserver(QString::fromLatin1(k_Notyfication_bandingSuccess), this,
-        [this](const platform::Notification&) { showMessage(); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Back_To_OrderList), this,
+    center.addObserver(k_Notyfication_bandingSuccess, this, [this](const platform::Notification&) { showMessage(); });
+    center.addObserver(k_Notyfication_Back_To_OrderList, this,
         [this](const platform::Notification& n) { backToOrder(n.object, n.userInfo); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_packup), this,
-        [this](const platform::Notification& n) { packup(n.object); });
-    center.addObserver(QString::fromLatin1(k_Notyfication_Screening), this,
+    center.addObserver(k_Notyfication_packup, this, [this](const platform::Notification& n) { packup(n.object); });
+    center.addObserver(k_Notyfication_Screening, this,
         [this](const platform::Notification& n) { refreshTabMenu(recordOf<ScreeningModel>(n.object)); });
     auto& defaults = Services::defaults();
-    if (defaults.contains(QString::fromLatin1(K_PreView_ClincID))) {
-        defaults.removeObjectForKey(QString::fromLatin1(K_PreView_ClincID));
+    if (defaults.contains(K_PreView_ClincID)) {
+        defaults.removeObjectForKey(K_PreView_ClincID);
         defaults.synchronize();
     }
 }
@@ -151,7 +150,7 @@ void OrderViewController::viewWillAppear(bool animated)
 void OrderViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    Services::notifications().removeObserver(this, QString::fromLatin1(k_Notyfication_bandingSuccess));
+    Services::notifications().removeObserver(this, k_Notyfication_bandingSuccess);
 }
 
 QList<platform::ViewController*> OrderViewController::childViewControllersForAppearance() const
@@ -167,14 +166,12 @@ void OrderViewController::sendClinicList(bool withHud)
     const RequestParams params = valueKeys(AccountTool::token(), "access_token");
     if (isDoctor()) {
         if (withHud)
-            post(QString::fromLatin1(kDocPreInvites), QString::fromLatin1(kInvitesPath), RecordClass::of<ClinicModel>(),
-                params);
+            post(kDocPreInvites, endpoint::doctor::invites, RecordClass::of<ClinicModel>(), params);
         else
             sendPreInvite();
         return;
     }
-    postWithNoHud(
-        QString::fromLatin1(kClinicList), QString::fromLatin1(kClinicListPath), RecordClass::of<ClinicModel>(), params);
+    postWithNoHud(kClinicList, endpoint::manager::clinicList, RecordClass::of<ClinicModel>(), params);
 }
 
 void OrderViewController::sendPreInvite()
@@ -183,7 +180,7 @@ void OrderViewController::sendPreInvite()
         sendClinicList(false);
         return;
     }
-    postWithNoHud(QString::fromLatin1(kPreInvite), QString::fromLatin1(kInvitesPath), RecordClass::of<ClinicModel>(),
+    postWithNoHud(kPreInvite, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
         valueKeys(AccountTool::token(), "access_token"));
 }
 
@@ -261,7 +258,7 @@ void OrderViewController::takeClinicList(const std::optional<RecordList>& list, 
 
 void OrderViewController::showEmptyState()
 {
-    if (Services::defaults().integerForKey(QString::fromLatin1(SessionKeys::k_isManager_role)) == 1)
+    if (Services::defaults().integerForKey(SessionKeys::k_isManager_role) == 1)
         m_createClincBtn->hide();
     m_scrollBody->show();
     m_scrollBody->raise();
@@ -297,7 +294,7 @@ void OrderViewController::storePreviewClinic()
     if (!m_deFaultClinModel)
         return;
     const qint64 id = isDoctor() ? m_deFaultClinModel->clinic.id : m_deFaultClinModel->id;
-    Services::defaults().setObject(QString::fromLatin1(K_PreView_ClincID), QString::number(id));
+    Services::defaults().setObject(K_PreView_ClincID, QString::number(id));
 }
 
 QWidget* OrderViewController::leftButton() const
@@ -390,9 +387,8 @@ void OrderViewController::filtrate()
         m_adminListCtrl->setDelegate(this);
         m_adminListCtrl->loadViewIfNeeded();
     }
-    const QVariant clinicId = Services::defaults().objectForKey(QString::fromLatin1(SessionKeys::clinic_ID));
-    postWithNoHud(QString::fromLatin1(kScreening), QString::fromLatin1(kScreeningPath),
-        RecordClass::of<ScreeningModel>(),
+    const QVariant clinicId = Services::defaults().objectForKey(SessionKeys::clinic_ID);
+    postWithNoHud(kScreening, endpoint::order::doctorList, RecordClass::of<ScreeningModel>(),
         valueKeys(AccountTool::token(), "access_token",
             clinicId.isValid() ? std::optional<QVariant>(clinicId) : std::nullopt, "clinic_id"));
     setTouches(false);

@@ -31,9 +31,6 @@ public:
     static constexpr auto kPreInvite = "PreInvite";
     static constexpr auto kClinicList = "clinicList";
     static constexpr auto kScreening = "screening";
-    static constexpr auto kInvitesPath = "api/doctor/invites";
-    static constexpr auto kClinicListPath = "api/manager/clinic-list";
-    static constexpr auto kScreeningPath = "/api/order/doctor-list";
     static constexpr auto kTitle = "订单管理";
     static constexpr auto kUnboundTitle = "未绑定诊所";
     static constexpr auto kCreateClinicTitle = "立即开通我的云诊所";

@@ -13,6 +13,7 @@
 #include "Models/OrderItemType.h"
 #include "Models/OrderListState.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UrlOpener.h"
@@ -72,14 +73,13 @@ PageNViewController::PageNViewController(int index, QWidget* parent)
     , m_identy(index + 1)
 {
     auto& center = Services::notifications();
-    center.addObserver(QString::fromLatin1(k_Notyfication_Screening), this,
+    center.addObserver(k_Notyfication_Screening, this,
         [this](const platform::Notification& n) { refreshTabMenu(pageRecordOf<ScreeningModel>(n.object)); });
-    center.addObserver(
-        QString::fromLatin1(k_Notyfication_Back_To_OrderList), this, [this](const platform::Notification& n) {
-            const QVariant model
-                = n.userInfo.isEmpty() ? n.object : n.userInfo.value(QString::fromLatin1(BackToOrderList::model));
-            refreshOrderList(pageRecordOf<ClinicModel>(model));
-        });
+    center.addObserver(k_Notyfication_Back_To_OrderList, this, [this](const platform::Notification& n) {
+        const QVariant model
+            = n.userInfo.isEmpty() ? n.object : n.userInfo.value(QString::fromLatin1(BackToOrderList::model));
+        refreshOrderList(pageRecordOf<ClinicModel>(model));
+    });
 }
 
 PageNViewController::~PageNViewController()
@@ -125,8 +125,8 @@ void PageNViewController::viewWillAppear(bool animated)
 void PageNViewController::loadFirstPage()
 {
     if (isDoctor()) {
-        postWithNoHud(QString::fromLatin1(kDocPreInvites), QString::fromLatin1(kInvitesPath),
-            RecordClass::of<ClinicModel>(), valueKeys(AccountTool::token(), "access_token"));
+        postWithNoHud(kDocPreInvites, endpoint::doctor::invites, RecordClass::of<ClinicModel>(),
+            valueKeys(AccountTool::token(), "access_token"));
         return;
     }
     sendManagerList(QString::fromLatin1(kManagerOrderList), true, 1);
@@ -136,7 +136,7 @@ void PageNViewController::sendDoctorList(const QString& tag, int pageIndex)
 {
     // The whole id: a clinic id past 2^31 reaches the service as it is.
     const qint64 clinicId = m_deFaultClinModel ? m_deFaultClinModel->clinic.id : 0;
-    postWithNoHud(tag, QString::fromLatin1(kDoctorListPath), nullptr,
+    postWithNoHud(tag, endpoint::order::doctor::list, nullptr,
         valueKeys(AccountTool::token(), "access_token", QString::number(pageIndex), "page_index",
             QString::fromLatin1(kPageSize), "page_size", QString::number(m_identy), "state", QString::number(clinicId),
             "clinic_id"));
@@ -144,7 +144,7 @@ void PageNViewController::sendDoctorList(const QString& tag, int pageIndex)
 
 void PageNViewController::sendManagerList(const QString& tag, bool withFilter, int pageIndex)
 {
-    const QVariant clinicId = Services::defaults().objectForKey(QString::fromLatin1(SessionKeys::clinic_ID));
+    const QVariant clinicId = Services::defaults().objectForKey(SessionKeys::clinic_ID);
     const std::optional<QVariant> clinic
         = clinicId.isValid() && !clinicId.toString().isEmpty() ? std::optional<QVariant>(clinicId) : std::nullopt;
     RequestParams params = valueKeys(AccountTool::token(), "access_token");
@@ -161,7 +161,7 @@ void PageNViewController::sendManagerList(const QString& tag, bool withFilter, i
         params.add(QStringLiteral("type"), QStringLiteral("0"));
     }
     params.add(QStringLiteral("clinic_id"), clinic);
-    postWithNoHud(tag, QString::fromLatin1(kClinicListPath), nullptr, params);
+    postWithNoHud(tag, endpoint::order::clinic::clinicList, nullptr, params);
 }
 
 void PageNViewController::refreshTabMenu(const std::shared_ptr<ScreeningModel>& model)
@@ -233,7 +233,7 @@ void PageNViewController::onRequestFinished(const QString& tag, const BaseInfoPt
                 m_smileView->hide();
             }
         } else {
-            showMbHudWithInfo(QString::fromUtf8(kFailureText));
+            showMbHudWithInfo(kFailureText);
         }
     } else if (tag == QLatin1String(kUporderList)) {
         if (status == 200) {
@@ -396,7 +396,7 @@ void PageNViewController::didSelectRowAtIndexPath(platform::TableView* tableView
     m_orderMod = m_dataList[indexPath.section];
     const Order_item* item = m_orderMod.firstItem();
     m_orderItem = item ? *item : Order_item();
-    const bool loginEM = Services::defaults().boolForKey(QString::fromLatin1(SessionKeys::loginEM));
+    const bool loginEM = Services::defaults().boolForKey(SessionKeys::loginEM);
     const RowTarget target = rowTarget(m_orderMod, m_identy, isDoctor(), loginEM);
     const auto found = screenMakers().find(target);
     const ScreenMaker maker = found == screenMakers().end() ? ScreenMaker() : found->second;

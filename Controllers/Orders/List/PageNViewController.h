@@ -31,9 +31,6 @@ public:
     static constexpr auto kBackOrderList = "backOrderList";
     static constexpr auto kManagerOrderList = "managerOrderList";
     static constexpr auto kUporderList = "UporderList";
-    static constexpr auto kDoctorListPath = "/api/order/doctor/list";
-    static constexpr auto kClinicListPath = "/api/order/clinic/clinic-list";
-    static constexpr auto kInvitesPath = "api/doctor/invites";
     static constexpr auto kPageSize = "10";
     static constexpr auto kEmptyText = "您目前没有任何订单！";
     static constexpr auto kFailureText = "网络过慢，请稍候重试";

@@ -7,6 +7,7 @@
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Image.h"
@@ -39,7 +40,7 @@ QPixmap roundPicture(const QPixmap& picture, int side)
 } // namespace
 
 ChooseExpertVC::ChooseExpertVC(QWidget* parent)
-    : PinyinListVC(Texts { "选择专家", "请输入医生专家姓名查找", kGetExpertList, kPath }, parent)
+    : PinyinListVC(Texts { "选择专家", "请输入医生专家姓名查找", kGetExpertList, endpoint::referral::doctor }, parent)
 {
 }
 
@@ -61,8 +62,8 @@ const RecordClass* ChooseExpertVC::recordClass() const
 
 RequestParams ChooseExpertVC::paramsFor(const std::optional<QString>& name) const
 {
-    return valueKeys(platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken)),
-        "access_token", name.value_or(QString()), "name");
+    return valueKeys(platform::Services::defaults().stringForKey(SessionKeys::userToken), "access_token",
+        name.value_or(QString()), "name");
 }
 
 QStringList ChooseExpertVC::regroup(const BaseInfoPtr&, const std::optional<RecordList>& dataList)

@@ -16,7 +16,6 @@ class ChooseExpertVC final : public PinyinListVC {
     Q_OBJECT
 public:
     static constexpr auto kGetExpertList = "getExpertList";
-    static constexpr auto kPath = "api/referral/doctor";
     static constexpr auto kNotice
         = "请您为您的患者选择最合适的医生，如果您不确定专家特长，您可以选择“委托给ziz”，ziz平台"
           "工作人员会帮助您的患者进行选择。";

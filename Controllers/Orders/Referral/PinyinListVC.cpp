@@ -77,7 +77,7 @@ void PinyinListVC::send(const std::optional<QString>& name)
     const QString tag = QString::fromUtf8(m_texts.tag);
     const platform::Retained<PinyinListVC> screen(this);
     // The base's request road without a HUD, with the request's number kept beside it.
-    BaseRequest::shared().execute(QString::fromUtf8(m_texts.path), params, recordClass(),
+    BaseRequest::shared().execute(m_texts.path, params, recordClass(),
         [screen, number, tag](const BaseInfoPtr& result, int status, const std::optional<QString>& msg,
             const std::optional<QJsonObject>& answer, const std::optional<RecordList>& list) {
             PinyinListVC* self = screen.get();

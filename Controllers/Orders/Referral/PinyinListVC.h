@@ -46,7 +46,7 @@ protected:
         const char* title;
         const char* placeholder;
         const char* tag;
-        const char* path;
+        QLatin1StringView path;
     };
     PinyinListVC(const Texts& texts, QWidget* parent);
 

@@ -6,6 +6,7 @@
 #include "Controllers/Orders/Referral/ReferralParts.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"
@@ -65,7 +66,7 @@ void ReferralHistoryVC::initData()
     if (!history && m_type != kIncome)
         return;
     postWithDic(QString::fromLatin1(history ? kHistoryTag : kIncomeTag),
-        QString::fromLatin1(history ? kHistoryPath : kIncomePath),
+        history ? endpoint::referral::history : endpoint::referral::income,
         history ? RecordClass::of<ReferralHistoryModel>() : RecordClass::of<IncomeModel>(),
         valueKeys(AccountTool::token(), "access_token", m_docSevListModel.clinic_id, "clinic_id",
             m_docSevListModel.doctor_id, "doctor_id", m_docSevListModel.id, "service_id"));

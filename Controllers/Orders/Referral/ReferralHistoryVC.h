@@ -21,8 +21,6 @@ public:
     static constexpr unsigned kIncome = 2;
     static constexpr auto kHistoryTag = "history";
     static constexpr auto kIncomeTag = "income";
-    static constexpr auto kHistoryPath = "api/referral/history";
-    static constexpr auto kIncomePath = "api/referral/income";
     static constexpr auto kHistoryNote = "您可以在此查看转诊记录，点击记录可查看转诊详情。";
     static constexpr auto kIncomeNote
         = "您转诊的粉丝患者如成功与医生对接，并产生交易，您将会获得一定的报酬。成功转诊的收入明"

@@ -10,6 +10,7 @@
 #include "Controllers/Utils/MessageReadManager.h"
 #include "Controllers/Utils/OneLabelCell.h"
 #include "Controllers/Utils/WebViewController.h"
+#include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
@@ -80,7 +81,7 @@ void ReferralOrderVC::viewWillDisappear(bool animated)
 
 void ReferralOrderVC::loadOrder()
 {
-    post(QString::fromLatin1(kOrderDetailList), QString::fromLatin1(kDetailsPath), RecordClass::of<OrderModel>(),
+    post(kOrderDetailList, endpoint::referral::details, RecordClass::of<OrderModel>(),
         valueKeys(AccountTool::token(), "access_token", m_orderID, "order_id"));
 }
 
@@ -91,7 +92,7 @@ void ReferralOrderVC::submit()
     m_submitting = true;
     const QVariant target
         = isDelegated() ? QVariant(QStringLiteral("0")) : QVariant(m_doctorMod ? qint64(m_doctorMod->id) : qint64(0));
-    post(QString::fromLatin1(kCreateZZ), QString::fromLatin1(kCreatePath), nullptr,
+    post(kCreateZZ, endpoint::referral::create, nullptr,
         valueKeys(AccountTool::token(), "access_token", m_docSevListModel.id, "doctor_service_id",
             m_userInfoMod ? std::optional<QString>(m_userInfoMod->idnumber) : std::nullopt, "member_id", target,
             "target_doctor_id"));
@@ -405,9 +406,9 @@ void ReferralOrderVC::didSelectRowAtIndexPath(platform::TableView* tableView, co
         return;
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (row == Row::IncomeNote)
-        openHelp(QStringLiteral("收入明细"), QString::fromLatin1(kIncomePath));
+        openHelp(QStringLiteral("收入明细"), endpoint::help::referralIncome);
     else if (row == Row::Terms)
-        openHelp(QStringLiteral("条款协议"), QString::fromLatin1(kStatementPath));
+        openHelp(QStringLiteral("条款协议"), endpoint::help::referralStatement);
     else if (row == Row::Submit)
         submit();
 }

@@ -27,10 +27,6 @@ public:
     static constexpr quint64 kExistingOrder = 102;
     static constexpr auto kOrderDetailList = "orderDetailList";
     static constexpr auto kCreateZZ = "createZZ";
-    static constexpr auto kDetailsPath = "/api/referral/details";
-    static constexpr auto kCreatePath = "api/referral/create";
-    static constexpr auto kIncomePath = "/help/referral-income";
-    static constexpr auto kStatementPath = "/help/referral-statement";
     static constexpr auto kNewNotice = "请核对会员与医生信息，确认转诊条款协议，信息无误后请提交转诊申请订单。";
     static constexpr auto kNoDoctorText = "  未选择任何医生，委托给ziz进行选择。";
     static constexpr auto kNoAttendeeText = "  等待会员完善赴约者信息。";

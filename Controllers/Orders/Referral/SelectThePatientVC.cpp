@@ -5,12 +5,13 @@
 #include "Controllers/Orders/Referral/ReferralParts.h"
 #include "Models/FansModel.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/NavigationController.h"
 
 SelectThePatientVC::SelectThePatientVC(QWidget* parent)
-    : PinyinListVC(Texts { "选择病人", "请输入病人姓名查找", kGetFans, kPath }, parent)
+    : PinyinListVC(Texts { "选择病人", "请输入病人姓名查找", kGetFans, endpoint::attention::doctor::list }, parent)
 {
 }
 
@@ -22,8 +23,8 @@ const RecordClass* SelectThePatientVC::recordClass() const
 RequestParams SelectThePatientVC::paramsFor(const std::optional<QString>& name) const
 {
     // Only the first page is asked for: a fan beyond it is found by the search.
-    return valueKeys(platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken)),
-        "access_token", QStringLiteral("1"), "page_index", QStringLiteral("10"), "page_size", name, "name");
+    return valueKeys(platform::Services::defaults().stringForKey(SessionKeys::userToken), "access_token",
+        QStringLiteral("1"), "page_index", QStringLiteral("10"), "page_size", name, "name");
 }
 
 QStringList SelectThePatientVC::regroup(const BaseInfoPtr& response, const std::optional<RecordList>&)

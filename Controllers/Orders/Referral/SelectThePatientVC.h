@@ -13,7 +13,6 @@ class SelectThePatientVC final : public PinyinListVC {
     Q_OBJECT
 public:
     static constexpr auto kGetFans = "getFans";
-    static constexpr auto kPath = "/api/attention/doctor/list";
     static constexpr auto kNotice
         = "选择您希望转诊的患者，请注意您仅可以选择关注您的粉丝患者。如果其他患者希望通过您进"
           "行转诊，请邀请TA加入ziz微信公众号，并对您进行关注。（TA也可以通过扫描您的二维码直接"

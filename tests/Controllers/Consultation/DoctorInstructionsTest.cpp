@@ -2,6 +2,7 @@
 #include "Controllers/Consultation/QRVDoctorInstructionsVc.h"
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"
@@ -22,12 +23,12 @@ protected:
     QRVDoctorInstructionsVc* open(const Answer& phrases)
     {
         Services::defaults().setObject(QString::fromLatin1(SessionKeys::userToken), "token-1");
-        server().on(QRVDoctorInstructionsVc::kAdviceListPath, phrases);
-        server().on(QRVMedicineShopVc::kMedicineTypePath, Answer::envelope(QJsonObject {}));
+        server().on(endpoint::quordoc::advice::list, phrases);
+        server().on(endpoint::quordoc::medicine::type, Answer::envelope(QJsonObject {}));
         screen = new QRVDoctorInstructionsVc;
         nav = showInNavigation(screen);
-        EXPECT_TRUE(harness::waitUntil(
-            [&] { return !server().requestsTo(QRVDoctorInstructionsVc::kAdviceListPath).isEmpty(); }));
+        EXPECT_TRUE(
+            harness::waitUntil([&] { return !server().requestsTo(endpoint::quordoc::advice::list).isEmpty(); }));
         EXPECT_TRUE(waitForServerIdle());
         settle(BaseViewController::kLoadingDismissDelayMs + 100);
         return screen;

@@ -1,3 +1,4 @@
+#include "Network/Endpoints.h"
 #include "SmsFixture.h"
 
 #include "Controllers/Clinic/ClinicIntroViewController.h"
@@ -82,8 +83,7 @@ protected:
         auto doctor = record_cast<DoctorInfoModel>(info.result);
         ASSERT_TRUE(doctor);
         change(*doctor);
-        EXPECT_EQ(harness::sendRequest(QString::fromLatin1(DoctorEditRequest::kPath),
-                      DoctorEditRequest::params(*doctor, AccountTool::token()))
+        EXPECT_EQ(harness::sendRequest(endpoint::doctor::edit, DoctorEditRequest::params(*doctor, AccountTool::token()))
                       .status,
             200);
     }

@@ -1,3 +1,4 @@
+#include "Network/Endpoints.h"
 #include "PersonInfoFixture.h"
 
 #include "Controllers/Clinic/identityImageViewController.h"
@@ -30,7 +31,7 @@ class CertificationListsTest : public PersonInfoTest {
 protected:
     QRVQualificationsVc* openOverview(const QJsonArray& documents, qint64 publish = 10, const QString& idNumber = {})
     {
-        server().on(QRVQualificationsVc::kPath, Answer::envelope(documents));
+        server().on(endpoint::user::qualification, Answer::envelope(documents));
         record = std::make_shared<DoctorInfoModel>();
         record->id = 100;
         record->publish = publish;
@@ -38,7 +39,7 @@ protected:
         auto* overview = new QRVQualificationsVc;
         overview->setDocInfoModel(record);
         push(overview);
-        EXPECT_TRUE(requested(QRVQualificationsVc::kPath, 2));
+        EXPECT_TRUE(requested(endpoint::user::qualification, 2));
         EXPECT_TRUE(waitForServerIdle());
         settle(50);
         return overview;
@@ -85,7 +86,7 @@ TEST_F(CertificationListsTest, OverviewLooksRightAndAsksTwiceOnFirstAppearance)
 {
     openOverview({ document(9, "http://127.0.0.1/9.jpg") });
     EXPECT_TRUE(harness::findByText(window, QStringLiteral("资质认证")));
-    const QList<standin::RecordedRequest> asked = server().requestsTo(QRVQualificationsVc::kPath);
+    const QList<standin::RecordedRequest> asked = server().requestsTo(endpoint::user::qualification);
     ASSERT_EQ(asked.size(), 2);
     for (const standin::RecordedRequest& r : asked) {
         EXPECT_EQ(r.field("access_token"), "tok-1");
@@ -108,7 +109,7 @@ TEST_F(CertificationListsTest, OverviewRowsOpenTheirScreensWithTheFirstAddresses
     auto* licence = qobject_cast<QRVDoctorWorkCardVc*>(nav->topViewController());
     ASSERT_TRUE(licence);
     nav->popViewController(false);
-    ASSERT_TRUE(requested(QRVQualificationsVc::kPath, 3)) << "coming back re-reads the list";
+    ASSERT_TRUE(requested(endpoint::user::qualification, 3)) << "coming back re-reads the list";
 
     overview->didSelectRowAtIndexPath(overview->tableView(), IP { 0, 1 });
     harness::processEvents();
@@ -151,10 +152,10 @@ TEST_F(CertificationListsTest, OverviewRefusesEveryRowWhenApprovedAndKeepsItsLis
     }
     EXPECT_TRUE(harness::findByText(window, QString::fromUtf8(QRVQualificationsVc::kApprovedText)));
 
-    server().on(QRVQualificationsVc::kPath, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
+    server().on(endpoint::user::qualification, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
     push(new BaseViewController);
     nav->popViewController(false);
-    ASSERT_TRUE(requested(QRVQualificationsVc::kPath, 3));
+    ASSERT_TRUE(requested(endpoint::user::qualification, 3));
     ASSERT_TRUE(waitForServerIdle());
     settle(50);
     EXPECT_EQ(overview->identityImageList().size(), 2);
@@ -165,7 +166,7 @@ class DocumentListTest : public CertificationListsTest {
 protected:
     IdentiticationViewController* openList(const QJsonArray& documents, qint64 idcardverified)
     {
-        server().on(IdentiticationViewController::kPath, Answer::envelope(documents));
+        server().on(endpoint::user::qualification, Answer::envelope(documents));
         DoctorInfoModel doctor;
         doctor.id = 100;
         doctor.idcardverified = idcardverified;
@@ -173,7 +174,7 @@ protected:
         list->setDocInfoModel(doctor);
         list->setDocMaIdentify(7);
         push(list);
-        EXPECT_TRUE(requested(IdentiticationViewController::kPath, 2));
+        EXPECT_TRUE(requested(endpoint::user::qualification, 2));
         EXPECT_TRUE(waitForServerIdle());
         settle(50);
         return list;
@@ -214,9 +215,9 @@ TEST_F(DocumentListTest, ReloadsOnIdentityAndKeepsTheListWhenRefused)
     IdentiticationViewController* list = openList({ document(3, "http://127.0.0.1/3.jpg") }, 0);
     server().clearLog();
     Services::notifications().post(QStringLiteral("identity"));
-    ASSERT_TRUE(requested(IdentiticationViewController::kPath, 1));
+    ASSERT_TRUE(requested(endpoint::user::qualification, 1));
 
-    server().on(IdentiticationViewController::kPath, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
+    server().on(endpoint::user::qualification, Answer::envelope(QJsonValue::Undefined, 500, "busy"));
     list->loadDocuments();
     ASSERT_TRUE(harness::waitUntil([&] {
         settle(20);

@@ -55,11 +55,11 @@ protected:
         return texts;
     }
 
-    bool requested(const char* path, int count = 1)
+    bool requested(const QString& path, int count = 1)
     {
         return harness::waitUntil([&] {
             settle(20);
-            return server().requestsTo(QString::fromLatin1(path)).size() >= count;
+            return server().requestsTo(path).size() >= count;
         });
     }
 

@@ -1,3 +1,4 @@
+#include "Network/Endpoints.h"
 #include "PersonInfoFixture.h"
 
 #include "App/MainUI.h"
@@ -37,7 +38,7 @@ protected:
     // A doctor's page showing the record the server answers with.
     PersonInfoViewController* openDoctor(const QJsonObject& record, qint64 identify = 0)
     {
-        server().on(PersonInfoViewController::kInfoPath, Answer::envelope(record));
+        server().on(endpoint::doctor::infoForId, Answer::envelope(record));
         auto* page = new PersonInfoViewController;
         page->setDocMaIdentify(identify);
         auto doctor = std::make_shared<DoctorInfoModel>();
@@ -141,7 +142,7 @@ TEST_F(PersonInfoPageTest, DoctorViewAtUnderReviewLooksRight)
     PersonInfoViewController* page = openDoctor(doctorJson(10));
     EXPECT_TRUE(page->isDoctorView());
     EXPECT_EQ(page->tableView()->height(), platform::MainScreen::main().height() - 64);
-    const standin::RecordedRequest request = server().requestsTo(PersonInfoViewController::kInfoPath).value(0);
+    const standin::RecordedRequest request = server().requestsTo(endpoint::doctor::infoForId).value(0);
     EXPECT_EQ(request.field("access_token"), "tok-1");
     EXPECT_EQ(request.field("id"), "100");
     auto* name = qobject_cast<ClinicPreViewTableViewCell*>(page->tableView()->cellForRowAtIndexPath(IP { 0, 0 }));
@@ -157,7 +158,7 @@ TEST_F(PersonInfoPageTest, DoctorViewAtUnderReviewLooksRight)
     // Each appearance reloads the record.
     push(new BaseViewController);
     nav->popViewController(false);
-    ASSERT_TRUE(requested(PersonInfoViewController::kInfoPath, 2));
+    ASSERT_TRUE(requested(endpoint::doctor::infoForId, 2));
 }
 
 TEST_F(PersonInfoPageTest, ApprovedRecordRefusesEditorsButNotTheRest)
@@ -333,7 +334,7 @@ TEST_F(PersonInfoPageTest, ManagersOwnPageAndItsLockedAvatar)
     EXPECT_EQ(page->tableView()->numberOfSections(), 1);
     EXPECT_EQ(page->rowValue(IP { 0, 0 }), "赵双");
     EXPECT_EQ(page->rowValue(IP { 0, 1 }), "未设置");
-    EXPECT_TRUE(server().requestsTo(PersonInfoViewController::kInfoPath).isEmpty());
+    EXPECT_TRUE(server().requestsTo(endpoint::doctor::infoForId).isEmpty());
     harness::screenshot(window, QStringLiteral("person_info_manager"));
 
     page->avatarTapped();
@@ -418,10 +419,10 @@ TEST_F(PersonInfoPageTest, ManagerAvatarChangeIsStored)
 TEST_F(PersonInfoPageTest, RefusedReloadKeepsTheRecord)
 {
     PersonInfoViewController* page = openDoctor(doctorJson(10));
-    server().on(PersonInfoViewController::kInfoPath, Answer::envelope(QJsonValue::Undefined, 500, "no"));
+    server().on(endpoint::doctor::infoForId, Answer::envelope(QJsonValue::Undefined, 500, "no"));
     push(new BaseViewController);
     nav->popViewController(false);
-    ASSERT_TRUE(requested(PersonInfoViewController::kInfoPath, 2));
+    ASSERT_TRUE(requested(endpoint::doctor::infoForId, 2));
     ASSERT_TRUE(waitForServerIdle());
     settle(100);
     EXPECT_EQ(page->rowValue(IP { 0, 0 }), "赵双");
@@ -439,7 +440,7 @@ TEST_F(PersonInfoTest, TheProfileHeaderOpensTheAccountsPage)
     server().on("/api/user/judge", Answer::envelope(QJsonObject { { "doctor", 1 }, { "manager", 0 } }));
     server().on("/api/doctor/info", Answer::envelope(doctorJson(10)));
     server().on("/api/cooperative/list", Answer::envelope(QJsonArray {}));
-    server().on(PersonInfoViewController::kInfoPath, Answer::envelope(doctorJson(10)));
+    server().on(endpoint::doctor::infoForId, Answer::envelope(doctorJson(10)));
     auto* tab = push(new ProfileViewController);
     ASSERT_TRUE(harness::waitUntil([&] {
         settle(20);
