@@ -224,6 +224,10 @@ inline constexpr QLatin1StringView doctorPrefix = "/preview/doctor/"_L1;
 inline constexpr QLatin1StringView servicePrefix = "/preview/service/"_L1;
 } // namespace preview
 
+namespace preview::article {
+inline constexpr QLatin1StringView detailsPrefix = "/preview/article/details/"_L1;
+} // namespace preview::article
+
 namespace preview::doctor {
 inline constexpr QLatin1StringView descQrcode = "/preview/doctor/desc-qrcode"_L1;
 } // namespace preview::doctor

@@ -4,6 +4,7 @@
 #include "Controllers/Chat/ChatHistory.h"
 #include "Controllers/Utils/ChatSendHelper.h"
 #include "Models/SessionKeys.h"
+#include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/ImagePickerController.h"
@@ -59,7 +60,7 @@ void ChatMessageSender::firstAnswer()
     if (!item || item->status != 4)
         return;
     const QString token = platform::Services::defaults().stringForKey(QString::fromLatin1(SessionKeys::userToken));
-    m_host.postWithDicAndNoHud(QString::fromLatin1(kGraphicStartTag), QStringLiteral("api/graphic/start"), nullptr,
+    m_host.postWithDicAndNoHud(kGraphicStartTag, endpoint::graphic::start, nullptr,
         BaseViewController::valueKeys(token, "access_token", m_orderModel->id, "order_id"));
 }
 

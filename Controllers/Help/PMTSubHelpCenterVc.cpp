@@ -112,6 +112,7 @@ void PMTSubHelpCenterVc::didSelectRowAtIndexPath(platform::TableView*, const pla
     const ListMod& article = m_dataList[indexPath.row];
     auto* web = new WebViewController;
     web->setTitle(article.title);
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kArticlePage).arg(article.id)));
+    web->setWebUrlString(
+        quordoctorApi::getServerApi(endpoint::preview::article::detailsPrefix + QString::number(article.id)));
     nav->pushViewController(web, true);
 }

@@ -15,7 +15,6 @@ class PMTSubHelpCenterVc final : public BaseViewController,
     Q_OBJECT
 public:
     static constexpr auto kListTag = "getHelpList";
-    static constexpr auto kArticlePage = "/preview/article/details/%1";
     static constexpr auto kReuseIdentifier = "KDWCell";
     static constexpr auto kArticleCount = "100";
 

@@ -302,7 +302,8 @@ void NewsViewController::openArticle(int page, int row)
     const ListMod article = m_bigScourceM[page][row];
     auto* web = new ShareWebVc;
     web->setTitle(title());
-    web->setWebUrlString(quordoctorApi::getServerApi(QString::fromLatin1(kArticlePage).arg(article.id)));
+    web->setWebUrlString(
+        quordoctorApi::getServerApi(endpoint::preview::article::detailsPrefix + QString::number(article.id)));
     m_urlStr = web->webUrlString();
     m_titleStr = article.title;
     QPointer<NewsViewController> weakSelf(this);

@@ -27,7 +27,6 @@ public:
     static constexpr auto kTitleListTag = "getTitleList";
     static constexpr auto kArticleListTag = "getArticleList";
     static constexpr auto kMoreTag = "getUPreFresh";
-    static constexpr auto kArticlePage = "/preview/article/details/%1";
     static constexpr auto kPageSize = "10";
     static constexpr int kNewsType = 2;
     static constexpr int kBarHeight = 44;
