@@ -4,7 +4,7 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"

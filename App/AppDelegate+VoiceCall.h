@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ZoomMod.h"
+#include "Models/Consultation/ZoomMod.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Time.h"
 #include "Platform/kits/CallKit.h"

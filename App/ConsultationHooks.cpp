@@ -6,8 +6,8 @@
 #include "Controllers/Consultation/QRVCallVc.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
-#include "Controllers/Consultation/QRVOrderReceivedHelper.h"
 #include "Controllers/Consultation/ZoomVc.h"
+#include "Controllers/Utils/QRVOrderReceivedHelper.h"
 
 void AppConsultationHooks::install()
 {

@@ -1,6 +1,6 @@
 #include "Network/BaseRequest.h"
 
-#include "Models/JsonNumber.h"
+#include "Models/Base/JsonNumber.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/net/JsonAnswer.h"

@@ -1,6 +1,6 @@
 #include "Network/ClinicEditRequest.h"
 
-#include "Models/PublishState.h"
+#include "Models/Base/PublishState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 

@@ -1,6 +1,6 @@
 #include "Network/MerchantSigner.h"
 
-#include "Models/JsonNumber.h"
+#include "Models/Base/JsonNumber.h"
 #include "Network/BaseRequest.h"
 #include "Network/RequestParams.h"
 #include "Platform/Config.h"

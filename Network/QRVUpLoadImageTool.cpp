@@ -1,7 +1,7 @@
 #include "Network/QRVUpLoadImageTool.h"
 
-#include "Models/JsonNumber.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/JsonNumber.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"

@@ -1,7 +1,7 @@
 #include "Network/ServiceDeleteRequest.h"
 
-#include "Models/ClinicServeModel.h"
-#include "Models/DocSevListModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Network/Endpoints.h"
 
 RequestParams ServiceDeleteRequest::params(const std::optional<QVariant>& token, qint64 id)

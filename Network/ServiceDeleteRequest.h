@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/BaseInfo.h"
+#include "Models/Base/BaseInfo.h"
 #include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 

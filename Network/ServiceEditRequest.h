@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/ClinicServeModel.h"
-#include "Models/DocSevListModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Network/Endpoints.h"
 #include "Network/RequestParams.h"
 

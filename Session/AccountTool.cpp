@@ -1,9 +1,9 @@
 #include "Session/AccountTool.h"
 
-#include "Models/ClinicModel.h"
-#include "Models/CurrentRole.h"
-#include "Models/RoleJudgement.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/CurrentRole.h"
+#include "Models/Base/RoleJudgement.h"
+#include "Models/Base/SessionKeys.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"

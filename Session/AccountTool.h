@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/BaseInfo.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ManagerinfoModel.h"
-#include "Models/accessToken.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Account/accessToken.h"
+#include "Models/Base/BaseInfo.h"
 
 #include <QHash>
 #include <QString>

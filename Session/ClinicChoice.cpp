@@ -1,6 +1,6 @@
 #include "Session/ClinicChoice.h"
 
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "Session/KeyAchiveIDTool.h"
 
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 

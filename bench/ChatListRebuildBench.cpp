@@ -5,8 +5,8 @@
 //   unread count, and its rows and table follow;
 // - the whole rebuild with the table's reload, as after a read mark or an answer of the service.
 #include "Controllers/Chat/ChatListViewController.h"
-#include "Models/FriendRequestListModel.h"
-#include "Models/QRVInformationModel.h"
+#include "Models/Contacts/FriendRequestListModel.h"
+#include "Models/Messages/QRVInformationModel.h"
 #include "OfflineScreen.h"
 #include "Platform/Services.h"
 #include "support/fakes/MessagingKitFake.h"

@@ -1,7 +1,7 @@
 // The manager's clinic tab with 2,000 doctors: how many row widgets it keeps while scrolling, and
 // what a reload with the heights already measured costs against the first one.
 #include "Controllers/Clinic/QRVCloudClinicVc.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "OfflineScreen.h"
 #include "Platform/Services.h"

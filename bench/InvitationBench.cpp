@@ -6,7 +6,7 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Consultation/AudioTool.h"
 #include "Controllers/Consultation/ZoomVc.h"
-#include "Models/accessToken.h"
+#include "Models/Account/accessToken.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Keychain.h"

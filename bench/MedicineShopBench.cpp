@@ -1,7 +1,7 @@
 // The medicines picker with a large pharmacy: 5,000 medicines in 100 categories of 500 each.
 // Choosing a category rebuilds the right column; the budget is one frame (16 ms).
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "OfflineScreen.h"
 #include "Platform/NotificationCenter.h"

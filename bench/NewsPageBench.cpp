@@ -2,7 +2,7 @@
 // costs (budget: under 8 ms a frame), and that every row's height is measured only once however
 // often the table asks.
 #include "Controllers/News/NewsCollectionViewCell.h"
-#include "Models/ListMod.h"
+#include "Models/Messages/ListMod.h"
 #include "OfflineScreen.h"
 
 #include <QElapsedTimer>

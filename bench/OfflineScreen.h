@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Reachability.h"

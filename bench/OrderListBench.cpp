@@ -1,7 +1,7 @@
 // The orders tab's list page with many orders loaded by load-more: how many row widgets it keeps
 // while scrolling, and what one more page costs against the first page.
 #include "Controllers/Orders/List/PageNViewController.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "OfflineScreen.h"
 #include "Platform/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Orders/Referral/PinyinGroups.h"
-#include "Controllers/Utils/ChineseString.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Text/ChineseString.h"
+#include "Models/Account/DoctorInfoModel.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

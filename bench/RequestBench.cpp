@@ -1,6 +1,6 @@
 // Cost of the request road: parsing and mapping an order-list answer into records, against Qt's own
 // JSON parse, and one request round trip to the stand-in engine on loopback.
-#include "Models/BaseInfo.h"
+#include "Models/Base/BaseInfo.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"

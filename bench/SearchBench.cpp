@@ -1,4 +1,4 @@
-#include "Controllers/Utils/RealtimeSearchUtil.h"
+#include "Controllers/Utils/Text/RealtimeSearchUtil.h"
 
 #include <benchmark/benchmark.h>
 #include <condition_variable>

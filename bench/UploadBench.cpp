@@ -2,7 +2,7 @@
 // to the stand-in engine on loopback, one alone against four at once. Four should cost little more
 // than the slowest single one, since they are encoded side by side and sent in parallel.
 #include "Controllers/Orders/Detail/QRVMessageViewController.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Config.h"
 #include "Platform/NotificationCenter.h"

@@ -4,7 +4,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
-#include "Models/PublishState.h"
+#include "Models/Base/PublishState.h"
 #include "Network/ClinicEditRequest.h"
 #include "Network/DoctorEditRequest.h"
 #include "Network/Endpoints.h"

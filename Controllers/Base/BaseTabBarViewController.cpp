@@ -4,7 +4,7 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Base/TabbarButton.h"
-#include "Models/CurrentRole.h"
+#include "Models/Base/CurrentRole.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/BaseInfo.h"
+#include "Models/Base/BaseInfo.h"
 #include "Network/RequestParams.h"
 #include "Platform/ui/GestureRecognizer.h"
 #include "Platform/ui/ProgressHud.h"

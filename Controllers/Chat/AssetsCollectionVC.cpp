@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 

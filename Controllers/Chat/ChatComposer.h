@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Chat/AssetsCollectionVC.h"
-#include "Models/MessageModel.h"
+#include "Models/Messages/MessageModel.h"
 #include "Platform/ui/PhotoPickerItems.h"
 
 #include <QList>

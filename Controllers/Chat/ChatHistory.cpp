@@ -1,9 +1,9 @@
 #include "Controllers/Chat/ChatHistory.h"
 
 #include "Controllers/Chat/MessageModelManager.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/NSDate+Category.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
+#include "Controllers/Utils/Text/NSDate+Category.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/QRVUserModel.h"
+#include "Models/Contacts/QRVUserModel.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "Controllers/Base/QRVBadgeView.h"
 #include "Controllers/Chat/ChatListMessageModelManager.h"
 #include "Controllers/Chat/ChatListStyle.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 

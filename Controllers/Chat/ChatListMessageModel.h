@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/FriendRequestListModel.h"
-#include "Models/QRVInformationModel.h"
+#include "Models/Contacts/FriendRequestListModel.h"
+#include "Models/Messages/QRVInformationModel.h"
 #include "Platform/kits/MessagingTypes.h"
 
 #include <QMetaType>

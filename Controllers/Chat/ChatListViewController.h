@@ -3,9 +3,9 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Chat/ChatListMessageModel.h"
 #include "Controllers/Friends/AddFriendsOfQrCodeVC.h"
-#include "Controllers/Friends/QRVAddFriendView.h"
-#include "Controllers/Utils/QRVSearchBar.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Widgets/QRVAddFriendView.h"
+#include "Controllers/Utils/Widgets/QRVSearchBar.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/Animation.h"
 

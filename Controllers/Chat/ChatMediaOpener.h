@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Utils/EMCDDeviceManager.h"
-#include "Models/MessageModel.h"
+#include "Controllers/Utils/Media/EMCDDeviceManager.h"
+#include "Models/Messages/MessageModel.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -3,7 +3,7 @@
 #include "Controllers/Chat/ChatHistory.h"
 #include "Controllers/Chat/EMChatBaseBubbleView.h"
 #include "Controllers/Chat/EMChatViewCell.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/EditMenu.h"

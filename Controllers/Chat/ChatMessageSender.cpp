@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Chat/ChatHistory.h"
-#include "Controllers/Utils/ChatSendHelper.h"
-#include "Models/SessionKeys.h"
+#include "Controllers/Utils/Media/ChatSendHelper.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

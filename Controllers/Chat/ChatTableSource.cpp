@@ -5,7 +5,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Chat/ChatHistory.h"
 #include "Controllers/Chat/EMChatViewCell.h"
-#include "Controllers/Utils/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

@@ -10,9 +10,9 @@
 #include "Controllers/Chat/DXMessageToolBar.h"
 #include "Controllers/Chat/LocationViewController.h"
 #include "Controllers/Utils/UIResponder+Router.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ManagerinfoModel.h"
-#include "Models/OrderModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Orders/OrderModel.h"
 #include "Platform/Time.h"
 #include "Platform/kits/MessagingKit.h"
 

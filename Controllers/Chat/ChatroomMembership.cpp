@@ -1,8 +1,8 @@
 #include "Controllers/Chat/ChatroomMembership.h"
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 

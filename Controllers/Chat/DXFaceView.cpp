@@ -1,8 +1,8 @@
 #include "Controllers/Chat/DXFaceView.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/Emoji.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Media/Emoji.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 

@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/Style.h"
-#include "Controllers/Utils/EMCDDeviceManager.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Media/EMCDDeviceManager.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Image.h"
 

@@ -1,6 +1,6 @@
 #include "Controllers/Chat/EMChatBaseBubbleView.h"
 
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Controllers/Utils/UIResponder+Router.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/StretchableImage.h"

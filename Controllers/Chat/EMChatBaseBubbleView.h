@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MessageModel.h"
+#include "Models/Messages/MessageModel.h"
 
 #include <QVariantMap>
 #include <QWidget>

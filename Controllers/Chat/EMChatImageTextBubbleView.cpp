@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/AspectFillView.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"

@@ -3,8 +3,8 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Chat/EMChatBaseBubbleView.h"
-#include "Controllers/Utils/RemoteImage.h"
-#include "Models/CurrentRole.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Base/CurrentRole.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/TapGestureRecognizer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Utils/UIResponder+Router.h"
-#include "Models/MessageModel.h"
+#include "Models/Messages/MessageModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 class QLabel;

@@ -6,7 +6,7 @@
 #include "Controllers/Chat/EMChatImageTextBubbleView.h"
 #include "Controllers/Chat/EMChatLocationBubbleView.h"
 #include "Controllers/Chat/EMChatVideoBubbleView.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/HudIndicators.h"
 #include "Platform/ui/Image.h"

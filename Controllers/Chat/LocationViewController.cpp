@@ -1,10 +1,10 @@
 #include "Controllers/Chat/LocationViewController.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Map/CLLocation+Sino.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
+#include "Platform/map/CLLocation+Sino.h"
 #include "Platform/map/MapKit.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Chat/MessageModelManager.h"
 
-#include "Controllers/Utils/ConvertToCommonEmoticonsHelper.h"
+#include "Controllers/Utils/Media/ConvertToCommonEmoticonsHelper.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessagingKit.h"
 

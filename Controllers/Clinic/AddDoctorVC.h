@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Login/LoginTextField.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/ClinicModel.h"
-#include "Models/ManagerinfoModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/Button.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "Controllers/Clinic/ClinicCounters.h"
 #include "Controllers/Clinic/ClinicDrawerRow.h"
-#include "Controllers/Utils/SSActionSheet.h"
-#include "Models/ClinicModel.h"
+#include "Controllers/Utils/Dialogs/SSActionSheet.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/TableViewCell.h"
 

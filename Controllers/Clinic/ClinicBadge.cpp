@@ -2,10 +2,10 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/LayerBorder.h"
 #include "Controllers/Utils/Style.h"
-#include "Models/BindingState.h"
-#include "Models/PublishState.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Models/Base/PublishState.h"
+#include "Models/Clinic/BindingState.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>

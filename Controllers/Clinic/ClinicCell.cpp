@@ -6,8 +6,8 @@
 #include "Controllers/Clinic/ClinicCounters.h"
 #include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/SSActionSheet.h"
-#include "Models/ClinicModel.h"
+#include "Controllers/Utils/Dialogs/SSActionSheet.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/TableViewCell.h"
 

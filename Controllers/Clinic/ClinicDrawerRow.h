@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "Controllers/Clinic/ClinicIdentityViewController.h"
 
 #include "Controllers/Clinic/identityImageViewController.h"
-#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
+#include "Controllers/Utils/Cells/ClinicPreViewTableViewCell.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"

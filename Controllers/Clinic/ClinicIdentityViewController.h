@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"

@@ -4,7 +4,7 @@
 #include "Controllers/Clinic/ClinicBadge.h"
 #include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ManagerinfoModel.h"
+#include "Models/Account/ManagerinfoModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

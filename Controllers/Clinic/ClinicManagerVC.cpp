@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/ClinicManagerCell.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"

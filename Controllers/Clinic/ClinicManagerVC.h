@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/ManagerinfoModel.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 

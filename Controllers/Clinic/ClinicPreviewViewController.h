@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/ClinicModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QColor>

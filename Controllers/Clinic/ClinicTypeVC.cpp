@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/SubDetailCell.h"
+#include "Controllers/Utils/Cells/SubDetailCell.h"
 #include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/PickerView.h"
 #include "Platform/ui/TableView.h"

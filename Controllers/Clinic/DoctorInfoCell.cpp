@@ -3,10 +3,10 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Clinic/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/Style.h"
-#include "Models/PublishState.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Base/PublishState.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

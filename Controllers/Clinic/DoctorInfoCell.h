@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

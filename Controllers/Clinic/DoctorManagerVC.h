@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Orders/Detail/OrderDetail.h"
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/DrawerController.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/ClinicChoice.h"

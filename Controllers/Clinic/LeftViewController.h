@@ -2,7 +2,7 @@
 
 #include "Controllers/Clinic/ClinicCell.h"
 #include "Controllers/Clinic/ClinicDrawerVC.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/Button.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/LayoutButton.h"
+#include "Controllers/Utils/Widgets/LayoutButton.h"
 
 #include <QPointer>
 #include <QWidget>

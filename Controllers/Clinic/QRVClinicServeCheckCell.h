@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ClinicServeModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Models/PublishState.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Models/Base/PublishState.h"
 #include "Platform/ui/MainScreen.h"
 
 QRVPromptView::QRVPromptView(QWidget* parent)

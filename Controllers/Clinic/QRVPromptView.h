@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Models/ClinicModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/DiagnosisProjectModel.h"
+#include "Models/Clinic/DiagnosisProjectModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/TableView.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DiagnosisProjectModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Clinic/DiagnosisProjectModel.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 

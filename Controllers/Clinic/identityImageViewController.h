@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/ImagePickerController.h"
 

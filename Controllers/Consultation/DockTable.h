@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Consultation/MedicineCart.h"
-#include "Models/TypeListMod.h"
+#include "Models/Consultation/TypeListMod.h"
 #include "Platform/ui/CellHeightCache.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/TableViewCell.h"

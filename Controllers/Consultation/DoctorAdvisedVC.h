@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Consultation/MedicineCart.h"
-#include "Models/ZoomMod.h"
+#include "Models/Consultation/ZoomMod.h"
 #include "Platform/ui/Button.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MedicineMod.h"
+#include "Models/Consultation/MedicineMod.h"
 
 #include <QList>
 #include <memory>

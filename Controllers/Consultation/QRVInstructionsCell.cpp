@@ -1,8 +1,8 @@
 #include "Controllers/Consultation/QRVInstructionsCell.h"
 
 #include "Controllers/Consultation/Style.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ZoomMod.h"
+#include "Models/Consultation/ZoomMod.h"
 
 #include <QPointer>
 #include <QStringList>

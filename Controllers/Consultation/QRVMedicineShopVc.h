@@ -6,7 +6,7 @@
 #include "Controllers/Consultation/DrugsDetailsVC.h"
 #include "Controllers/Consultation/GoodsView.h"
 #include "Controllers/Consultation/MedicineCart.h"
-#include "Models/ZoomMod.h"
+#include "Models/Consultation/ZoomMod.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Consultation/Style.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/UIResponder+Router.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Network/BaseRequest.h"
 #include "Platform/net/RemoteImageLoader.h"
 #include "Platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OrderReceiveModel.h"
+#include "Models/Orders/OrderReceiveModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/UIResponder+Router.h"
-#include "Models/OrderReceiveModel.h"
+#include "Models/Orders/OrderReceiveModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "Controllers/Consultation/QRVQuickReferenceTipView.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Consultation/QRVOrderReceivedHelper.h"
 #include "Controllers/Consultation/Style.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/QRVOrderReceivedHelper.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Animation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ZoomMod.h"
+#include "Models/Consultation/ZoomMod.h"
 #include "Platform/Time.h"
 #include "Platform/kits/MeetingKit.h"
 

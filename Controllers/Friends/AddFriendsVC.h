@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Friends/MobileAddressBookCell.h"
-#include "Models/FriendRequestListModel.h"
+#include "Models/Contacts/FriendRequestListModel.h"
 
 #include <QLineEdit>
 #include <functional>

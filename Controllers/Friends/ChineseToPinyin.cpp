@@ -1,6 +1,6 @@
 #include "Controllers/Friends/ChineseToPinyin.h"
 
-#include "Controllers/Utils/pinyin.h"
+#include "Controllers/Utils/Text/pinyin.h"
 #include "Platform/Gb18030.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/FriendRequestListModel.h"
-#include "Models/MobileAddessBookModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Contacts/FriendRequestListModel.h"
+#include "Models/Contacts/MobileAddessBookModel.h"
 
 #include <QLineEdit>
 #include <QPointer>

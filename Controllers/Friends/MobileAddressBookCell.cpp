@@ -2,7 +2,7 @@
 
 #include "Controllers/Friends/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/MainScreen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/FriendRequestListModel.h"
-#include "Models/MobileAddessBookModel.h"
+#include "Models/Contacts/FriendRequestListModel.h"
+#include "Models/Contacts/MobileAddessBookModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

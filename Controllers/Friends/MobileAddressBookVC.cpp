@@ -1,7 +1,7 @@
 #include "Controllers/Friends/MobileAddressBookVC.h"
 
 #include "Controllers/Friends/FriendsDetailsVC.h"
-#include "Controllers/Utils/ChineseString.h"
+#include "Controllers/Utils/Text/ChineseString.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/ui/MainScreen.h"

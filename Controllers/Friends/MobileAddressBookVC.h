@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Friends/MobileAddressBookCell.h"
-#include "Models/MobileAddessBookModel.h"
+#include "Models/Contacts/MobileAddessBookModel.h"
 #include "Platform/kits/AddressBook.h"
 
 #include <QStringList>

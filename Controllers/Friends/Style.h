@@ -3,19 +3,18 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 
 // The look of the friend screens: the add-friend menu, the add-friend screen, the friend details, the
 // address book and the friend QR card.
 namespace FriendsStyle {
 
-inline const QColor kHairline = Palette::kLightHairline;
+using UtilsStyle::addFriendView::kHairline;
 inline const QColor kLightGrey = Palette::kFaintText;
 inline const QColor kGroupedBackground = Palette::kGroupedBackground;
 inline const QColor kNoticeOrange = Palette::kOrange;
-inline const QColor kCover = Palette::withAlpha(Palette::kBlack, 128);
+using UtilsStyle::addFriendView::kCover;
 
-// The drop-down menu's items: a black title beside the item's picture.
-inline const ButtonStyle kMenuItem { .fontSize = 15, .titleColor = Palette::kBlack };
 inline const LabelStyle kRowText { .fontSize = 16, .color = Palette::kBlack };
 inline const LabelStyle kHeader { .fontSize = 15, .color = kLightGrey };
 inline const LabelStyle kEmptyHeader { .fontSize = 15, .color = AppStyle::kGreen, .alignment = Qt::AlignCenter };

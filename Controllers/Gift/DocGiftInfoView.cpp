@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/TopAlignedLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/DocGiftModel.h"
+#include "Models/Account/DocGiftModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

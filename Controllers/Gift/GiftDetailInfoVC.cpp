@@ -2,7 +2,7 @@
 
 #include "Controllers/Gift/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LRCell.h"
+#include "Controllers/Utils/Cells/LRCell.h"
 #include "Platform/ui/MainScreen.h"
 
 GiftDetailInfoVC::GiftDetailInfoVC(QWidget* parent)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/OneLabelCell.h"
-#include "Models/DocGiftGetModel.h"
+#include "Controllers/Utils/Cells/OneLabelCell.h"
+#include "Models/Account/DocGiftGetModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Gift/DocGiftInfoView.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 
 #include <QPointer>
 #include <QScrollArea>

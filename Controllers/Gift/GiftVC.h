@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Gift/GiftCell.h"
-#include "Models/DocGiftModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DocGiftModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 

@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Gift/GiftView.h"
-#include "Models/DocGiftGetModel.h"
-#include "Models/DocGiftModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DocGiftGetModel.h"
+#include "Models/Account/DocGiftModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/Button.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Gift/GoodAtTableViewCell.h"
 #include "Controllers/Gift/SHAddressTableViewCell.h"
-#include "Models/DocGiftModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DocGiftModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/StringPickerSheet.h"
 #include "Platform/ui/TableView.h"
 

@@ -1,6 +1,5 @@
 #include "Controllers/Groups/ChatGroupDetailViewController.h"
 
-#include "Controllers/Chat/EMAlertView.h"
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/ContactSelectionViewController.h"
 #include "Controllers/Groups/ContactView.h"
@@ -9,8 +8,9 @@
 #include "Controllers/Groups/GroupSettingViewController.h"
 #include "Controllers/Groups/GroupSubjectChangingViewController.h"
 #include "Controllers/Groups/Style.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/EMAlertView.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/ActionSheet.h"

@@ -4,8 +4,8 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
-#include "Controllers/Utils/UIButton+FillColor.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Controllers/Utils/Widgets/UIButton+FillColor.h"
 #include "Platform/ui/Button.h"
 
 namespace doctor_detail_vc_detail {

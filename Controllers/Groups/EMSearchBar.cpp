@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Groups/Style.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "Controllers/Groups/EMSearchDisplayController.h"
 
 #include "Controllers/Groups/EMSearchBar.h"
-#include "Controllers/Utils/BaseTableViewCell.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Cells/BaseTableViewCell.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 
 EMSearchDisplayController::EMSearchDisplayController(EMSearchBar* searchBar, QWidget* contentsView, QObject* parent)
     : QObject(parent)

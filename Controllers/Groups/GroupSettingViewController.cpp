@@ -2,8 +2,8 @@
 
 #include "Controllers/Groups/BackButton.h"
 #include "Controllers/Groups/Style.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessagingKit.h"
 #include "Platform/ui/Button.h"

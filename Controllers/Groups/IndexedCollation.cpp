@@ -1,6 +1,6 @@
 #include "Controllers/Groups/IndexedCollation.h"
 
-#include "Controllers/Utils/pinyin.h"
+#include "Controllers/Utils/Text/pinyin.h"
 
 const QStringList& IndexedCollation::sectionTitles()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/BaseTableViewCell.h"
+#include "Controllers/Utils/Cells/BaseTableViewCell.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/TableView.h"
 

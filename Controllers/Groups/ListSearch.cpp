@@ -1,8 +1,8 @@
 #include "Controllers/Groups/ListSearch.h"
 
 #include "Controllers/Groups/Style.h"
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/RealtimeSearchUtil.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
+#include "Controllers/Utils/Text/RealtimeSearchUtil.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Base/Palette.h"
-#include "Models/QRVChannelType.h"
+#include "Models/Messages/QRVChannelType.h"
 #include "Platform/ui/SlideTabView.h"
 
 #include <QList>

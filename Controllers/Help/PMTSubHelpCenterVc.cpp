@@ -4,7 +4,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Help/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/MainScreen.h"

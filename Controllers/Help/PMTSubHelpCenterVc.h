@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ListMod.h"
-#include "Models/QRVChannelType.h"
+#include "Models/Messages/ListMod.h"
+#include "Models/Messages/QRVChannelType.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>

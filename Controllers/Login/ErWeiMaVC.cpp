@@ -3,7 +3,7 @@
 #include "Controllers/Login/QrCodeLoginVC.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/Services.h"
 #include "Platform/kits/Camera.h"

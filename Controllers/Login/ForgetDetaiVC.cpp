@@ -1,10 +1,10 @@
 #include "Controllers/Login/ForgetDetaiVC.h"
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/RegisterVC.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/NSString+regular.h"
+#include "Controllers/Utils/Text/NSString+regular.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AppRoots.h"

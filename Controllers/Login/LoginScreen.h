@@ -3,7 +3,7 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Login/LoginSession.h"
-#include "Controllers/Login/LoginTextField.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/Button.h"
 

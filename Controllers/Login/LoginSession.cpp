@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/XYString.h"
-#include "Models/ClinicModel.h"
-#include "Models/SessionKeys.h"
+#include "Controllers/Utils/Text/XYString.h"
+#include "Models/Base/SessionKeys.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/Keychain.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/BaseInfo.h"
-#include "Models/RoleJudgement.h"
+#include "Models/Base/BaseInfo.h"
+#include "Models/Base/RoleJudgement.h"
 #include "Network/RequestParams.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "Controllers/Login/LoginTextViewController.h"
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Login/RegisterVC.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Platform/Time.h"
 #include "Platform/ui/MainScreen.h"
 

@@ -4,7 +4,7 @@
 #include "Controllers/Login/LoginTextViewController.h"
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/Image.h"

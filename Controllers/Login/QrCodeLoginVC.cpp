@@ -4,7 +4,7 @@
 #include "Controllers/Login/Style.h"
 #include "Controllers/Utils/Builder.h"
 #include "Controllers/Utils/Global.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"

@@ -8,9 +8,6 @@
 namespace LoginStyle {
 
 // The form's fields: dark text, a light placeholder, no frame of their own.
-inline constexpr int kFieldFontSize = 16;
-inline const QColor kFieldText = Palette::kText;
-inline const QColor kFieldPlaceholder = Palette::kPlaceholder;
 
 // The phone's plain system button under the form: a grey title, no background.
 inline const ButtonStyle kSmallButton {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/map/Geocoder.h"
 #include "Platform/map/MapView.h"
 #include "Platform/ui/LongPressGestureRecognizer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/ui/GestureRecognizer.h"
 #include "Platform/ui/PickerView.h"
 #include "Platform/ui/TableView.h"

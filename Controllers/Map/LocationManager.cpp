@@ -1,8 +1,8 @@
 #include "Controllers/Map/LocationManager.h"
 
-#include "Controllers/Map/CLLocation+Sino.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/map/CLLocation+Sino.h"
 #include "Platform/map/MapKit.h"
 #include "Platform/ui/AlertView.h"
 

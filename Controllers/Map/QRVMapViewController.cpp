@@ -1,7 +1,6 @@
 #include "Controllers/Map/QRVMapViewController.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Map/CLLocation+Sino.h"
 #include "Controllers/Map/MapNotifications.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/Style.h"
@@ -13,6 +12,7 @@
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/Time.h"
+#include "Platform/map/CLLocation+Sino.h"
 #include "Platform/map/MapKit.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Animation.h"

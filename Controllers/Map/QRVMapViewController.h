@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Map/BaseMapViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/map/LocationService.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/TableView.h"

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/PagedList.h"
-#include "Models/MsgListModel.h"
+#include "Models/Messages/MsgListModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Controllers/News/NSDate+TimeInterval.h"
 
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/DateFormat.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"

@@ -4,7 +4,7 @@
 #include "Controllers/News/NSDate+TimeInterval.h"
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/AspectFillView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ListMod.h"
+#include "Models/Messages/ListMod.h"
 #include "Platform/ui/CellHeightCache.h"
 #include "Platform/ui/RefreshFooter.h"
 #include "Platform/ui/RefreshHeader.h"

@@ -9,7 +9,7 @@
 #include "Controllers/News/NewsStyle.h"
 #include "Controllers/News/ShareWebVc.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/PageShare.h"
+#include "Controllers/Utils/Dialogs/PageShare.h"
 #include "Network/BaseRequest.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"

@@ -6,9 +6,9 @@
 #include "Controllers/News/BYDetailsList.h"
 #include "Controllers/News/BYListBar.h"
 #include "Controllers/News/NewsCollectionViewCell.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/ListMod.h"
-#include "Models/QRVChannelType.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Messages/ListMod.h"
+#include "Models/Messages/QRVChannelType.h"
 #include "Platform/ui/PagedCollectionView.h"
 
 #include <QList>

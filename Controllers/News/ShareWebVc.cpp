@@ -1,6 +1,6 @@
 #include "Controllers/News/ShareWebVc.h"
 
-#include "Controllers/Utils/ShareButton.h"
+#include "Controllers/Utils/Widgets/ShareButton.h"
 #include "Platform/ui/NavigationItem.h"
 
 ShareWebVc::ShareWebVc(QWidget* parent)

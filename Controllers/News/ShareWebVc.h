@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Utils/ShareButton.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
+#include "Controllers/Utils/Widgets/ShareButton.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "Controllers/PersonInfo/IdentiticationViewController.h"
 
 #include "Controllers/Clinic/identityImageViewController.h"
-#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
-#include "Models/IdentityImageType.h"
+#include "Controllers/Utils/Cells/ClinicPreViewTableViewCell.h"
+#include "Models/Account/IdentityImageType.h"
 #include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/GetIdentityImageModel.h"
-#include "Models/ManagerinfoModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
+#include "Models/Account/ManagerinfoModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QColor>

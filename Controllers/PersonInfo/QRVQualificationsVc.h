@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "Controllers/Profile/QRVHonorVC.h"
 #include "Controllers/Profile/QRVIdentityCardVc.h"
 #include "Controllers/Profile/QRVImageUpLoadVc.h"
-#include "Controllers/Profile/QRVQualificationsSettingCell.h"
-#include "Models/IdentityImageType.h"
+#include "Controllers/Utils/Cells/QRVQualificationsSettingCell.h"
+#include "Models/Account/IdentityImageType.h"
 
 namespace CertificationOverviewTable {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/DoctorInfoModel.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/QRVBaseBtn.h"
+#include "Controllers/Utils/Widgets/QRVBaseBtn.h"
 
 #include <QImage>
 #include <QLabel>

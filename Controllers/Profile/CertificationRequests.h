@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/PublishState.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Base/PublishState.h"
 #include "Session/AccountTool.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "Controllers/Profile/ChangeInfoViewController.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/SubDetailCell.h"
+#include "Controllers/Utils/Cells/SubDetailCell.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Network/DoctorEditRequest.h"
 #include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Orders/Referral/FansCell.h"
+#include "Controllers/Utils/Cells/FansCell.h"
 #include "Controllers/Utils/PagedList.h"
-#include "Models/ListModel.h"
+#include "Models/Contacts/ListModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

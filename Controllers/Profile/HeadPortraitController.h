@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ManagerinfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/ui/ImagePickerController.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "Controllers/Profile/IntroduceVC.h"
 
 #include "Controllers/Clinic/ClinicIntroViewController.h"
-#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Cells/ClinicPreViewTableViewCell.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/NavigationController.h"

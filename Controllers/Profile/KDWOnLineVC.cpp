@@ -1,8 +1,8 @@
 #include "Controllers/Profile/KDWOnLineVC.h"
 
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/PMTCustomLable.h"
-#include "Controllers/Utils/PMTCustomView.h"
+#include "Controllers/Utils/Widgets/PMTCustomLable.h"
+#include "Controllers/Utils/Widgets/PMTCustomView.h"
 #include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Session/AccountTool.h"

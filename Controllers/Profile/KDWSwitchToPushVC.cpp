@@ -1,6 +1,6 @@
 #include "Controllers/Profile/KDWSwitchToPushVC.h"
 
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

@@ -3,8 +3,8 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QRegion>

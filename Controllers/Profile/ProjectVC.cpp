@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/ProjectVcCell.h"
-#include "Models/JsonNumber.h"
+#include "Models/Base/JsonNumber.h"
 #include "Network/DoctorEditRequest.h"
 #include "Network/Endpoints.h"
 #include "Platform/ui/NavigationController.h"

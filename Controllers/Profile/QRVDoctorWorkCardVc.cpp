@@ -1,12 +1,12 @@
 #include "Controllers/Profile/QRVDoctorWorkCardVc.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Profile/CertificationPictureArea.h"
 #include "Controllers/Profile/CertificationRequests.h"
 #include "Controllers/Profile/QRVImageUpLoadVc.h"
 #include "Controllers/Profile/TheSampleVC.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Dialogs/CertificationPhotoChooser.h"
 #include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Platform/Services.h"

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Profile/CertificationPictureArea.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QImage>

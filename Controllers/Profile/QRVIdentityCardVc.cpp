@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/NSString+regular.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Text/NSString+regular.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

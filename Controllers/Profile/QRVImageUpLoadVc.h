@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Profile/CertificationPictureArea.h"
-#include "Controllers/Utils/PMTCustomLable.h"
+#include "Controllers/Utils/Widgets/PMTCustomLable.h"
 
 #include <QImage>
 #include <QPointer>

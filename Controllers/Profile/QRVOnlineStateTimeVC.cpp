@@ -4,7 +4,7 @@
 #include "Controllers/Profile/QRVSelectTimeTableVC.h"
 #include "Controllers/Profile/QRVTipView.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/JsonNumber.h"
+#include "Models/Base/JsonNumber.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

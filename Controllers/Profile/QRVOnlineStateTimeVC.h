@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Profile/QRVTipView.h"
-#include "Models/OnlineStateModel.h"
+#include "Models/Account/OnlineStateModel.h"
 #include "Platform/ui/SlideTabView.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OnlineStateModel.h"
+#include "Models/Account/OnlineStateModel.h"
 #include "Platform/ui/TableView.h"
 #include "Platform/ui/ViewController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -23,10 +23,7 @@ inline const LabelStyle kHeaderState { .fontSize = 13 };
 inline const ButtonStyle kChangeLogin {
     .fontSize = 20, .titleColor = Palette::kWhite, .background = AppStyle::kGreen, .cornerRadius = 3
 };
-inline const LabelStyle kSettingTitle { .fontSize = 15, .color = Palette::kText };
-inline const LabelStyle kSettingValue {
-    .fontSize = 14, .color = Palette::kQuietGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter
-};
+
 inline const LabelStyle kCaption { .color = Palette::kCaptionOrange };
 inline const LabelStyle kSampleCaption {
     .fontSize = 20, .color = Palette::kSecondaryText, .alignment = Qt::AlignCenter

@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Profile/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 

@@ -3,7 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Services/ServiceNotifications.h"
 #include "Controllers/Services/Style.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/Endpoints.h"
 #include "Network/ServiceCreateRequest.h"
 #include "Network/ServiceDeleteRequest.h"

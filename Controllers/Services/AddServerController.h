@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Services/LabSwitchCell.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/PublicModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
+#include "Models/Services/PublicModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/ServiceFieldEditor.h"
-#include "Controllers/Utils/ListPickerView.h"
+#include "Controllers/Utils/Widgets/ListPickerView.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Controllers/Services/ClinicServerVC.h"
 
-#include "Models/ServiceKind.h"
+#include "Models/Services/ServiceKind.h"
 
 ClinicServerVC::ClinicServerVC(QWidget* parent)
     : ServiceSettingsVC(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Services/ServiceSettingsVC.h"
-#include "Models/ClinicServeModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
 
 // The settings page of a clinic's own appointment service, for its managers: price, weekly time,
 // profit share, audit, the online/offline switch of a published service and the delete, both sent to

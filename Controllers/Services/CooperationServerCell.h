@@ -1,7 +1,7 @@
 #pragma once
 
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
-#include "Models/CooperationDivideModel.h"
+#include "Models/Clinic/CooperationDivideModel.h"
 #include "Platform/ui/AttributedLabel.h"
 #include "Platform/ui/TableView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/CooperationDivideModel.h"
+#include "Models/Clinic/CooperationDivideModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "Controllers/Services/CustomServiceVC.h"
 
-#include "Controllers/Profile/CertificationPhotoChooser.h"
 #include "Controllers/Services/ServiceNotifications.h"
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Dialogs/CertificationPhotoChooser.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Network/Endpoints.h"
 #include "Network/QRVUpLoadImageTool.h"
 #include "Network/ServiceDeleteRequest.h"

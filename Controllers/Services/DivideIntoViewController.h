@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Services/DividePartnerCell.h"
-#include "Models/ClinicModel.h"
-#include "Models/DivideModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Clinic/DivideModel.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QList>

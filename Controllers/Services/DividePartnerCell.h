@@ -1,7 +1,7 @@
 #pragma once
 
 // TableViewCell.h alone does not compile: its inline tableView() needs the complete TableView.
-#include "Models/DivideModel.h"
+#include "Models/Clinic/DivideModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

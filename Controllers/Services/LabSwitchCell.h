@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/DocSevListModel.h"
-#include "Models/PublicModel.h"
+#include "Models/Services/DocSevListModel.h"
+#include "Models/Services/PublicModel.h"
 #include "Platform/ui/Switch.h"
 #include "Platform/ui/TableView.h"
 

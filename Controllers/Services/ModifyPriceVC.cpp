@@ -1,9 +1,9 @@
 #include "Controllers/Services/ModifyPriceVC.h"
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/ServiceFieldEditor.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 
 #include <QPointer>
 #include <QStringList>

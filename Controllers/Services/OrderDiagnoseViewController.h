@@ -2,10 +2,10 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Services/ServicePage.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Services/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/DividendMemberType.h"
+#include "Models/Clinic/DividendMemberType.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

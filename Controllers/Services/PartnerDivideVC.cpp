@@ -3,7 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Services/CooperationServerCell.h"
 #include "Controllers/Services/PartenerDivideCell.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/Endpoints.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Utils/BaseCell.h"
-#include "Controllers/Utils/InsetsLabel.h"
+#include "Controllers/Utils/Cells/BaseCell.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Models/BaseInfo.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Base/BaseInfo.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
 
 #include <QColor>
 #include <QString>

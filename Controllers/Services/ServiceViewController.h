@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/SmileView.h"
-#include "Models/ClinicModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ServiceKind.h"
+#include "Controllers/Utils/Widgets/SmileView.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Services/DocSevListModel.h"
+#include "Models/Services/ServiceKind.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/TableView.h"

@@ -3,21 +3,22 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
+#include "Controllers/Utils/Style.h"
 
 #include <QColor>
 
 // The colours and texts the services screens share.
 namespace ServicesStyle {
 
-inline const QColor kLineGrey = Palette::kHairline;
-inline const QColor kPriceOrange = Palette::kOrange;
-inline const QColor kTitleColor = Palette::kDark;
-inline const QColor kDescriptionColor = Palette::kSecondaryText;
+using UtilsStyle::serverCell::kDescriptionColor;
+using UtilsStyle::serverCell::kLineGrey;
+using UtilsStyle::serverCell::kPriceOrange;
+using UtilsStyle::serverCell::kTitleColor;
 
 // The server's row that stands for adding a custom service, and the text shown under it (also under
 // the catalogue screen's own "自定义" row).
-inline constexpr auto kAddCustomName = "添加新的自定义服务";
-inline constexpr auto kCustomDescription = "在此处可以定制个性化的健康服务。";
+using UtilsStyle::serverCell::kAddCustomName;
+using UtilsStyle::serverCell::kCustomDescription;
 
 // The profit share's percentage field: green text in a green frame on white.
 inline QString percentFieldSheet()

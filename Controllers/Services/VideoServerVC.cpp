@@ -1,6 +1,6 @@
 #include "Controllers/Services/VideoServerVC.h"
 
-#include "Models/ServiceKind.h"
+#include "Models/Services/ServiceKind.h"
 #include "Platform/Config.h"
 #include "Platform/Services.h"
 

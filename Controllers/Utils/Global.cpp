@@ -2,10 +2,10 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/NavBarLeftBtn.h"
 #include "Controllers/Utils/Style.h"
-#include "Controllers/Utils/UIButton+FillColor.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/NavBarLeftBtn.h"
+#include "Controllers/Utils/Widgets/UIButton+FillColor.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/MainScreen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/LayoutButton.h"
+#include "Controllers/Utils/Widgets/LayoutButton.h"
 
 #include <QColor>
 #include <QObject>

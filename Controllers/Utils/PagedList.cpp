@@ -1,6 +1,6 @@
 #include "Controllers/Utils/PagedList.h"
 
-#include "Models/JsonNumber.h"
+#include "Models/Base/JsonNumber.h"
 
 void PagedList::take(int pagecount, int pageindex, int pagesize)
 {

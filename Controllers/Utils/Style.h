@@ -3,7 +3,7 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/PublishState.h"
+#include "Models/Base/PublishState.h"
 
 #include <optional>
 
@@ -66,5 +66,38 @@ inline std::optional<QColor> publishStateColor(qint64 code)
 
 // The labels and buttons of the screens and cells.
 inline const ButtonStyle kDone { .fontSize = 16, .titleColor = Palette::kTabGreen };
+
+// The certification rows of the registration and of the qualifications page.
+namespace qualificationCell {
+inline const LabelStyle kSettingTitle { .fontSize = 15, .color = Palette::kText };
+inline const LabelStyle kSettingValue {
+    .fontSize = 14, .color = Palette::kQuietGrey, .alignment = Qt::AlignRight | Qt::AlignVCenter
+};
+} // namespace qualificationCell
+
+// A service row, as the services screens and the clinic's pages show it.
+namespace serverCell {
+inline constexpr auto kAddCustomName = "添加新的自定义服务";
+inline constexpr auto kCustomDescription = "在此处可以定制个性化的健康服务。";
+inline const QColor kDescriptionColor = Palette::kSecondaryText;
+inline const QColor kLineGrey = Palette::kHairline;
+inline const QColor kPriceOrange = Palette::kOrange;
+inline const QColor kTitleColor = Palette::kDark;
+} // namespace serverCell
+
+// The log-in form's text field, also used by the profile's and the clinic's forms.
+namespace loginField {
+inline constexpr int kFieldFontSize = 16;
+inline const QColor kFieldText = Palette::kText;
+inline const QColor kFieldPlaceholder = Palette::kPlaceholder;
+} // namespace loginField
+
+// The add-friend drop-down over the chat and contacts screens.
+namespace addFriendView {
+inline const QColor kCover = Palette::withAlpha(Palette::kBlack, 128);
+inline const QColor kHairline = Palette::kLightHairline;
+// The drop-down menu's items: a black title beside the item's picture.
+inline const ButtonStyle kMenuItem { .fontSize = 15, .titleColor = Palette::kBlack };
+} // namespace addFriendView
 
 } // namespace UtilsStyle

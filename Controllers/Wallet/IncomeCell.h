@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Utils/BaseCell.h"
-#include "Models/IncomeListModel.h"
+#include "Controllers/Utils/Cells/BaseCell.h"
+#include "Models/Wallet/IncomeListModel.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/ListPickerView.h"
+#include "Controllers/Utils/Widgets/ListPickerView.h"
 #include "Controllers/Wallet/MyWalletViewController.h"
 #include "Controllers/Wallet/Style.h"
 #include "Network/Endpoints.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/BankModel.h"
+#include "Models/Wallet/BankModel.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/TableView.h"
 
@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <optional>
 
-#include "Controllers/Utils/ListPickerView.h"
+#include "Controllers/Utils/Widgets/ListPickerView.h"
 
 // "提现": the payee's name, card number, bank and amount are checked and, once confirmed, asked for as
 // a withdrawal; an accepted one stores the card as the bound card and says "mentionSuccess".

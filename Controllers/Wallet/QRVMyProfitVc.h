@@ -2,11 +2,11 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/PagedList.h"
-#include "Controllers/Utils/SmileView.h"
+#include "Controllers/Utils/Widgets/SmileView.h"
 #include "Controllers/Wallet/QRVMyProfitTitleView.h"
-#include "Models/DocModel.h"
-#include "Models/ProfitModel.h"
-#include "Models/ServerTypeModel.h"
+#include "Models/Clinic/DocModel.h"
+#include "Models/Services/ServerTypeModel.h"
+#include "Models/Wallet/ProfitModel.h"
 #include "Platform/ui/CellHeightCache.h"
 #include "Platform/ui/TableView.h"
 

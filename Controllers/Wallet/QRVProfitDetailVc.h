@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ProfitDetailModel.h"
-#include "Models/ProfitModel.h"
+#include "Models/Wallet/ProfitDetailModel.h"
+#include "Models/Wallet/ProfitModel.h"
 
 #include <QPointer>
 #include <QScrollArea>

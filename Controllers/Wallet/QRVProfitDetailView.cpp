@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "Controllers/Wallet/QRVProfitDivideView.h"
 #include "Controllers/Wallet/Style.h"
 #include "Platform/ui/MainScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ProfitDetailModel.h"
+#include "Models/Wallet/ProfitDetailModel.h"
 #include "Platform/ui/AttributedLabel.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/PercentDocModel.h"
-#include "Models/ProfitDetailModel.h"
+#include "Models/Clinic/PercentDocModel.h"
+#include "Models/Wallet/ProfitDetailModel.h"
 #include "Platform/ui/AttributedLabel.h"
 #include "Platform/ui/TableView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ProfitModel.h"
+#include "Models/Wallet/ProfitModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

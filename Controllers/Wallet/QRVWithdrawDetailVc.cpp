@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/PMTCustomView.h"
+#include "Controllers/Utils/Widgets/PMTCustomView.h"
 #include "Controllers/Wallet/Style.h"
 #include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/IncomeListModel.h"
+#include "Models/Wallet/IncomeListModel.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
 
-#include "Controllers/Utils/PMTCustomView.h"
+#include "Controllers/Utils/Widgets/PMTCustomView.h"
 
 // "详情" of a top-up, a consumption or refund, or a withdrawal: the state and signed amount on top and
 // the record's captioned values below, as the server details them.

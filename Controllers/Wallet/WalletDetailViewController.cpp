@@ -5,7 +5,7 @@
 #include "Controllers/Wallet/QRVProfitDetailVc.h"
 #include "Controllers/Wallet/QRVWithdrawDetailVc.h"
 #include "Controllers/Wallet/Style.h"
-#include "Models/ProfitModel.h"
+#include "Models/Wallet/ProfitModel.h"
 #include "Network/Endpoints.h"
 #include "Platform/ui/MainScreen.h"
 #include "Platform/ui/NavigationController.h"

@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/PagedList.h"
-#include "Models/IncomeListModel.h"
-#include "Models/KDWReturnsDetailedModel.h"
+#include "Models/Wallet/IncomeListModel.h"
+#include "Models/Wallet/KDWReturnsDetailedModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QList>

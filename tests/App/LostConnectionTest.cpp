@@ -3,7 +3,7 @@
 #include "Controllers/News/NewsViewController.h"
 #include "Controllers/Profile/ProfileViewController.h"
 #include "Controllers/Services/ServiceViewController.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"

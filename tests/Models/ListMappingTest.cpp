@@ -1,17 +1,17 @@
 // List answers mapped from Qt's parsed document, the way the request layer maps them: numbers of every
 // spelling, null texts, cleaning, nested records and lists, wrong kinds, rows of differing shapes and
 // nesting at Qt's limit.
-#include "Models/BaseInfo.h"
-#include "Models/ClinicModel.h"
-#include "Models/ClinicServeModel.h"
-#include "Models/DiagnosisListModel.h"
-#include "Models/DivideModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/FriendRequestListModel.h"
-#include "Models/GetIdentityImageModel.h"
-#include "Models/ManagerinfoModel.h"
-#include "Models/QRVModelCleanNil.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
+#include "Models/Account/ManagerinfoModel.h"
+#include "Models/Base/BaseInfo.h"
+#include "Models/Base/QRVModelCleanNil.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
+#include "Models/Clinic/DivideModel.h"
+#include "Models/Contacts/FriendRequestListModel.h"
+#include "Models/Orders/DiagnosisListModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Network/BaseRequest.h"
 #include "support/Harness.h"
 

@@ -1,6 +1,6 @@
-#include "Models/ClassificationModel.h"
-#include "Models/MedicineMod.h"
-#include "Models/TypeListMod.h"
+#include "Models/Consultation/ClassificationModel.h"
+#include "Models/Consultation/MedicineMod.h"
+#include "Models/Consultation/TypeListMod.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Models/OrderModel.h"
-#include "Models/ScreeningModel.h"
+#include "Models/Orders/OrderModel.h"
+#include "Models/Orders/ScreeningModel.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Controllers/Utils/Style.h"
-#include "Models/PublishState.h"
-#include "Models/ServiceKind.h"
+#include "Models/Base/PublishState.h"
+#include "Models/Services/ServiceKind.h"
 
 #include <gtest/gtest.h>
 

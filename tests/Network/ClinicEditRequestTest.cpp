@@ -1,5 +1,5 @@
 #include "Network/ClinicEditRequest.h"
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 
 #include <gtest/gtest.h>
 

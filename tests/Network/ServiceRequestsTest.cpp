@@ -1,4 +1,4 @@
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Network/ServiceCreateRequest.h"
 #include "Network/ServiceDeleteRequest.h"
 #include "Network/ServiceEditRequest.h"

@@ -1,4 +1,4 @@
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Keychain.h"
 #include "Platform/NotificationCenter.h"

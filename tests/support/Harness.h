@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseNaviViewController.h"
-#include "Models/BaseInfo.h"
+#include "Models/Base/BaseInfo.h"
 #include "Network/RequestParams.h"
 #include "Platform/ui/AppWindow.h"
 #include "Platform/ui/TableView.h"

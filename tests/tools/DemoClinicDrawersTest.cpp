@@ -1,4 +1,4 @@
-#include "Models/ClinicModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 

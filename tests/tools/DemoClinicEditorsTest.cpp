@@ -1,5 +1,5 @@
-#include "Models/ClinicModel.h"
-#include "Models/GetIdentityImageModel.h"
+#include "Models/Account/GetIdentityImageModel.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 

@@ -1,6 +1,6 @@
-#include "Models/ClinicModel.h"
-#include "Models/ClinicServeModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 

@@ -1,7 +1,7 @@
-#include "Models/ClinicModel.h"
-#include "Models/ClinicServeModel.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Clinic/ClinicServeModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "standin/DemoService.h"
 #include "support/Harness.h"
 

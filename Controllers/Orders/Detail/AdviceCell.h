@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Orders/Detail/DetailRowParts.h"
-#include "Models/MessageAdviceModel.h"
+#include "Models/Orders/MessageAdviceModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/PatientModel.h"
+#include "Models/Orders/PatientModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/MessageAdviceModel.h"
+#include "Models/Orders/MessageAdviceModel.h"
 #include "Network/Endpoints.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/OrderModel.h"
+#include "Models/Orders/OrderModel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

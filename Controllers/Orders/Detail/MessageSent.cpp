@@ -1,7 +1,7 @@
 #include "Controllers/Orders/Detail/MessageSent.h"
 
 #include "Controllers/Orders/Detail/OrderMessagePaths.h"
-#include "Models/MessageAdviceModel.h"
+#include "Models/Orders/MessageAdviceModel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/Time.h"

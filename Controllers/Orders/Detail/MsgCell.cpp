@@ -5,9 +5,9 @@
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
-#include "Models/MessageSenderType.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Orders/MessageSenderType.h"
 
 #include <QFontMetrics>
 #include <cmath>

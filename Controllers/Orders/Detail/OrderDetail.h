@@ -6,9 +6,9 @@
 #include "Controllers/Orders/Detail/MsgCell.h"
 #include "Controllers/Orders/Detail/PreClinicCell.h"
 #include "Controllers/Orders/Detail/SymptomsCell.h"
-#include "Models/MessageAdviceModel.h"
-#include "Models/OrderDetailModel.h"
-#include "Models/OrderModel.h"
+#include "Models/Orders/MessageAdviceModel.h"
+#include "Models/Orders/OrderDetailModel.h"
+#include "Models/Orders/OrderModel.h"
 #include "Platform/ui/RefreshHeader.h"
 
 #include <QHash>

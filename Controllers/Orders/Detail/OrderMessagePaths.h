@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/CurrentRole.h"
+#include "Models/Base/CurrentRole.h"
 #include "Network/Endpoints.h"
 
 #include <QString>

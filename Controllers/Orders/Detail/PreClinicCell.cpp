@@ -5,8 +5,8 @@
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Orders/List/OrderRowText.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
-#include "Models/CurrentRole.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Base/CurrentRole.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Image.h"
 

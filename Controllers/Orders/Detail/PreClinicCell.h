@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Orders/List/OrderCell.h"
-#include "Models/OrderDetailModel.h"
-#include "Models/OrderModel.h"
+#include "Models/Orders/OrderDetailModel.h"
+#include "Models/Orders/OrderModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

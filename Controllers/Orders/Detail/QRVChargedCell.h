@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/AdviceModel.h"
+#include "Models/Orders/AdviceModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

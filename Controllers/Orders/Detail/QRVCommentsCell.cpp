@@ -5,7 +5,7 @@
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 
 using namespace DetailRowParts;
 

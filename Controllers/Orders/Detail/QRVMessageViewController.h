@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Orders/Detail/UpLoadImageView.h"
-#include "Controllers/Utils/SSActionSheet.h"
-#include "Models/OrderModel.h"
+#include "Controllers/Utils/Dialogs/SSActionSheet.h"
+#include "Models/Orders/OrderModel.h"
 #include "Platform/ui/ImagePickerController.h"
 
 #include <QImage>

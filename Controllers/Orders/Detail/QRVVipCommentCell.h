@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/CommentsModel.h"
+#include "Models/Orders/CommentsModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

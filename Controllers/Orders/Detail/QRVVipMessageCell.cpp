@@ -5,10 +5,10 @@
 #include "Controllers/Orders/Detail/VideoAudioRowParts.h"
 #include "Controllers/Orders/List/OrderRowParts.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/RemoteImage.h"
 #include "Controllers/Utils/UIResponder+Router.h"
-#include "Models/MessageSenderType.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Orders/MessageSenderType.h"
 
 #include <QScrollBar>
 

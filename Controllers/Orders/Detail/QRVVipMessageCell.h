@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MessageAdviceModel.h"
+#include "Models/Orders/MessageAdviceModel.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/TableView.h"
 

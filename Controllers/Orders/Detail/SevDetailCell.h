@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OrderDetailModel.h"
+#include "Models/Orders/OrderDetailModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Orders/Detail/DetailRowParts.h"
-#include "Models/SymptomModel.h"
+#include "Models/Orders/SymptomModel.h"
 #include "Platform/ui/TableViewCell.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/SSTabStartView.h"
-#include "Models/ScreeningModel.h"
+#include "Models/Orders/ScreeningModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/BaseCell.h"
-#include "Models/ScreeningModel.h"
+#include "Controllers/Utils/Cells/BaseCell.h"
+#include "Models/Orders/ScreeningModel.h"
 
 #include <QLabel>
 

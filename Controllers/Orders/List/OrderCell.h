@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controllers/Utils/BaseCell.h"
-#include "Models/OrderModel.h"
+#include "Controllers/Utils/Cells/BaseCell.h"
+#include "Models/Orders/OrderModel.h"
 
 #include <QLabel>
 

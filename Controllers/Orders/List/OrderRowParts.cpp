@@ -4,7 +4,7 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 
 #include <QFontMetrics>
 

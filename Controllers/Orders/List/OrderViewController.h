@@ -4,9 +4,9 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/List/AdminListCtrl.h"
 #include "Controllers/Orders/List/QRVAlertView.h"
-#include "Models/ClinicModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ScreeningModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Orders/ScreeningModel.h"
 #include "Platform/ui/RefreshHeader.h"
 #include "Platform/ui/SlideTabView.h"
 

@@ -2,10 +2,10 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Utils/PagedList.h"
-#include "Controllers/Utils/SmileView.h"
-#include "Models/ClinicModel.h"
-#include "Models/OrderModel.h"
-#include "Models/ScreeningModel.h"
+#include "Controllers/Utils/Widgets/SmileView.h"
+#include "Models/Clinic/ClinicModel.h"
+#include "Models/Orders/OrderModel.h"
+#include "Models/Orders/ScreeningModel.h"
 #include "Platform/ui/CellHeightCache.h"
 
 #include <QHash>

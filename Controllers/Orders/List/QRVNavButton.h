@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/LayoutButton.h"
+#include "Controllers/Utils/Widgets/LayoutButton.h"
 
 // A bar button whose picture sits right of its title: the title takes the width less 24 points at
 // its right, the picture those 24 points at full height.

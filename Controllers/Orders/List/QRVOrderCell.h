@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OrderModel.h"
+#include "Models/Orders/OrderModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/RemoteImage.h"
-#include "Models/PublishState.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
+#include "Models/Base/PublishState.h"
 #include "Platform/ui/MainScreen.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Models/DoctorInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

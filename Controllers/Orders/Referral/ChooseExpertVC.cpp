@@ -6,7 +6,7 @@
 #include "Controllers/Orders/Referral/ReferralParts.h"
 #include "Controllers/Orders/Style.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

@@ -2,10 +2,10 @@
 
 #include "Controllers/Orders/Referral/ChooseExpertCell.h"
 #include "Controllers/Orders/Referral/PinyinListVC.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/ListModel.h"
-#include "Models/UserInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/UserInfoModel.h"
+#include "Models/Contacts/ListModel.h"
+#include "Models/Services/DocSevListModel.h"
 
 #include <QList>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/Utils/ChineseString.h"
+#include "Controllers/Utils/Text/ChineseString.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Base/Palette.h"
-#include "Controllers/Utils/QRVSearchBar.h"
+#include "Controllers/Utils/Widgets/QRVSearchBar.h"
 #include "Platform/ui/SectionIndexView.h"
 #include "Platform/ui/TableView.h"
 

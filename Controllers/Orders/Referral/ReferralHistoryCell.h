@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controllers/Base/Palette.h"
-#include "Models/IncomeModel.h"
-#include "Models/ReferralHistoryModel.h"
+#include "Models/Orders/ReferralHistoryModel.h"
+#include "Models/Wallet/IncomeModel.h"
 #include "Platform/ui/TableView.h"
 
 #include <QLabel>

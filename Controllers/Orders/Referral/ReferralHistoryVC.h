@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/DocSevListModel.h"
-#include "Models/IncomeModel.h"
-#include "Models/ReferralHistoryModel.h"
+#include "Models/Orders/ReferralHistoryModel.h"
+#include "Models/Services/DocSevListModel.h"
+#include "Models/Wallet/IncomeModel.h"
 #include "Platform/ui/RefreshHeader.h"
 
 #include <QLabel>

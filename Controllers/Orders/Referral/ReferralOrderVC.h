@@ -3,10 +3,10 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Orders/Detail/IntroductionCell.h"
 #include "Controllers/Orders/Detail/SymptomsCell.h"
-#include "Models/DocSevListModel.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/OrderModel.h"
-#include "Models/UserInfoModel.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Account/UserInfoModel.h"
+#include "Models/Orders/OrderModel.h"
+#include "Models/Services/DocSevListModel.h"
 #include "Platform/ui/RefreshHeader.h"
 
 #include <QHash>

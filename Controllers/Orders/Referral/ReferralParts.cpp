@@ -3,8 +3,8 @@
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/Palette.h"
 #include "Controllers/Utils/Builder.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "Platform/ui/MainScreen.h"
 
 namespace ReferralParts {

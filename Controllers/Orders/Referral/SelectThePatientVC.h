@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Controllers/Orders/Referral/FansCell.h"
 #include "Controllers/Orders/Referral/PinyinListVC.h"
-#include "Models/DocSevListModel.h"
-#include "Models/ListModel.h"
+#include "Controllers/Utils/Cells/FansCell.h"
+#include "Models/Contacts/ListModel.h"
+#include "Models/Services/DocSevListModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "Controllers/Chat/MessageModelManager.h"
-#include "Controllers/Utils/ChatSendHelper.h"
-#include "Controllers/Utils/EMCDDeviceManager.h"
+#include "Controllers/Utils/Media/ChatSendHelper.h"
+#include "Controllers/Utils/Media/EMCDDeviceManager.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"

@@ -1,4 +1,4 @@
-#include "Controllers/Chat/EMAlertView.h"
+#include "Controllers/Utils/Dialogs/EMAlertView.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/OverlayHost.h"
 #include "support/Harness.h"

@@ -6,7 +6,7 @@
 #include "Controllers/Chat/EMChatVideoBubbleView.h"
 #include "Controllers/Chat/EMChatViewCell.h"
 #include "Controllers/Utils/UIResponder+Router.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/Button.h"

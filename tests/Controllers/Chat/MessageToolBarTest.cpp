@@ -2,7 +2,7 @@
 #include "Controllers/Chat/DXFaceView.h"
 #include "Controllers/Chat/DXMessageToolBar.h"
 #include "Controllers/Chat/DXRecordView.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/Keyboard.h"
 #include "Platform/ui/PlaceholderTextView.h"

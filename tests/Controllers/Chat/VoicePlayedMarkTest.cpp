@@ -1,5 +1,5 @@
 #include "Controllers/Chat/MessageModelManager.h"
-#include "Controllers/Utils/MessageReadManager.h"
+#include "Controllers/Utils/Media/MessageReadManager.h"
 #include "Platform/Services.h"
 #include "Platform/kits/MessageStore.h"
 #include "Platform/kits/XmppMessagingKit.h"

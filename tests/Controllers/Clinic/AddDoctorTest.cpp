@@ -1,7 +1,7 @@
 #include "MembershipFixture.h"
 
 #include "Controllers/Clinic/AddDoctorVC.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/kits/ContactPicker.h"
 #include "Platform/ui/Button.h"

@@ -3,7 +3,7 @@
 #include "Controllers/Clinic/ClinicIdentityViewController.h"
 #include "Controllers/Clinic/identityImageViewController.h"
 #include "Controllers/Profile/TheSampleVC.h"
-#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
+#include "Controllers/Utils/Cells/ClinicPreViewTableViewCell.h"
 #include "Platform/ui/ActionSheet.h"
 
 #include <QBuffer>

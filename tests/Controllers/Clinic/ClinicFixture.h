@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/ClinicModel.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
+#include "Models/Clinic/ClinicModel.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

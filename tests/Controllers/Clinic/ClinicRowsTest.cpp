@@ -7,7 +7,7 @@
 #include "Controllers/Clinic/QRVCloudClinicHeaderCell.h"
 #include "Controllers/Clinic/QRVDoctorCell.h"
 #include "Controllers/Clinic/QRVPromptView.h"
-#include "Controllers/Utils/LayerBorder.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
 #include "support/Harness.h"
 
 namespace clinicrowstest {

@@ -1,7 +1,7 @@
 #include "ClinicFixture.h"
 
 #include "Controllers/Clinic/ClinicTypeVC.h"
-#include "Controllers/Utils/SubDetailCell.h"
+#include "Controllers/Utils/Cells/SubDetailCell.h"
 
 namespace clinictest {
 namespace {

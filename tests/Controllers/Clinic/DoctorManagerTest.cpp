@@ -2,7 +2,7 @@
 
 #include "Controllers/Clinic/DoctorManagerVC.h"
 #include "Controllers/Services/ServiceViewController.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/quordoctorApi.h"
 
 namespace membershiptest {

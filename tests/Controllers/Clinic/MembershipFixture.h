@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controllers/Base/BaseNaviViewController.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Consultation/QRVInstructionsCell.h"
 #include "Controllers/Consultation/QRVInstructionsVc.h"
-#include "Controllers/Utils/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 #include "Network/BaseRequest.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

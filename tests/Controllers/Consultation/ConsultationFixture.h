@@ -7,7 +7,7 @@
 #include "Controllers/Consultation/QRVInstructionsVc.h"
 #include "Controllers/Consultation/QRVZoomHelper.h"
 #include "Controllers/Consultation/ZoomVc.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/BaseRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"

@@ -1,7 +1,7 @@
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Consultation/QRVDoctorInstructionsVc.h"
 #include "Controllers/Consultation/QRVMedicineShopVc.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Network/Endpoints.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"

@@ -3,7 +3,7 @@
 #include "Controllers/Friends/AddFriendsVC.h"
 #include "Controllers/Friends/FriendsDetailsVC.h"
 #include "Controllers/Friends/MobileAddressBookCell.h"
-#include "Controllers/Friends/QRVAddFriendView.h"
+#include "Controllers/Utils/Widgets/QRVAddFriendView.h"
 #include "Platform/ui/Button.h"
 
 #include <QClipboard>

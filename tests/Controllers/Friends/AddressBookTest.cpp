@@ -2,7 +2,7 @@
 
 #include "Controllers/Friends/FriendsDetailsVC.h"
 #include "Controllers/Friends/MobileAddressBookVC.h"
-#include "Controllers/Utils/InsetsLabel.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 #include "Platform/ui/Button.h"
 
 #include <QRandomGenerator>

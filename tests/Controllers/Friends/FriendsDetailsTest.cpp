@@ -1,9 +1,9 @@
 #include "FriendsFixture.h"
 
 #include "Controllers/Friends/FriendsDetailsVC.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Models/RecordMapper.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
+#include "Models/Base/RecordMapper.h"
 #include "Platform/kits/QQKit.h"
 #include "Platform/ui/Button.h"
 #include "support/fakes/MessagingKitFake.h"

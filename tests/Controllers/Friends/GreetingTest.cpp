@@ -1,8 +1,8 @@
 #include "FriendsFixture.h"
 
 #include "Controllers/Friends/FriendsDetailsVC.h"
-#include "Controllers/Utils/ChatSendHelper.h"
-#include "Models/RecordMapper.h"
+#include "Controllers/Utils/Media/ChatSendHelper.h"
+#include "Models/Base/RecordMapper.h"
 #include "Platform/kits/XmppMessagingKit.h"
 #include "Platform/ui/Button.h"
 #include "support/ServerKits.h"

@@ -2,7 +2,7 @@
 #include "Controllers/Gift/GoodAtTableViewCell.h"
 #include "Controllers/Gift/SHAddressTableViewCell.h"
 #include "Controllers/Gift/SHAddressViewController.h"
-#include "Controllers/Utils/AreaList.h"
+#include "Controllers/Utils/Widgets/AreaList.h"
 #include "GiftFixture.h"
 #include "Platform/ui/KeyboardType.h"
 #include "Platform/ui/PickerView.h"

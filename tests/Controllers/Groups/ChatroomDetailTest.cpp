@@ -2,7 +2,7 @@
 
 #include "Controllers/Groups/ChatroomDetailViewController.h"
 #include "Controllers/Groups/ContactView.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 
 namespace groupstest {
 namespace {

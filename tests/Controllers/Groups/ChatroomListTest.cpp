@@ -2,7 +2,7 @@
 
 #include "Controllers/Groups/ChatroomListViewController.h"
 #include "Controllers/Groups/ListSearch.h"
-#include "Controllers/Utils/BaseTableViewCell.h"
+#include "Controllers/Utils/Cells/BaseTableViewCell.h"
 
 namespace groupstest {
 namespace {

@@ -2,7 +2,7 @@
 #include "Controllers/Groups/ContactSelectionViewController.h"
 #include "Controllers/Groups/EMRemarkImageView.h"
 #include "Controllers/Groups/EMSearchBar.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/NavigationController.h"

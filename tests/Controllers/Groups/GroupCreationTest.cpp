@@ -2,7 +2,7 @@
 
 #include "Controllers/Groups/CreateGroupViewController.h"
 #include "Controllers/Groups/EMTextView.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/Switch.h"
 

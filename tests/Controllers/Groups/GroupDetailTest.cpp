@@ -5,7 +5,7 @@
 #include "Controllers/Groups/GroupNotifications.h"
 #include "Controllers/Groups/GroupSettingViewController.h"
 #include "Controllers/Groups/GroupSubjectChangingViewController.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ui/ActionSheet.h"
 #include "Platform/ui/AlertView.h"

@@ -3,7 +3,7 @@
 #include "Controllers/Groups/ContactView.h"
 #include "Controllers/Groups/GroupBansViewController.h"
 #include "Controllers/Groups/GroupSubjectChangingViewController.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 
 namespace groupstest {

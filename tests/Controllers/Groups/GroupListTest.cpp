@@ -5,7 +5,7 @@
 #include "Controllers/Groups/ListSearch.h"
 #include "Controllers/Groups/PublicGroupDetailViewController.h"
 #include "Controllers/Groups/PublicGroupListViewController.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 
 namespace groupstest {

@@ -4,7 +4,7 @@
 #include "Controllers/Groups/EMTextView.h"
 #include "Controllers/Groups/GettingMoreFooterView.h"
 #include "Controllers/Groups/IndexedCollation.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/ui/Button.h"
 #include "Platform/ui/HudIndicators.h"
 #include "support/Harness.h"

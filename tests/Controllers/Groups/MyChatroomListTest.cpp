@@ -2,7 +2,7 @@
 
 #include "Controllers/Groups/ChatroomListViewController.h"
 #include "Controllers/Groups/MyChatroomListViewController.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/UserDefaults.h"
 
 namespace groupstest {

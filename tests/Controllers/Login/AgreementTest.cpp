@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 #include "tests/Controllers/Login/ChatTabRequests.h"
 
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ui/Image.h"
 #include "Platform/ui/TabBarController.h"

@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 #include "tests/Controllers/Login/ChatTabRequests.h"
 
-#include "Controllers/Utils/RemoteImage.h"
+#include "Controllers/Utils/Widgets/RemoteImage.h"
 #include "Platform/kits/LocalDevice.h"
 #include "Platform/net/RemoteImageLoader.h"
 #include "Session/KeyAchiveIDTool.h"

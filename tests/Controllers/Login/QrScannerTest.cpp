@@ -2,7 +2,7 @@
 
 #include "Controllers/Login/ErWeiMaVC.h"
 #include "Controllers/Login/QrCodeLoginVC.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Network/quordoctorApi.h"
 #include "Platform/kits/QrScanner.h"
 #include "Platform/ui/AlertView.h"

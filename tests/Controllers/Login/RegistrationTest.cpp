@@ -1,6 +1,6 @@
 #include "SmsFixture.h"
 
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Platform/ui/Image.h"
 
 #include <QClipboard>

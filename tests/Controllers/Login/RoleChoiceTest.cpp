@@ -4,8 +4,8 @@
 #include "Controllers/Login/LoginTextViewController.h"
 #include "Controllers/Login/LoginViewController.h"
 #include "Controllers/Login/RegisterVC.h"
-#include "Controllers/Utils/InsetsLabel.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
+#include "Controllers/Utils/Widgets/InsetsLabel.h"
 #include "Network/BaseRequest.h"
 #include "Network/quordoctorApi.h"
 

@@ -1,4 +1,4 @@
-#include "Controllers/Map/CLLocation+Sino.h"
+#include "Platform/map/CLLocation+Sino.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

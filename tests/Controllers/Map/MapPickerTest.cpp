@@ -1,8 +1,8 @@
-#include "Controllers/Map/CLLocation+Sino.h"
 #include "Controllers/Map/QRVCustomAnnotationView.h"
 #include "Controllers/Map/QRVMapViewController.h"
 #include "MapFixture.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/map/CLLocation+Sino.h"
 #include "Platform/ui/TableViewCell.h"
 #include "standin/DemoService.h"
 

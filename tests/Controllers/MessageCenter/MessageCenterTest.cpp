@@ -2,7 +2,7 @@
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/MessageCenter/MessageCenterCell.h"
 #include "Controllers/MessageCenter/MessageCenterVC.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/NavigationController.h"

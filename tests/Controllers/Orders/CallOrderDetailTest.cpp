@@ -7,8 +7,8 @@
 #include "Controllers/Orders/Detail/QRVVipMessageCell.h"
 #include "Controllers/Orders/Detail/VideoAudioOrderDetailVC.h"
 #include "Controllers/Orders/List/OrderRowText.h"
-#include "Controllers/Utils/MessageReadManager.h"
-#include "Models/OrderListState.h"
+#include "Controllers/Utils/Media/MessageReadManager.h"
+#include "Models/Orders/OrderListState.h"
 #include "OrderDetailFixture.h"
 #include "Platform/ui/PhotoBrowser.h"
 

@@ -12,7 +12,7 @@
 #include "Controllers/Orders/Detail/VideoAudioOrderDetailVC.h"
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
-#include "Models/OrderListState.h"
+#include "Models/Orders/OrderListState.h"
 #include "Network/BaseRequest.h"
 #include "Platform/net/MultipartUploader.h"
 #include "Platform/ui/DrawerController.h"

@@ -1,6 +1,6 @@
 #include "Controllers/Orders/Detail/AdviceCell.h"
 #include "Controllers/Orders/Detail/MsgCell.h"
-#include "Controllers/Utils/MessageReadManager.h"
+#include "Controllers/Utils/Media/MessageReadManager.h"
 #include "OrderDetailFixture.h"
 
 #include <QBuffer>

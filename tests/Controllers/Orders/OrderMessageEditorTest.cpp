@@ -1,5 +1,5 @@
 #include "Controllers/Orders/Detail/LeaveMessage.h"
-#include "Controllers/Utils/SSActionSheet.h"
+#include "Controllers/Utils/Dialogs/SSActionSheet.h"
 #include "OrderDetailFixture.h"
 #include "Platform/Services.h"
 #include "Platform/ui/Button.h"

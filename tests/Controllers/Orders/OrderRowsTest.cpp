@@ -3,7 +3,7 @@
 #include "Controllers/Orders/List/QRVAudioVideoCell.h"
 #include "Controllers/Orders/List/QRVOrderCell.h"
 #include "Controllers/Utils/Builder.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "support/Harness.h"

@@ -1,7 +1,7 @@
 #include "App/AppDelegate.h"
 #include "Controllers/Base/BaseViewController.h"
 #include "Controllers/Pay/AliPayViewController.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/kits/LocalPaymentKit.h"

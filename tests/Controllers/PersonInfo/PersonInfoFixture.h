@@ -2,8 +2,8 @@
 
 #include "Controllers/Base/BaseNaviViewController.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Models/DoctorInfoModel.h"
-#include "Models/SessionKeys.h"
+#include "Models/Account/DoctorInfoModel.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/ui/NavigationController.h"

@@ -3,7 +3,7 @@
 #include "Controllers/Base/BaseTabBarViewController.h"
 #include "Controllers/Profile/KDWHelpToSetUpVC.h"
 #include "Controllers/Profile/ProfileViewController.h"
-#include "Controllers/Utils/QRVHud.h"
+#include "Controllers/Utils/Dialogs/QRVHud.h"
 #include "Network/BaseRequest.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/ui/AlertView.h"

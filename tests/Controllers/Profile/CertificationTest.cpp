@@ -8,7 +8,7 @@
 #include "Controllers/Profile/QRVHonorVC.h"
 #include "Controllers/Profile/QRVImageUpLoadVc.h"
 #include "Controllers/Profile/TheSampleVC.h"
-#include "Controllers/Utils/ClinicPreViewTableViewCell.h"
+#include "Controllers/Utils/Cells/ClinicPreViewTableViewCell.h"
 #include "Platform/ui/ActionSheet.h"
 #include "Platform/ui/AlertView.h"
 #include "Platform/ui/MainScreen.h"

@@ -7,7 +7,7 @@
 #include "Controllers/Profile/QRVOnlineStateTimeVC.h"
 #include "Controllers/Profile/QRVSelectTimeTableVC.h"
 #include "Controllers/Profile/QRVTipView.h"
-#include "Models/SessionKeys.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/Services.h"
 #include "Platform/StatusHud.h"
 #include "Platform/UserDefaults.h"

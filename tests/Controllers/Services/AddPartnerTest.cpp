@@ -1,10 +1,10 @@
 #include "ServicesFixture.h"
 #include "SettledShot.h"
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/AddPartnerViewController.h"
-#include "Controllers/Utils/CustomActionSheet.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Dialogs/CustomActionSheet.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
 #include "Platform/kits/ContactPicker.h"
 #include "Platform/ui/NavigationController.h"
 #include "Session/AccountTool.h"

@@ -6,7 +6,7 @@
 #include "Controllers/Services/CooperationService.h"
 #include "Controllers/Services/PartenerDivideCell.h"
 #include "Controllers/Services/PartnerDivideVC.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Platform/Config.h"
 #include "Platform/kits/AddressBook.h"
 #include "Platform/ui/NavigationController.h"

@@ -5,9 +5,9 @@
 #include "Controllers/Services/AddServerController.h"
 #include "Controllers/Services/CustomServiceVC.h"
 #include "Controllers/Services/OrderDiagnoseViewController.h"
-#include "Controllers/Services/QRVServerCell.h"
 #include "Controllers/Services/ReferralServerVC.h"
 #include "Controllers/Services/VideoServerVC.h"
+#include "Controllers/Utils/Cells/QRVServerCell.h"
 #include "Platform/ui/DrawerController.h"
 #include "standin/DemoService.h"
 

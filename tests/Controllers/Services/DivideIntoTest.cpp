@@ -5,11 +5,11 @@
 #include "Controllers/Services/VideoServerVC.h"
 #include "Controllers/Services/VideoSevCell.h"
 
-#include "Controllers/Login/LoginTextField.h"
 #include "Controllers/Services/AddPartnerViewController.h"
 #include "Controllers/Services/DivideIntoViewController.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
-#include "Models/ClinicServeModel.h"
+#include "Controllers/Utils/Widgets/LoginTextField.h"
+#include "Models/Clinic/ClinicServeModel.h"
 #include "Platform/StatusHud.h"
 #include "Platform/ui/Keyboard.h"
 #include "Platform/ui/NavigationController.h"

@@ -1,11 +1,11 @@
 #include "ServicesFixture.h"
 
 #include "Controllers/Map/MapNotifications.h"
-#include "Controllers/Services/QRVServerCell.h"
 #include "Controllers/Services/ServiceNotifications.h"
-#include "Controllers/Utils/LayerBorder.h"
-#include "Controllers/Utils/SmileView.h"
-#include "Models/PublishState.h"
+#include "Controllers/Utils/Cells/QRVServerCell.h"
+#include "Controllers/Utils/Widgets/LayerBorder.h"
+#include "Controllers/Utils/Widgets/SmileView.h"
+#include "Models/Base/PublishState.h"
 
 namespace servicestest {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "Controllers/Orders/List/OrderNotifications.h"
 #include "Controllers/Services/ServiceViewController.h"
-#include "Controllers/Utils/NavBarLeftBtn.h"
-#include "Models/SessionKeys.h"
+#include "Controllers/Utils/Widgets/NavBarLeftBtn.h"
+#include "Models/Base/SessionKeys.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/UserDefaults.h"

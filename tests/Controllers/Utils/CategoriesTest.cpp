@@ -1,10 +1,10 @@
 #include "support/Harness.h"
 
-#include "Controllers/Utils/UIImage+LK.h"
 #include "Controllers/Utils/UIResponder+Router.h"
 #include "Controllers/Utils/UIView+Snapshot.h"
 #include "Controllers/Utils/UIView+UIViewExt.h"
 #include "Controllers/Utils/UIViewController+DismissKeyboard.h"
+#include "Controllers/Utils/Widgets/UIImage+LK.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/ui/TableView.h"

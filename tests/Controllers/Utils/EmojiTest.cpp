@@ -1,6 +1,6 @@
-#include "Controllers/Utils/Emoji.h"
-#include "Controllers/Utils/ConvertToCommonEmoticonsHelper.h"
-#include "Controllers/Utils/EmojiEmoticons.h"
+#include "Controllers/Utils/Media/Emoji.h"
+#include "Controllers/Utils/Media/ConvertToCommonEmoticonsHelper.h"
+#include "Controllers/Utils/Media/EmojiEmoticons.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

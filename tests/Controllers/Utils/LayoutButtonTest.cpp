@@ -1,4 +1,4 @@
-#include "Controllers/Utils/LayoutButton.h"
+#include "Controllers/Utils/Widgets/LayoutButton.h"
 #include "support/Harness.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "Controllers/Utils/LocalizedStrings.h"
-#include "Controllers/Utils/NSDate+Category.h"
-#include "Controllers/Utils/NSDateFormatter+Category.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
+#include "Controllers/Utils/Text/NSDate+Category.h"
+#include "Controllers/Utils/Text/NSDateFormatter+Category.h"
 #include "Platform/DateFormat.h"
 #include "support/Harness.h"
 

@@ -1,5 +1,5 @@
-#include "Controllers/Utils/pinyin.h"
-#include "Controllers/Utils/ChineseString.h"
+#include "Controllers/Utils/Text/pinyin.h"
+#include "Controllers/Utils/Text/ChineseString.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "Controllers/Base/AppStyle.h"
 #include "Controllers/Base/BaseViewController.h"
-#include "Controllers/Utils/ProgressHud+Add.h"
-#include "Controllers/Utils/QRVHud.h"
-#include "Controllers/Utils/UIViewController+HUD.h"
+#include "Controllers/Utils/Dialogs/ProgressHud+Add.h"
+#include "Controllers/Utils/Dialogs/QRVHud.h"
+#include "Controllers/Utils/Dialogs/UIViewController+HUD.h"
 #include "Platform/ui/Animation.h"
 #include "Platform/ui/OverlayHost.h"
 #include "Platform/ui/ProgressHud.h"

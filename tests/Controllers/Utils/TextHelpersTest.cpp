@@ -1,9 +1,9 @@
 #include "Controllers/Base/AppStyle.h"
-#include "Controllers/Utils/NSData+Base64Additions.h"
-#include "Controllers/Utils/NSString+CompareVersion.h"
-#include "Controllers/Utils/NSString+Valid.h"
-#include "Controllers/Utils/NSString+regular.h"
-#include "Controllers/Utils/XYString.h"
+#include "Controllers/Utils/Text/NSData+Base64Additions.h"
+#include "Controllers/Utils/Text/NSString+CompareVersion.h"
+#include "Controllers/Utils/Text/NSString+Valid.h"
+#include "Controllers/Utils/Text/NSString+regular.h"
+#include "Controllers/Utils/Text/XYString.h"
 #include "support/Harness.h"
 
 #include <QFontMetricsF>

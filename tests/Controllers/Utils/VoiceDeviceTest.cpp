@@ -1,5 +1,5 @@
-#include "Controllers/Utils/EMCDDeviceManager.h"
-#include "Controllers/Utils/LocalizedStrings.h"
+#include "Controllers/Utils/Media/EMCDDeviceManager.h"
+#include "Controllers/Utils/Text/LocalizedStrings.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Services.h"
 #include "Platform/audio/EMVoiceConverter.h"

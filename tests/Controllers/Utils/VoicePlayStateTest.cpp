@@ -1,5 +1,5 @@
-#include "Controllers/Utils/EMCDDeviceManager.h"
-#include "Controllers/Utils/MessageReadManager.h"
+#include "Controllers/Utils/Media/EMCDDeviceManager.h"
+#include "Controllers/Utils/Media/MessageReadManager.h"
 #include "support/Harness.h"
 #include "support/fakes/AudioDeviceFake.h"
 

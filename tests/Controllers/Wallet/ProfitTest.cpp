@@ -1,4 +1,4 @@
-#include "Controllers/Utils/SmileView.h"
+#include "Controllers/Utils/Widgets/SmileView.h"
 #include "Controllers/Wallet/QRVMyProfitVc.h"
 #include "Controllers/Wallet/QRVProfitDetailTitle.h"
 #include "Controllers/Wallet/QRVProfitDetailVc.h"

@@ -1,5 +1,5 @@
-#include "Controllers/Utils/ListPickerView.h"
-#include "Controllers/Utils/PMTCustomView.h"
+#include "Controllers/Utils/Widgets/ListPickerView.h"
+#include "Controllers/Utils/Widgets/PMTCustomView.h"
 #include "Controllers/Wallet/MyWalletViewController.h"
 #include "Controllers/Wallet/OutMoneyViewController.h"
 #include "Controllers/Wallet/QRVWithdrawDetailVc.h"

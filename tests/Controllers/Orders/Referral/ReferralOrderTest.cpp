@@ -1,6 +1,6 @@
 #include "Controllers/Orders/Referral/MarkCell.h"
-#include "Controllers/Utils/LRCell.h"
-#include "Controllers/Utils/WebViewController.h"
+#include "Controllers/Utils/Cells/LRCell.h"
+#include "Controllers/Utils/Screens/WebViewController.h"
 #include "Platform/StatusHud.h"
 #include "ReferralFixture.h"
 

@@ -1,0 +1,1 @@
+#include "Models/Account/ManagerinfoModel.h"

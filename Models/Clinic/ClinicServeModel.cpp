@@ -1,0 +1,1 @@
+#include "Models/Clinic/ClinicServeModel.h"

@@ -1,0 +1,1 @@
+#include "Models/Clinic/projectModel.h"

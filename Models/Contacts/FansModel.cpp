@@ -1,0 +1,1 @@
+#include "Models/Contacts/FansModel.h"

@@ -1,0 +1,1 @@
+#include "Models/Contacts/ListModel.h"

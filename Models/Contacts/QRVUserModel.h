@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Models/Base/BaseInfo.h"
+
+// A user of the service as found by their messaging user name: the name and picture a chat row shows.
+class QRVUserModel final : public BaseInfo {
+    Q_GADGET
+    QRV_RECORD(QRVUserModel)
+    Q_PROPERTY(int id MEMBER id)
+    Q_PROPERTY(QString realname MEMBER realname)
+    Q_PROPERTY(QString mobile MEMBER mobile)
+    Q_PROPERTY(QString avatar MEMBER avatar)
+    Q_PROPERTY(QString easemobusername MEMBER easemobusername)
+public:
+    int id = 0;
+    QString realname;
+    QString mobile;
+    QString avatar;
+    QString easemobusername;
+};

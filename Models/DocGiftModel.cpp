@@ -1,1 +1,0 @@
-#include "Models/DocGiftModel.h"

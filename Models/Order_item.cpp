@@ -1,1 +1,0 @@
-#include "Models/Order_item.h"

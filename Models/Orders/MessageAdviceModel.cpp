@@ -1,0 +1,1 @@
+#include "Models/Orders/MessageAdviceModel.h"

@@ -1,0 +1,1 @@
+#include "Models/Services/ServerTypeModel.h"

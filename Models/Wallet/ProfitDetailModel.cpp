@@ -1,0 +1,1 @@
+#include "Models/Wallet/ProfitDetailModel.h"
