@@ -57,11 +57,8 @@ void Chatrooms::leave(const QString& chatroomId, MessagingDone done)
 
 void Chatrooms::fetchAll(MessagingResult<QList<MessagingChatroom>> done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer<QList<MessagingChatroom>>(std::move(done), std::nullopt,
-            MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", m_session.domains().chatrooms);

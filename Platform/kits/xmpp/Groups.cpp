@@ -170,11 +170,8 @@ QList<MessagingGroup> Groups::groupList()
 
 void Groups::fetchRoomInfo(const QString& room, MessagingResult<MessagingGroup> done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer<MessagingGroup>(std::move(done), std::nullopt,
-            MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", m_parts.rooms->roomJid(room));
@@ -399,7 +396,7 @@ void Groups::addOccupants(const QStringList& usernames, const QString& groupId, 
                                      QStringLiteral("the room refused the invitation") });
                 });
         } else {
-            invite(MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+            invite(Session::notConnected());
         }
     }
 }
@@ -474,11 +471,8 @@ void Groups::destroyGroup(const QString& groupId, MessagingDone done)
         return;
     }
     // Signed in is not connected: between two attempts to come back there is no stream to ask on.
-    if (!m_session.isUp()) {
-        m_session.answer(
-            std::move(done), MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "set", nullptr);
     setAttr(iq, "to", m_parts.rooms->roomJid(groupId));

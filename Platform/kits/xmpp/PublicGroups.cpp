@@ -15,11 +15,8 @@ PublicGroups::PublicGroups(Session& session, const Parts& parts)
 
 void PublicGroups::fetchPublicGroups(const QString& cursor, int pageSize, MessagingResult<MessagingGroupPage> done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer<MessagingGroupPage>(std::move(done), std::nullopt,
-            MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", m_session.domains().conference);

@@ -24,9 +24,7 @@ QString Rooms::roomJid(const QString& room) const
 void Rooms::enter(const QString& room, Entered entered)
 {
     if (!m_session.isUp()) {
-        m_session.later([entered = std::move(entered)] {
-            entered(MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
-        });
+        m_session.later([entered = std::move(entered)] { entered(Session::notConnected()); });
         return;
     }
     m_entering.insert(room, std::move(entered));
@@ -68,11 +66,8 @@ void Rooms::rejoin()
 
 void Rooms::configure(const QString& room, const FormFields& fields, MessagingDone done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer(
-            std::move(done), MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "set", nullptr);
     setAttr(iq, "to", roomJid(room));
@@ -87,11 +82,8 @@ void Rooms::configure(const QString& room, const FormFields& fields, MessagingDo
 void Rooms::setAffiliation(
     const QString& room, const QString& user, const QString& affiliation, const QString& reason, MessagingDone done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer(
-            std::move(done), MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     // One item per request: Prosody applies only the first item of a list and still answers result.
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "set", nullptr);
@@ -110,11 +102,8 @@ void Rooms::setAffiliation(
 
 void Rooms::fetchAffiliation(const QString& room, const QString& affiliation, MessagingResult<QStringList> done)
 {
-    if (!m_session.isUp()) {
-        m_session.answer<QStringList>(std::move(done), std::nullopt,
-            MessagingError { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") });
+    if (m_session.refuseWhenDown(done))
         return;
-    }
     xmpp_ctx_t* ctx = m_session.ctx();
     xmpp_stanza_t* iq = xmpp_iq_new(ctx, "get", nullptr);
     setAttr(iq, "to", roomJid(room));

@@ -126,6 +126,24 @@ public:
     }
     void answer(MessagingDone done, std::optional<MessagingError> e);
 
+    // What a call that needs the stream hears while none is up (signed in, between two attempts to come back).
+    static MessagingError notConnected() { return { kMessagingErrorNotLoggedIn, QStringLiteral("not connected") }; }
+    // Answers `done` with notConnected() when no stream is up: true then, and the caller stops there.
+    bool refuseWhenDown(MessagingDone& done)
+    {
+        if (m_up)
+            return false;
+        answer(std::move(done), notConnected());
+        return true;
+    }
+    template <class T> bool refuseWhenDown(MessagingResult<T>& done)
+    {
+        if (m_up)
+            return false;
+        answer<T>(std::move(done), std::nullopt, notConnected());
+        return true;
+    }
+
 private:
     struct Glue;
     void established();
